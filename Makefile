@@ -1,0 +1,63 @@
+# Everyday commands. Each one installs the Debian packages it needs first.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= expr_fuzz
+
+PACKAGES := cmake ninja-build g++ make pkg-config \
+	qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libgl1-mesa-dri fonts-dejavu-core \
+	libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
+	xvfb xauth python3 python3-sympy clang libclang-rt-14-dev
+
+.PHONY: all deps run build test bench fuzz fuzz-smoke clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  $$sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEOMIRA_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	./build/release/app/geomira
+
+test: deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOMIRA_SANITIZE=ON -DGEOMIRA_WERROR=ON
+	cmake --build build/test -j $(JOBS)
+	@cd build/test && export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb; \
+	if [ -z "$$DISPLAY" ]; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
+	else \
+	  ctest --output-on-failure -j $(JOBS); \
+	fi
+
+bench: deps
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEOMIRA_TESTS=OFF -DGEOMIRA_GUI=OFF -DGEOMIRA_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEOMIRA_TESTS=OFF -DGEOMIRA_GUI=OFF \
+	  -DGEOMIRA_SANITIZE=ON -DGEOMIRA_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=256 \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=30
+
+clean:
+	rm -rf build

@@ -1,0 +1,37 @@
+#pragma once
+// The one way the core talks to the user. The GUI implements it with Qt, the
+// console prints, tests record. The core never opens a window itself.
+#include <string>
+#include <vector>
+
+namespace geomira {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+enum class Answer { Yes, No, Cancel };
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // A message box with an OK button.
+  virtual void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) = 0;
+  // A question with Yes/No buttons, or Yes/No/Cancel when withCancel is set.
+  virtual Answer Ask(const std::string& caption, const std::string& text, bool withCancel) = 0;
+  // A parameter was created on first use; the GUI opens its slider window.
+  virtual void ParameterCreated(const std::string& name, float value) { (void)name; (void)value; }
+  // The highlighted (selected) objects in the view must be cleared.
+  virtual void ClearHighlights() {}
+  // The properties pane shows new lines.
+  virtual void PropertiesChanged(const std::vector<std::string>& lines) { (void)lines; }
+  // The scene changed in a way the view must redraw.
+  virtual void SceneChanged() {}
+};
+
+// Says nothing and answers Yes: for code paths that run without a user.
+class SilentFrontend : public Frontend {
+ public:
+  void ShowMessage(MessageKind, const std::string&, const std::string&) override {}
+  Answer Ask(const std::string&, const std::string&, bool) override { return Answer::Yes; }
+};
+
+}  // namespace geomira

@@ -1,0 +1,11 @@
+#pragma once
+// Subcommands of geomira-cli. Each Add* registers one or more CLI11 subcommands
+// whose callbacks leave their exit status in `status`.
+#include <CLI/CLI.hpp>
+
+namespace geomira::console {
+
+// simplify, exact, eval
+void AddExpressionCommands(CLI::App& app, int& status);
+
+}  // namespace geomira::console
