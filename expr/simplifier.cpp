@@ -723,9 +723,11 @@ TTriadArray ParseToTriads(const std::string& text) {
   s = ReplaceAll(s, ")[", ")*[");
   s = ReplaceAll(s, ")(", ")*(");
   s = ReplaceAll(s, "](", "]*(");
-  for (std::size_t p = s.find("*-["); p != std::string::npos; p = s.find("*-[", p)) {
+  // «2*-a» becomes «2*(0-a)»; not before "^", where «2*-a^2» must stay -2a^2.
+  for (std::size_t p = s.find("*-["); p != std::string::npos; p = s.find("*-[", p + 1)) {
     std::size_t close = s.find(']', p + 2);
     if (close == std::string::npos) break;
+    if (close + 1 < s.size() && s[close + 1] == '^') continue;
     s.replace(p + 1, close - p, "(0-" + s.substr(p + 2, close - p - 1) + ")");
   }
   for (std::size_t i = 0; i < ReservedWords.size(); ++i) s = ReplaceAll(s, "?" + std::to_string(i), ReservedWords[i]);
