@@ -114,6 +114,12 @@ std::string GapMessage(float d, const char* inside, const char* touching) {
 
 std::string ZeroMessage(float d, const char* zero) { return d == 0 ? std::string(zero) : DistanceText(d); }
 
+// A plane's point is its foot point rounded to six decimals, so "in the plane"
+// can only hold up to that rounding: the touch tolerance, as for intersections.
+std::string InPlaneMessage(float d, const char* zero) {
+  return WithinZero(d, kTouchTolerance) ? std::string(zero) : DistanceText(d);
+}
+
 std::string SphereSphereMessage(const Sphere& a, const Sphere& b, float& d) {
   Real between = XLength(a.centre - b.centre);
   d = F(between - a.radius - b.radius);
@@ -305,7 +311,7 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
         case Kind::Line: d = DistancePointLine(p, std::get<Line>(hi)); message = DistanceText(d); break;
         case Kind::Plane:
           d = DistancePointPlane(p, std::get<Plane>(hi));
-          message = ZeroMessage(d, "Der Punkt liegt in der Ebene");
+          message = InPlaneMessage(d, "Der Punkt liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistancePointCircle(p, std::get<Circle>(hi));
@@ -359,7 +365,7 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
           break;
         case Kind::Plane:
           d = DistanceLinePlane(g, std::get<Plane>(hi));
-          message = ZeroMessage(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
+          message = InPlaneMessage(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
                                                    : "Die Gerade schneidet die Ebene, oder liegt in der Ebene");
           break;
         case Kind::Circle:
@@ -381,7 +387,7 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
       switch (KindOf(hi)) {
         case Kind::Plane:
           d = DistancePlanePlane(std::get<Plane>(first), std::get<Plane>(second));
-          message = ZeroMessage(d, "Die Ebenen schneiden sich, oder sind identisch");
+          message = InPlaneMessage(d, "Die Ebenen schneiden sich, oder sind identisch");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
