@@ -266,9 +266,29 @@ TEST_F(RealiseTest, CompensateSizesScalesUserObjectsOnly) {
   EXPECT_EQ(ws.document.Template(ObjectKind::Plane)->plane.width, 11);
   // The label faces the camera (on +z, the coordinate system turned).
   Vector3 toCamera = Normalized(ws.scene.camera.position - p.AbsolutePosition());
-  Vector3 labelDir = Normalized(p.Label->LocalToAbsoluteVector(p.Label->GetDirection()) * 1.0f);
-  labelDir = Normalized(p.LocalToAbsoluteVector(p.Label->GetDirection()));
+  Vector3 labelDir = Normalized(p.LocalToAbsoluteVector(p.Label->GetDirection()));
   EXPECT_GT(Dot(labelDir, toCamera), 0.0f);
+}
+
+TEST_F(RealiseTest, ClonesPointTheirOwnLabelAndMarkers) {
+  TPunkt& p = NewPoint(ws, 1, 2, 3);
+  auto pointCopy = p.Clone();
+  auto& cp = static_cast<TPunkt&>(*pointCopy);
+  ASSERT_NE(cp.Label, nullptr);
+  EXPECT_NE(cp.Label, p.Label);
+  EXPECT_EQ(cp.Label->Parent(), &cp);
+  EXPECT_EQ(cp.Label->text.text, "P1");
+  EXPECT_EQ(cp.Coords, p.Coords);
+
+  TEbene& e = NewPlane(ws, 1, 1, 1, -3);
+  auto planeCopy = e.Clone();
+  auto& ce = static_cast<TEbene&>(*planeCopy);
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(ce.Markers[i], nullptr);
+    EXPECT_NE(ce.Markers[i], e.Markers[i]);
+    EXPECT_EQ(ce.Markers[i]->Parent(), &ce);
+    EXPECT_EQ(ce.Markers[i]->Coords, e.Markers[i]->Coords);
+  }
 }
 
 TEST(RandomColour, SeededAndInRange) {
