@@ -1,0 +1,235 @@
+#include "model/document.h"
+
+#include <cctype>
+
+namespace geomira {
+namespace {
+
+// The groups in scene order.
+constexpr ObjectKind kGroupOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Circle,
+                                      ObjectKind::Locus,  ObjectKind::Sphere, ObjectKind::Plane};
+// The FindObject order.
+constexpr ObjectKind kSearchOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Plane,
+                                       ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus};
+
+std::unique_ptr<TObject> MakeTemplate(ObjectKind kind) {
+  auto t = MakeObject(kind);
+  t->visible = false;
+  switch (kind) {
+    case ObjectKind::Point: t->sphere.radius = 0.05f; break;
+    case ObjectKind::Segment: t->material.blending = true; break;
+    case ObjectKind::Sphere:
+      t->material.blending = true;
+      t->sphere.slices = 50;
+      t->sphere.stacks = 50;
+      break;
+    case ObjectKind::Plane:
+      t->plane.width = 11;
+      t->plane.height = 11;
+      t->material.blending = true;
+      break;
+    default: break;
+  }
+  return t;
+}
+
+template <class T>
+T* FindIn(ObjectKind kind, const std::string& name, const TDocument& doc) {
+  SceneNode& group = doc.Group(kind);
+  for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i) {
+    auto* object = dynamic_cast<T*>(&group.Child(i));
+    if (object && object->Name == name) return object;
+  }
+  return nullptr;
+}
+
+int FindIgnoringCase(const std::vector<std::string>& list, const std::string& name) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (SameNameIgnoringCase(list[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+TObject* ResolveEntry(const std::vector<std::string>& list, int index, const TDocument& doc) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  const std::string& name = list[static_cast<std::size_t>(index)];
+  if (name.empty()) return nullptr;
+  return FindObject(name, doc);
+}
+
+}  // namespace
+
+TDocument::TDocument(SceneNode& holder) {
+  objects_ = &holder.AddNewChild(NodeKind::Group, "Objects");
+  for (ObjectKind kind : kGroupOrder) {
+    bool particles = kind != ObjectKind::Line;
+    SceneNode& group = objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, Info(kind).sceneGroup);
+    if (particles) group.AddChild(MakeTemplate(kind));
+    groups_[static_cast<int>(kind)] = &group;
+  }
+  Planes().drawChildrenFarthestFirst = true;
+}
+
+SceneNode& TDocument::Group(ObjectKind kind) const { return *groups_[static_cast<int>(kind)]; }
+
+TObject* TDocument::Template(ObjectKind kind) const {
+  if (kind == ObjectKind::Line) return nullptr;
+  return dynamic_cast<TObject*>(&Group(kind).Child(0));
+}
+
+std::vector<TObject*> TDocument::ObjectsOf(ObjectKind kind) const {
+  std::vector<TObject*> result;
+  SceneNode& group = Group(kind);
+  for (int i = FirstUserIndex(kind); i < group.ChildCount(); ++i)
+    if (auto* object = dynamic_cast<TObject*>(&group.Child(i))) result.push_back(object);
+  return result;
+}
+
+std::vector<TObject*> TDocument::AllObjects() const {
+  std::vector<TObject*> result;
+  for (ObjectKind kind : kGroupOrder) {
+    auto part = ObjectsOf(kind);
+    result.insert(result.end(), part.begin(), part.end());
+  }
+  return result;
+}
+
+int TDocument::CountOf(ObjectKind kind) const {
+  return Group(kind).ChildCount() - FirstUserIndex(kind);
+}
+
+TObject& TDocument::Create(ObjectKind kind) {
+  if (kind == ObjectKind::Line) return static_cast<TObject&>(Lines().AddChild(MakeObject(kind)));
+  auto& object = static_cast<TObject&>(Group(kind).CreateParticle());
+  object.visible = true;  // the template itself is never shown
+  return object;
+}
+
+void TDocument::Destroy(TObject* object) {
+  if (!object) return;
+  SceneNode& group = Group(object->Type());
+  int index = group.IndexOf(object);
+  if (index < FirstUserIndex(object->Type())) return;  // not ours, or the template
+  group.DeleteChild(index);
+}
+
+TObject& TDocument::Adopt(std::unique_ptr<TObject> object) {
+  ObjectKind kind = object->Type();
+  return static_cast<TObject&>(Group(kind).AddChild(std::move(object)));
+}
+
+TPunkt* FindPoint(const std::string& name, const TDocument& doc) { return FindIn<TPunkt>(ObjectKind::Point, name, doc); }
+TGerade* FindLine(const std::string& name, const TDocument& doc) { return FindIn<TGerade>(ObjectKind::Line, name, doc); }
+TStrecke* FindSegment(const std::string& name, const TDocument& doc) {
+  return FindIn<TStrecke>(ObjectKind::Segment, name, doc);
+}
+TEbene* FindPlane(const std::string& name, const TDocument& doc) { return FindIn<TEbene>(ObjectKind::Plane, name, doc); }
+TKreis* FindCircle(const std::string& name, const TDocument& doc) { return FindIn<TKreis>(ObjectKind::Circle, name, doc); }
+TKugel* FindSphere(const std::string& name, const TDocument& doc) { return FindIn<TKugel>(ObjectKind::Sphere, name, doc); }
+TOrtsLinie* FindLocus(const std::string& name, const TDocument& doc) {
+  return FindIn<TOrtsLinie>(ObjectKind::Locus, name, doc);
+}
+
+TObject* FindObject(const std::string& name, const TDocument& doc) {
+  for (ObjectKind kind : kSearchOrder)
+    if (TObject* hit = FindIn<TObject>(kind, name, doc)) return hit;
+  return nullptr;
+}
+
+bool ObjectExists(const std::string& name, const TDocument& doc) { return FindObject(name, doc) != nullptr; }
+
+std::string GetName(const TObject* object) { return object ? object->Name : std::string(); }
+
+void Rename(TObject* object, const std::string& newName, const TDocument& doc) {
+  if (!object) return;
+  std::string oldName = object->Name;
+  object->Name = newName;
+  if (auto* point = AsPoint(object); point && point->Label) point->Label->text.text = newName;
+  for (const std::string& parentName : object->Parents) {
+    if (parentName.empty()) continue;
+    if (TObject* parent = FindObject(parentName, doc)) {
+      int i = FindIgnoringCase(parent->Children, oldName);
+      if (i >= 0) parent->Children[static_cast<std::size_t>(i)] = newName;
+    }
+  }
+  for (const std::string& childName : object->Children) {
+    if (childName.empty()) continue;
+    if (TObject* child = FindObject(childName, doc)) {
+      int i = FindIgnoringCase(child->Parents, oldName);
+      if (i >= 0) child->Parents[static_cast<std::size_t>(i)] = newName;
+    }
+  }
+}
+
+std::string GetCreationMode(const TObject* object) { return object ? object->CreationMode : std::string(); }
+
+void SetCreationMode(TObject* object, const std::string& mode) {
+  if (object) object->CreationMode = mode;
+}
+
+std::string StripTrailingDigits(const std::string& name) {
+  std::size_t end = name.size();
+  while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
+  return name.substr(0, end);
+}
+
+std::string FreeName(const std::string& stem, const TDocument& doc) {
+  for (long n = 1;; ++n) {
+    std::string candidate = stem + std::to_string(n);
+    if (!ObjectExists(candidate, doc)) return candidate;
+  }
+}
+
+void AddParent(TObject* object, const std::string& name) {
+  if (object) object->Parents.push_back(name);
+}
+
+void AddChild(TObject* object, const std::string& name) {
+  if (object) object->Children.push_back(name);
+}
+
+TObject* ParentAt(const TObject* object, int index, const TDocument& doc) {
+  return object ? ResolveEntry(object->Parents, index, doc) : nullptr;
+}
+
+TObject* ChildAt(const TObject* object, int index, const TDocument& doc) {
+  return object ? ResolveEntry(object->Children, index, doc) : nullptr;
+}
+
+int ParentCount(const TObject* object) { return object ? static_cast<int>(object->Parents.size()) : -1; }
+
+int ChildCount(const TObject* object) { return object ? static_cast<int>(object->Children.size()) : -1; }
+
+void RemoveChild(TObject* object, const std::string& name) {
+  if (!object) return;
+  int i = FindIgnoringCase(object->Children, name);
+  if (i >= 0) object->Children.erase(object->Children.begin() + i);
+}
+
+void ClearParents(TObject* object) {
+  if (object) object->Parents.clear();
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+TVariable* FindParameter(const std::string& name, TVarsArray& table) {
+  for (auto& entry : table)
+    if (entry.Name == name) return &entry;
+  return nullptr;
+}
+
+const std::array<ColorName, 20> ColorNames = {{
+    {"Schwarz", 0, 0, 0},          {"Maroon", 128, 0, 0},         {"Grün", 0, 128, 0},
+    {"Olive", 128, 128, 0},        {"Navy", 0, 0, 128},           {"Purpur", 128, 0, 128},
+    {"Teal", 0, 128, 128},         {"Grau", 128, 128, 128},       {"Silber", 192, 192, 192},
+    {"Rot", 255, 0, 0},            {"Lime", 0, 255, 0},           {"Gelb", 255, 255, 0},
+    {"Blau", 0, 0, 255},           {"Fuchsia", 255, 0, 255},      {"Aqua", 0, 255, 255},
+    {"Weiß", 255, 255, 255},       {"Dollar Grün", 192, 220, 192}, {"Himmel Blau", 166, 202, 240},
+    {"Cream", 255, 251, 240},      {"Mittel Grau", 160, 160, 164},
+}};
+
+}  // namespace geomira

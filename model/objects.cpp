@@ -1,0 +1,112 @@
+#include "model/objects.h"
+
+namespace geomira {
+namespace {
+
+const KindInfo kKinds[] = {
+    {ObjectKind::Point, "Punkte", "Punkt", "P", 1, "Points"},
+    {ObjectKind::Segment, "Strecken", "Strecke", "s", 5, "Strecken"},
+    {ObjectKind::Line, "Geraden", "Gerade", "g", 2, "Lines"},
+    {ObjectKind::Plane, "Ebenen", "Ebene", "E", 3, "Planes"},
+    {ObjectKind::Circle, "Kreise", "Kreis", "k", 6, "Circles"},
+    {ObjectKind::Sphere, "Kugeln", "Kugel", "K", 4, "Spheres"},
+    {ObjectKind::Locus, "", "Ortslinie", "OL", 7, "OrtsLinien"},
+};
+
+template <class T, class Source>
+T* As(Source* object, ObjectKind kind) {
+  return object && object->Type() == kind ? static_cast<T*>(object) : nullptr;
+}
+
+}  // namespace
+
+const KindInfo& Info(ObjectKind kind) {
+  for (const auto& info : kKinds)
+    if (info.kind == kind) return info;
+  return kKinds[0];
+}
+
+std::optional<ObjectKind> KindFromWord(const std::string& kindWord) {
+  for (const auto& info : kKinds)
+    if (kindWord == info.kindWord) return info.kind;
+  return std::nullopt;
+}
+
+std::optional<ObjectKind> KindFromImageIndex(int imageIndex) {
+  for (const auto& info : kKinds)
+    if (imageIndex == info.imageIndex) return info.kind;
+  return std::nullopt;
+}
+
+TObject::~TObject() = default;
+
+TPunkt::TPunkt(const TPunkt& other) : TObject(other), Position(other.Position), Coords(other.Coords) {
+  // The label is the copied child at the same index.
+  if (other.Label) Label = &Child(other.IndexOf(other.Label));
+}
+
+std::unique_ptr<SceneNode> TPunkt::Clone() const { return std::unique_ptr<SceneNode>(new TPunkt(*this)); }
+
+void TPunkt::SetColour(Vector4 colour) {
+  material.frontDiffuse = colour;
+  if (Label) Label->material.frontDiffuse = colour;
+}
+
+std::unique_ptr<SceneNode> TStrecke::Clone() const { return std::unique_ptr<SceneNode>(new TStrecke(*this)); }
+
+std::unique_ptr<SceneNode> TGerade::Clone() const { return std::unique_ptr<SceneNode>(new TGerade(*this)); }
+
+TEbene::TEbene(const TEbene& other)
+    : TObject(other),
+      Aufpunkt(other.Aufpunkt),
+      Normale(other.Normale),
+      Konstante(other.Konstante),
+      NormalVector(other.NormalVector),
+      PlanePoint(other.PlanePoint),
+      Intercepts(other.Intercepts) {
+  for (std::size_t i = 0; i < Markers.size(); ++i)
+    if (other.Markers[i]) Markers[i] = static_cast<TPunkt*>(&Child(other.IndexOf(other.Markers[i])));
+}
+
+std::unique_ptr<SceneNode> TEbene::Clone() const { return std::unique_ptr<SceneNode>(new TEbene(*this)); }
+
+void TEbene::SetColour(Vector4 colour) {
+  material.frontDiffuse = colour;
+  material.backDiffuse = colour;
+}
+
+std::unique_ptr<SceneNode> TKreis::Clone() const { return std::unique_ptr<SceneNode>(new TKreis(*this)); }
+
+std::unique_ptr<SceneNode> TKugel::Clone() const { return std::unique_ptr<SceneNode>(new TKugel(*this)); }
+
+std::unique_ptr<SceneNode> TOrtsLinie::Clone() const { return std::unique_ptr<SceneNode>(new TOrtsLinie(*this)); }
+
+std::unique_ptr<TObject> MakeObject(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Point: return std::make_unique<TPunkt>();
+    case ObjectKind::Segment: return std::make_unique<TStrecke>();
+    case ObjectKind::Line: return std::make_unique<TGerade>();
+    case ObjectKind::Plane: return std::make_unique<TEbene>();
+    case ObjectKind::Circle: return std::make_unique<TKreis>();
+    case ObjectKind::Sphere: return std::make_unique<TKugel>();
+    case ObjectKind::Locus: return std::make_unique<TOrtsLinie>();
+  }
+  return nullptr;
+}
+
+TPunkt* AsPoint(TObject* o) { return As<TPunkt>(o, ObjectKind::Point); }
+TStrecke* AsSegment(TObject* o) { return As<TStrecke>(o, ObjectKind::Segment); }
+TGerade* AsLine(TObject* o) { return As<TGerade>(o, ObjectKind::Line); }
+TEbene* AsPlane(TObject* o) { return As<TEbene>(o, ObjectKind::Plane); }
+TKreis* AsCircle(TObject* o) { return As<TKreis>(o, ObjectKind::Circle); }
+TKugel* AsSphere(TObject* o) { return As<TKugel>(o, ObjectKind::Sphere); }
+TOrtsLinie* AsLocus(TObject* o) { return As<TOrtsLinie>(o, ObjectKind::Locus); }
+const TPunkt* AsPoint(const TObject* o) { return As<const TPunkt>(o, ObjectKind::Point); }
+const TStrecke* AsSegment(const TObject* o) { return As<const TStrecke>(o, ObjectKind::Segment); }
+const TGerade* AsLine(const TObject* o) { return As<const TGerade>(o, ObjectKind::Line); }
+const TEbene* AsPlane(const TObject* o) { return As<const TEbene>(o, ObjectKind::Plane); }
+const TKreis* AsCircle(const TObject* o) { return As<const TKreis>(o, ObjectKind::Circle); }
+const TKugel* AsSphere(const TObject* o) { return As<const TKugel>(o, ObjectKind::Sphere); }
+const TOrtsLinie* AsLocus(const TObject* o) { return As<const TOrtsLinie>(o, ObjectKind::Locus); }
+
+}  // namespace geomira

@@ -1,0 +1,166 @@
+#include "model/tree.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace geomira {
+namespace {
+
+void Collect(TreeNode& node, std::vector<TreeNode*>& out) {
+  out.push_back(&node);
+  for (int i = 0; i < node.ChildCount(); ++i) Collect(node.Child(i), out);
+}
+
+bool IsInside(const TreeNode* node, const TreeNode* ancestor) {
+  for (const TreeNode* n = node; n; n = n->Parent())
+    if (n == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+int TreeNode::Level() const {
+  int level = 0;
+  for (const TreeNode* p = parent_; p; p = p->parent_) ++level;
+  return level;
+}
+
+TreeNode& TreeNode::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) throw std::out_of_range("TreeNode::Child");
+  return *children_[static_cast<std::size_t>(index)];
+}
+
+int TreeNode::IndexOf(const TreeNode* child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == child) return static_cast<int>(i);
+  return -1;
+}
+
+ObjectTree::ObjectTree() {
+  for (const char* text : {"Punkte", "Strecken", "Geraden", "Ebenen", "Kreise", "Kugeln"}) {
+    auto node = std::make_unique<TreeNode>();
+    node->Text = text;
+    top_.push_back(std::move(node));
+  }
+}
+
+TreeNode& ObjectTree::Top(int index) const {
+  if (index < 0 || index >= TopCount()) throw std::out_of_range("ObjectTree::Top");
+  return *top_[static_cast<std::size_t>(index)];
+}
+
+TreeNode* ObjectTree::GroupNode(ObjectKind kind) const {
+  if (kind == ObjectKind::Locus) return nullptr;
+  return FindGroupNode(Info(kind).groupText);
+}
+
+TreeNode* ObjectTree::FindGroupNode(const std::string& text) const {
+  for (const auto& node : top_)
+    if (node->Text == text) return node.get();
+  return nullptr;
+}
+
+TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int imageIndex, TObject* object) {
+  auto node = std::make_unique<TreeNode>();
+  node->Text = text;
+  node->ImageIndex = imageIndex;
+  node->Object = object;
+  node->parent_ = &parent;
+  TreeNode& added = *node;
+  parent.children_.push_back(std::move(node));
+  Changed();
+  return added;
+}
+
+void ObjectTree::DeleteNode(TreeNode* node) {
+  if (!node || node->IsGroup()) return;
+  std::erase_if(selection_, [node](TreeNode* s) { return IsInside(s, node); });
+  TreeNode* parent = node->parent_;
+  int index = parent->IndexOf(node);
+  if (index >= 0) parent->children_.erase(parent->children_.begin() + index);
+  Changed();
+}
+
+void ObjectTree::MoveNode(TreeNode* node, TreeNode& newParent) {
+  if (!node || node->IsGroup() || IsInside(&newParent, node)) return;
+  TreeNode* parent = node->parent_;
+  int index = parent->IndexOf(node);
+  auto owned = std::move(parent->children_[static_cast<std::size_t>(index)]);
+  parent->children_.erase(parent->children_.begin() + index);
+  owned->parent_ = &newParent;
+  newParent.children_.push_back(std::move(owned));
+  Changed();
+}
+
+void ObjectTree::SetText(TreeNode* node, const std::string& text) {
+  if (!node) return;
+  node->Text = text;
+  Changed();
+}
+
+std::vector<TreeNode*> ObjectTree::AllNodes() const {
+  std::vector<TreeNode*> out;
+  for (const auto& node : top_) Collect(*node, out);
+  return out;
+}
+
+int ObjectTree::Count() const { return static_cast<int>(AllNodes().size()); }
+
+int ObjectTree::AbsoluteIndex(const TreeNode* node) const {
+  if (!node) return -1;
+  auto all = AllNodes();
+  auto it = std::find(all.begin(), all.end(), node);
+  return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+}
+
+TreeNode* ObjectTree::NodeAt(int absoluteIndex) const {
+  auto all = AllNodes();
+  if (absoluteIndex < 0 || absoluteIndex >= static_cast<int>(all.size())) return nullptr;
+  return all[static_cast<std::size_t>(absoluteIndex)];
+}
+
+TreeNode* ObjectTree::NodeOf(const TObject* object) const {
+  if (!object) return nullptr;
+  for (TreeNode* node : AllNodes())
+    if (node->Object == object) return node;
+  return nullptr;
+}
+
+void ObjectTree::Select(TreeNode* node) {
+  selection_.clear();
+  if (node) selection_.push_back(node);
+  Changed();
+}
+
+void ObjectTree::AddToSelection(TreeNode* node) {
+  if (!node || IsSelected(node)) return;
+  selection_.push_back(node);
+  Changed();
+}
+
+void ObjectTree::Deselect(TreeNode* node) {
+  std::erase(selection_, node);
+  Changed();
+}
+
+void ObjectTree::ClearSelection() {
+  selection_.clear();
+  Changed();
+}
+
+bool ObjectTree::IsSelected(const TreeNode* node) const {
+  return std::find(selection_.begin(), selection_.end(), node) != selection_.end();
+}
+
+void ObjectTree::Changed() {
+  ++revision_;
+  if (onChanged) onChanged();
+}
+
+TreeNode* FindTreeNode(const std::string& name, const ObjectTree& tree) {
+  for (TreeNode* node : tree.AllNodes())
+    if (node->Text == name) return node;
+  return nullptr;
+}
+
+}  // namespace geomira

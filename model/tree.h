@@ -1,0 +1,93 @@
+#pragma once
+// The object tree as a model (the widget only mirrors it): six group nodes
+// "Punkte", "Strecken", "Geraden", "Ebenen", "Kreise", "Kugeln" at the top
+// level; object nodes below them; "SX1".."SX3" below each plane node; locus
+// nodes below their traced point's node. The selection is kept in selection
+// order. GUI-only state (expansion, focus rectangle) does not live here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/objects.h"
+
+namespace geomira {
+
+class TreeNode {
+ public:
+  std::string Text;
+  int ImageIndex = 0;          // kind tag (0 for group nodes)
+  TObject* Object = nullptr;   // none for group nodes
+
+  TreeNode* Parent() const { return parent_; }
+  int Level() const;           // 0 group, 1 object, 2 marker or locus
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  TreeNode& Child(int index) const;  // throws std::out_of_range
+  int IndexOf(const TreeNode* child) const;
+  bool IsGroup() const { return parent_ == nullptr; }
+
+ private:
+  friend class ObjectTree;
+  TreeNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<TreeNode>> children_;
+};
+
+class ObjectTree {
+ public:
+  ObjectTree();  // the six group nodes
+  ObjectTree(const ObjectTree&) = delete;
+  ObjectTree& operator=(const ObjectTree&) = delete;
+
+  int TopCount() const { return static_cast<int>(top_.size()); }
+  TreeNode& Top(int index) const;
+  // The group node of a kind (loci have none: nullptr).
+  TreeNode* GroupNode(ObjectKind kind) const;
+  // The top-level node with this text, nullptr if none.
+  TreeNode* FindGroupNode(const std::string& text) const;
+
+  TreeNode& AddChild(TreeNode& parent, const std::string& text, int imageIndex, TObject* object);
+  // Deletes the node with its children; they also leave the selection.
+  // Group nodes are never deleted.
+  void DeleteNode(TreeNode* node);
+  // Moves a node (with its children) to the end of another parent.
+  void MoveNode(TreeNode* node, TreeNode& newParent);
+  void SetText(TreeNode* node, const std::string& text);
+
+  // Every node in tree order (depth first, parents before children).
+  std::vector<TreeNode*> AllNodes() const;
+  int Count() const;
+  // Position in tree order, counting every node from 0; -1 for none.
+  int AbsoluteIndex(const TreeNode* node) const;
+  TreeNode* NodeAt(int absoluteIndex) const;
+  // The first node (tree order) linked to this object.
+  TreeNode* NodeOf(const TObject* object) const;
+
+  // ---- selection, in selection order ----
+  const std::vector<TreeNode*>& Selection() const { return selection_; }
+  int SelectionCount() const { return static_cast<int>(selection_.size()); }
+  // The most recently selected node, nullptr when nothing is selected.
+  TreeNode* Selected() const { return selection_.empty() ? nullptr : selection_.back(); }
+  void Select(TreeNode* node);          // the node alone
+  void AddToSelection(TreeNode* node);  // appended unless already selected
+  void Deselect(TreeNode* node);
+  void ClearSelection();
+  bool IsSelected(const TreeNode* node) const;
+
+  // Grows with every change of nodes, texts or selection; views compare it.
+  std::uint64_t Revision() const { return revision_; }
+  // Called after every change (optional).
+  std::function<void()> onChanged;
+
+ private:
+  void Changed();
+  std::vector<std::unique_ptr<TreeNode>> top_;
+  std::vector<TreeNode*> selection_;
+  std::uint64_t revision_ = 0;
+};
+
+// The first node in tree order (groups, objects, markers, loci alike) whose
+// text equals the name exactly; nullptr if none.
+TreeNode* FindTreeNode(const std::string& name, const ObjectTree& tree);
+
+}  // namespace geomira

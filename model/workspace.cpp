@@ -1,0 +1,89 @@
+#include "model/workspace.h"
+
+namespace geomira {
+namespace {
+
+// The fixed nodes the document hangs under; returns the coordinate-system node.
+SceneNode& BuildFixedScene(Scene& scene, SceneNode*& targetCube, SceneNode*& dummyCube1) {
+  targetCube = &scene.root.AddNewChild(NodeKind::Group, "TargetCube");
+  dummyCube1 = &scene.root.AddNewChild(NodeKind::Group, "DummyCube1");
+  dummyCube1->SetUp({0, 0.93969262f, 0.34202012f});
+  dummyCube1->SetDirection({-0.5f, -0.29619813f, 0.81379771f});
+  dummyCube1->hasInertia = true;
+  scene.camera.target = targetCube;
+  scene.camera.position = {0, 0, 10};
+  scene.camera.sceneScale = 1.1f;
+  return *dummyCube1;
+}
+
+bool LinkedTo(const TreeNode* node, const TObject* object) {
+  for (const SceneNode* n = node->Object; n; n = n->Parent())
+    if (n == object) return true;
+  return false;
+}
+
+}  // namespace
+
+Workspace::Workspace(Frontend* fe, Describer describe)
+    : frontend(fe), describer(std::move(describe)), document(BuildFixedScene(scene, targetCube, dummyCube1)) {
+  vars.frontend = fe;
+}
+
+void Workspace::Describe(const TObject& object) {
+  Memo1.clear();
+  if (describer) {
+    try {
+      describer(object, Memo1, vars);
+    } catch (...) {
+      if (frontend) frontend->PropertiesChanged(Memo1);
+      throw;
+    }
+  }
+  if (frontend) frontend->PropertiesChanged(Memo1);
+}
+
+void Workspace::ClearMemo() {
+  Memo1.clear();
+  if (frontend) frontend->PropertiesChanged(Memo1);
+}
+
+Vector4 Workspace::RandomColour(float alpha) {
+  auto next = [this]() {
+    // splitmix64: small, seedable and the same on every platform.
+    std::uint64_t z = (rngState_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / 16777216.0f;  // 24 bits: exactly in [0, 1)
+  };
+  float r = next(), g = next(), b = next();
+  return {r, g, b, alpha};
+}
+
+void Workspace::Seed(std::uint32_t seed) { rngState_ = seed; }
+
+void Workspace::DestroyObject(TObject* object) {
+  if (!object) return;
+  for (;;) {
+    TreeNode* linked = nullptr;
+    for (TreeNode* node : tree.AllNodes())
+      if (LinkedTo(node, object)) {
+        linked = node;
+        break;
+      }
+    if (!linked) break;
+    tree.DeleteNode(linked);
+  }
+  document.Destroy(object);
+}
+
+void Workspace::SetScale(float newK) {
+  k = newK;
+  document.Objects().SetScale(newK);
+}
+
+void Workspace::Message(MessageKind kind, const std::string& caption, const std::string& text) {
+  if (frontend) frontend->ShowMessage(kind, caption, text);
+}
+
+}  // namespace geomira

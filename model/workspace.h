@@ -1,0 +1,78 @@
+#pragma once
+// Everything one running program works on: the scene (with the coordinate-
+// system node and the camera), the document, the object tree, the parameter
+// table, the properties lines, the view scale and the colour dice. The main
+// window holds one, the console holds one, tests make their own.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/frontend.h"
+#include "expr/variables.h"
+#include "model/document.h"
+#include "model/tree.h"
+#include "scene/scene.h"
+
+namespace geomira {
+
+// Writes an object's description into the properties lines (clearing them
+// first). The descriptions live in analysis/, above this layer, so the
+// workspace receives them as a hook: pass analysis' DescribeObject.
+using Describer =
+    std::function<void(const TObject& object, std::vector<std::string>& memo, TVarsArray& table)>;
+
+class Workspace {
+ public:
+  // `frontend` may be null (silent); `describer` may be empty (no descriptions,
+  // for tests of this layer only).
+  Workspace(Frontend* frontend, Describer describer);
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  Frontend* frontend;
+  Describer describer;
+
+  // root -> "TargetCube", "DummyCube1" (the coordinate-system group, with
+  // inertia) -> "Objects" (scaled by k) -> the seven groups. The GUI adds the
+  // axes, grids and coordinate planes to DummyCube1.
+  Scene scene;
+  SceneNode* targetCube = nullptr;
+  SceneNode* dummyCube1 = nullptr;
+
+  TDocument document;
+  ObjectTree tree;
+  TVarsArray vars;                 // its frontend is set to ours
+  std::vector<std::string> Memo1;  // the properties text, line by line
+  float k = 1;                     // view scale ("Maßstab"): Objects is scaled by k
+
+  // The view part of CompensateSizes (grids, ticks, fields, circle tubes);
+  // set by the GUI, run after the object part.
+  std::function<void(Workspace&, float k)> compensateView;
+
+  // ---- the action list is added here by the history layer ----
+
+  // Clears Memo1, describes the object, tells the frontend. Errors of the
+  // description propagate; the lines written so far stay.
+  void Describe(const TObject& object);
+  void ClearMemo();
+
+  // A colour with red, green, blue uniform in [0, 1) and the given alpha.
+  Vector4 RandomColour(float alpha);
+  void Seed(std::uint32_t seed);
+
+  // Deletes an object with its tree nodes (its own, its markers', and those
+  // below them) and drops it from the selection. Family lists are untouched.
+  void DestroyObject(TObject* object);
+
+  // Applies k to the scale of Objects (CompensateSizes does the rest).
+  void SetScale(float newK);
+
+  // Shows the message box through the frontend, if any.
+  void Message(MessageKind kind, const std::string& caption, const std::string& text);
+
+ private:
+  std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
+};
+
+}  // namespace geomira

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "model/workspace.h"
+
+namespace geomira {
+namespace {
+
+// A workspace without descriptions, with objects placed by hand.
+class DocumentTest : public ::testing::Test {
+ protected:
+  Workspace ws{nullptr, {}};
+  TDocument& doc = ws.document;
+
+  TObject& Add(ObjectKind kind, const std::string& name) {
+    TObject& o = doc.Create(kind);
+    o.Name = name;
+    return o;
+  }
+};
+
+TEST_F(DocumentTest, SevenGroupsInOrderWithTemplates) {
+  SceneNode& objects = doc.Objects();
+  ASSERT_EQ(objects.ChildCount(), 7);
+  const char* names[] = {"Points", "Lines", "Strecken", "Circles", "OrtsLinien", "Spheres", "Planes"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(objects.Child(i).name, names[i]);
+  EXPECT_EQ(doc.Lines().ChildCount(), 0);
+  EXPECT_EQ(doc.Lines().Kind(), NodeKind::Group);
+  EXPECT_EQ(doc.Planes().Kind(), NodeKind::ParticleGroup);
+  EXPECT_TRUE(doc.Planes().drawChildrenFarthestFirst);
+  EXPECT_EQ(doc.Template(ObjectKind::Point)->sphere.radius, 0.05f);
+  EXPECT_TRUE(doc.Template(ObjectKind::Segment)->material.blending);
+  EXPECT_EQ(doc.Template(ObjectKind::Sphere)->sphere.slices, 50);
+  EXPECT_EQ(doc.Template(ObjectKind::Sphere)->sphere.stacks, 50);
+  EXPECT_EQ(doc.Template(ObjectKind::Plane)->plane.width, 11);
+  EXPECT_EQ(doc.Template(ObjectKind::Plane)->plane.height, 11);
+  EXPECT_EQ(doc.Template(ObjectKind::Line), nullptr);
+  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Circle, ObjectKind::Sphere,
+                          ObjectKind::Plane, ObjectKind::Locus}) {
+    EXPECT_FALSE(doc.Template(kind)->visible);
+    EXPECT_EQ(doc.CountOf(kind), 0);
+  }
+  // The document hangs below the coordinate-system node.
+  EXPECT_EQ(objects.Parent(), ws.dummyCube1);
+}
+
+TEST_F(DocumentTest, CreatedObjectsAreVisibleClonesOfTheTemplate) {
+  TObject& sphere = doc.Create(ObjectKind::Sphere);
+  EXPECT_TRUE(sphere.visible);
+  EXPECT_EQ(sphere.sphere.slices, 50);
+  EXPECT_EQ(sphere.Type(), ObjectKind::Sphere);
+  EXPECT_EQ(doc.Spheres().IndexOf(&sphere), 1);
+  EXPECT_EQ(doc.Lines().IndexOf(&doc.Create(ObjectKind::Line)), 0);
+}
+
+TEST_F(DocumentTest, FindObjectSearchesKindsInOrderAndLowerIndexFirst) {
+  TObject& plane = Add(ObjectKind::Plane, "X");
+  TObject& point = Add(ObjectKind::Point, "X");
+  TObject& second = Add(ObjectKind::Point, "X");
+  TObject& line = Add(ObjectKind::Line, "g1");
+  TObject& locus = Add(ObjectKind::Locus, "OL1");
+  EXPECT_EQ(FindObject("X", doc), &point);
+  EXPECT_NE(FindObject("X", doc), &second);
+  EXPECT_EQ(FindPlane("X", doc), &plane);
+  // The only line sits at index 0 of Lines and is still found.
+  EXPECT_EQ(FindLine("g1", doc), &line);
+  EXPECT_EQ(FindObject("g1", doc), &line);
+  EXPECT_EQ(FindLocus("OL1", doc), &locus);
+  EXPECT_EQ(FindObject("x", doc), nullptr);  // exact, case-sensitive
+  EXPECT_FALSE(ObjectExists("", doc));
+}
+
+TEST_F(DocumentTest, TemplatesAreNeverFound) {
+  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Plane, ObjectKind::Circle,
+                          ObjectKind::Sphere, ObjectKind::Locus})
+    doc.Template(kind)->Name = "T";
+  EXPECT_EQ(FindObject("T", doc), nullptr);
+  EXPECT_EQ(FindPoint("T", doc), nullptr);
+}
+
+TEST_F(DocumentTest, RemoveChildIgnoresCaseButLookupDoesNot) {
+  TObject& p = Add(ObjectKind::Point, "P1");
+  AddChild(&p, "g1");
+  AddChild(&p, "P1");
+  AddChild(&p, "p1");
+  RemoveChild(&p, "p1");  // the first entry equal ignoring case: "P1"
+  EXPECT_EQ(p.Children, (std::vector<std::string>{"g1", "p1"}));
+  RemoveChild(&p, "nothing");
+  EXPECT_EQ(ChildCount(&p), 2);
+  EXPECT_EQ(FindObject("p1", doc), nullptr);
+  EXPECT_EQ(FindObject("P1", doc), &p);
+}
+
+TEST_F(DocumentTest, FamilyLinksResolveByName) {
+  TObject& a = Add(ObjectKind::Point, "A");
+  TObject& s = Add(ObjectKind::Point, "S");
+  AddParent(&s, "A");
+  AddParent(&s, "");
+  AddParent(&s, "gone");
+  EXPECT_EQ(ParentCount(&s), 3);
+  EXPECT_EQ(ParentAt(&s, 0, doc), &a);
+  EXPECT_EQ(ParentAt(&s, 1, doc), nullptr);  // empty entry
+  EXPECT_EQ(ParentAt(&s, 2, doc), nullptr);  // dangling entry
+  EXPECT_EQ(ParentAt(&s, 3, doc), nullptr);
+  EXPECT_EQ(ParentAt(&s, -1, doc), nullptr);
+  EXPECT_EQ(ChildAt(&a, 0, doc), nullptr);
+  EXPECT_EQ(ParentCount(nullptr), -1);
+  EXPECT_EQ(ChildCount(nullptr), -1);
+  EXPECT_EQ(GetName(nullptr), "");
+  EXPECT_EQ(GetCreationMode(nullptr), "");
+  SetCreationMode(&s, "Schnitt");
+  EXPECT_EQ(GetCreationMode(&s), "Schnitt");
+  ClearParents(&s);
+  EXPECT_EQ(ParentCount(&s), 0);
+}
+
+TEST_F(DocumentTest, RenameUpdatesParentsAndChildren) {
+  TObject& p1 = Add(ObjectKind::Point, "P1");
+  TObject& p2 = Add(ObjectKind::Point, "P2");
+  TObject& g = Add(ObjectKind::Line, "g1");
+  TObject& e = Add(ObjectKind::Plane, "E1");
+  g.Parents = {"P1", "P2"};
+  g.CreationMode = "Gdurch2P";
+  p1.Children = {"g1"};
+  p2.Children = {"G1"};  // the list search ignores case
+  g.Children = {"E1"};
+  e.Parents = {"p3", "g1"};
+
+  Rename(&g, "h", doc);
+  EXPECT_EQ(g.Name, "h");
+  EXPECT_EQ(p1.Children, (std::vector<std::string>{"h"}));
+  EXPECT_EQ(p2.Children, (std::vector<std::string>{"h"}));
+  EXPECT_EQ(e.Parents, (std::vector<std::string>{"p3", "h"}));
+  EXPECT_EQ(ParentAt(&e, 1, doc), &g);
+
+  Rename(&p1, "Q", doc);
+  EXPECT_EQ(g.Parents, (std::vector<std::string>{"Q", "P2"}));
+  EXPECT_EQ(ParentAt(&g, 0, doc), &p1);
+}
+
+TEST_F(DocumentTest, RenameSetsThePointLabel) {
+  auto& p = static_cast<TPunkt&>(Add(ObjectKind::Point, "P1"));
+  p.Label = &p.AddNewChild(NodeKind::Text3D);
+  Rename(&p, "A", doc);
+  EXPECT_EQ(p.Label->text.text, "A");
+}
+
+TEST_F(DocumentTest, NamesAndStems) {
+  Add(ObjectKind::Point, "P1");
+  Add(ObjectKind::Line, "P2");
+  struct Case {
+    const char* in;
+    const char* stem;
+  };
+  for (Case c : {Case{"P12", "P"}, Case{"g", "g"}, Case{"123", ""}, Case{"a1b2", "a1b"}, Case{"", ""}})
+    EXPECT_EQ(StripTrailingDigits(c.in), c.stem) << c.in;
+  EXPECT_EQ(FreeName("P", doc), "P3");
+  EXPECT_EQ(FreeName("s", doc), "s1");
+}
+
+TEST_F(DocumentTest, FindParameterIsExact) {
+  ws.vars.push_back({"a", 2});
+  ws.vars.push_back({"A", 3});
+  ASSERT_NE(FindParameter("A", ws.vars), nullptr);
+  EXPECT_EQ(FindParameter("A", ws.vars)->Value, 3);
+  EXPECT_EQ(FindParameter("b", ws.vars), nullptr);
+}
+
+TEST_F(DocumentTest, DestroyRemovesObjectAndItsNodes) {
+  TObject& p = Add(ObjectKind::Point, "P1");
+  TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(ObjectKind::Point), "P1", 1, &p);
+  ws.tree.Select(&node);
+  ws.DestroyObject(&p);
+  EXPECT_EQ(FindObject("P1", doc), nullptr);
+  EXPECT_EQ(FindTreeNode("P1", ws.tree), nullptr);
+  EXPECT_EQ(ws.tree.SelectionCount(), 0);
+  // Templates are not destroyed.
+  ws.DestroyObject(doc.Template(ObjectKind::Point));
+  EXPECT_NE(doc.Template(ObjectKind::Point), nullptr);
+}
+
+TEST(ColorNames, TableInBoxOrder) {
+  EXPECT_EQ(ColorNames.size(), 20u);
+  EXPECT_STREQ(ColorNames[0].name, "Schwarz");
+  EXPECT_STREQ(ColorNames[2].name, "Grün");
+  EXPECT_STREQ(ColorNames[15].name, "Weiß");
+  EXPECT_EQ(ColorNames[16].red, 192);
+  EXPECT_EQ(ColorNames[16].green, 220);
+  EXPECT_EQ(ColorNames[19].blue, 164);
+  EXPECT_STREQ(kCustomColorEntry, "benutzerdefiniert...");
+}
+
+}  // namespace
+}  // namespace geomira

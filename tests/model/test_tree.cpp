@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "model/tree.h"
+
+namespace geomira {
+namespace {
+
+TEST(ObjectTree, SixGroupNodesInOrder) {
+  ObjectTree tree;
+  ASSERT_EQ(tree.TopCount(), 6);
+  const char* texts[] = {"Punkte", "Strecken", "Geraden", "Ebenen", "Kreise", "Kugeln"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(tree.Top(i).Text, texts[i]);
+    EXPECT_EQ(tree.Top(i).ImageIndex, 0);
+    EXPECT_EQ(tree.Top(i).Level(), 0);
+  }
+  EXPECT_EQ(tree.GroupNode(ObjectKind::Plane), &tree.Top(3));
+  EXPECT_EQ(tree.GroupNode(ObjectKind::Locus), nullptr);
+}
+
+TEST(ObjectTree, AbsoluteIndexAndFindTreeNodeInTreeOrder) {
+  ObjectTree tree;
+  TreeNode& p1 = tree.AddChild(tree.Top(0), "P1", 1, nullptr);
+  TreeNode& locus = tree.AddChild(p1, "OL1", 7, nullptr);
+  TreeNode& e1 = tree.AddChild(tree.Top(3), "E1", 3, nullptr);
+  TreeNode& sx1 = tree.AddChild(e1, "SX1", 1, nullptr);
+  tree.AddChild(tree.Top(4), "SX1", 6, nullptr);  // a later node with the same text
+
+  // Punkte, P1, OL1, Strecken, Geraden, Ebenen, E1, SX1, Kreise, SX1, Kugeln
+  EXPECT_EQ(tree.Count(), 11);
+  EXPECT_EQ(tree.AbsoluteIndex(&p1), 1);
+  EXPECT_EQ(tree.AbsoluteIndex(&locus), 2);
+  EXPECT_EQ(tree.AbsoluteIndex(&e1), 6);
+  EXPECT_EQ(tree.NodeAt(7), &sx1);
+  EXPECT_EQ(tree.NodeAt(11), nullptr);
+  EXPECT_EQ(tree.AbsoluteIndex(nullptr), -1);
+  EXPECT_EQ(locus.Level(), 2);
+  EXPECT_EQ(sx1.Level(), 2);
+
+  EXPECT_EQ(FindTreeNode("SX1", tree), &sx1);
+  EXPECT_EQ(FindTreeNode("Ebenen", tree), &tree.Top(3));
+  EXPECT_EQ(FindTreeNode("ol1", tree), nullptr);
+}
+
+TEST(ObjectTree, SelectionKeepsSelectionOrder) {
+  ObjectTree tree;
+  TreeNode& a = tree.AddChild(tree.Top(0), "A", 1, nullptr);
+  TreeNode& b = tree.AddChild(tree.Top(0), "B", 1, nullptr);
+  TreeNode& c = tree.AddChild(tree.Top(0), "C", 1, nullptr);
+  tree.Select(&b);
+  tree.AddToSelection(&c);
+  tree.AddToSelection(&a);
+  tree.AddToSelection(&c);  // already selected: order unchanged
+  EXPECT_EQ(tree.Selection(), (std::vector<TreeNode*>{&b, &c, &a}));
+  EXPECT_EQ(tree.Selected(), &a);
+  tree.Deselect(&b);
+  EXPECT_EQ(tree.Selection(), (std::vector<TreeNode*>{&c, &a}));
+  tree.Select(&b);
+  EXPECT_EQ(tree.Selection(), (std::vector<TreeNode*>{&b}));
+}
+
+TEST(ObjectTree, DeletingANodeDropsItsSubtreeFromTheSelection) {
+  ObjectTree tree;
+  TreeNode& e1 = tree.AddChild(tree.Top(3), "E1", 3, nullptr);
+  TreeNode& sx2 = tree.AddChild(e1, "SX2", 1, nullptr);
+  TreeNode& p1 = tree.AddChild(tree.Top(0), "P1", 1, nullptr);
+  tree.Select(&sx2);
+  tree.AddToSelection(&p1);
+  auto before = tree.Revision();
+  tree.DeleteNode(&e1);
+  EXPECT_GT(tree.Revision(), before);
+  EXPECT_EQ(tree.Selection(), (std::vector<TreeNode*>{&p1}));
+  EXPECT_EQ(FindTreeNode("SX2", tree), nullptr);
+  tree.DeleteNode(&tree.Top(0));  // group nodes stay
+  EXPECT_EQ(tree.TopCount(), 6);
+}
+
+TEST(ObjectTree, MoveNodeToAnotherGroup) {
+  ObjectTree tree;
+  TreeNode& s = tree.AddChild(tree.Top(0), "S", 1, nullptr);
+  tree.MoveNode(&s, tree.Top(2));
+  EXPECT_EQ(s.Parent(), &tree.Top(2));
+  EXPECT_EQ(tree.Top(0).ChildCount(), 0);
+  EXPECT_EQ(tree.AbsoluteIndex(&s), 3);  // Punkte, Strecken, Geraden, S
+}
+
+}  // namespace
+}  // namespace geomira
