@@ -47,11 +47,11 @@ void Orient(SceneNode& node, Vector3 direction, Vector3 up) {
   node.SetUp(up);
 }
 
-FixedScene BuildFixedScene(Scene& scene, const std::function<SceneNode&(SceneNode&)>& makeObjects) {
+FixedScene BuildFixedScene(Scene& scene, SceneNode& targetCube, SceneNode& dummyCube, SceneNode& objects) {
   FixedScene f;
-  SceneNode& root = scene.root;
-  f.targetCube = &root.AddNewChild(NodeKind::Group, "TargetCube");
-  f.dummyCube = &root.AddNewChild(NodeKind::Group, "DummyCube1");
+  f.targetCube = &targetCube;
+  f.dummyCube = &dummyCube;
+  f.objects = &objects;
   Orient(*f.dummyCube, kStartDirection, kStartUp);
   f.dummyCube->hasInertia = true;
 
@@ -96,12 +96,6 @@ FixedScene BuildFixedScene(Scene& scene, const std::function<SceneNode&(SceneNod
     templ.material.frontEmission = templ.material.backEmission = {1, 1, 1, 1};
     templ.text.extrusion = 0;
     f.tickGroups[i] = &group;
-  }
-
-  if (makeObjects) {
-    f.objects = &makeObjects(*f.dummyCube);
-  } else {
-    f.objects = &f.dummyCube->AddNewChild(NodeKind::Group, "Objects");
   }
 
   f.koordPlanes = &f.dummyCube->AddNewChild(NodeKind::Group, "KoordPlanes");

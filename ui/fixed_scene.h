@@ -30,11 +30,10 @@ struct FixedScene {
 inline constexpr Vector3 kStartDirection{-0.5f, -0.29619813f, 0.81379771f};
 inline constexpr Vector3 kStartUp{0, 0.93969262f, 0.34202012f};
 
-// Builds the fixed nodes into `scene` and sets up the camera. `makeObjects` adds
-// the document's "Objects" group to the coordinate-system node it is given (between
-// the grids and the coordinate planes) and returns it; without it an empty group
-// is made.
-FixedScene BuildFixedScene(Scene& scene, const std::function<SceneNode&(SceneNode&)>& makeObjects = {});
+// Adds axes, grids, ticks and coordinate planes to the coordinate-system node
+// `dummyCube` (which already holds the document's `objects`) and sets up the
+// camera looking at `targetCube`.
+FixedScene BuildFixedScene(Scene& scene, SceneNode& targetCube, SceneNode& dummyCube, SceneNode& objects);
 
 // Sets direction and up exactly (they must be perpendicular).
 void Orient(SceneNode& node, Vector3 direction, Vector3 up);

@@ -13,7 +13,7 @@ namespace {
 
 // The visible half-extent, per unit of distance (perspective) or in scene units
 // (orthogonal), is the viewport's size in pixels over this times the scene scale.
-constexpr float kPixelsPerUnitAndFocal = 17.8f;
+constexpr float kPixelsPerUnitAndFocal = 15.0f;
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -349,7 +349,9 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   // lies behind it, whatever the order.
   std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The picture stays opaque: blending mixes colours but leaves alpha at 1, or
+  // the window would show the view as partly transparent.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   for (const Item& item : blended) DrawItem(item, view, projection, width, height);
   glDepthMask(GL_TRUE);
@@ -471,7 +473,7 @@ void SceneRenderer::DrawItem(const Item& item, const QMatrix4x4& view, const QMa
   }
 }
 
-void SceneRenderer::DrawMesh(const Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView,
+void SceneRenderer::DrawMesh(Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView,
                              const QMatrix4x4& projection) {
   if (node.material.culling == FaceCulling::Back) {
     glEnable(GL_CULL_FACE);

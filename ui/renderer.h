@@ -56,7 +56,7 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   void Collect(const SceneNode& node, const QMatrix4x4& parent, std::vector<Item>& opaque,
                std::vector<Item>& blended, const QVector3D& eye);
   void DrawItem(const Item& item, const QMatrix4x4& view, const QMatrix4x4& projection, int width, int height);
-  void DrawMesh(const Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView, const QMatrix4x4& projection);
+  void DrawMesh(Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView, const QMatrix4x4& projection);
   void DrawPolyline(const SceneNode& node, const QMatrix4x4& mvp, int width, int height);
   void DrawGrid(const SceneNode& node, const QMatrix4x4& mvp);
   void DrawText(const SceneNode& node, const QMatrix4x4& mvp);
