@@ -42,7 +42,7 @@ TObject::~TObject() = default;
 
 TPunkt::TPunkt(const TPunkt& other) : TObject(other), Position(other.Position), Coords(other.Coords) {
   // The label is the copied child at the same index.
-  if (other.Label) Label = &Child(other.IndexOf(other.Label));
+  if (int i = other.IndexOf(other.Label); i >= 0) Label = &Child(i);
 }
 
 std::unique_ptr<SceneNode> TPunkt::Clone() const { return std::unique_ptr<SceneNode>(new TPunkt(*this)); }
@@ -65,7 +65,7 @@ TEbene::TEbene(const TEbene& other)
       PlanePoint(other.PlanePoint),
       Intercepts(other.Intercepts) {
   for (std::size_t i = 0; i < Markers.size(); ++i)
-    if (other.Markers[i]) Markers[i] = static_cast<TPunkt*>(&Child(other.IndexOf(other.Markers[i])));
+    if (int at = other.IndexOf(other.Markers[i]); at >= 0) Markers[i] = static_cast<TPunkt*>(&Child(at));
 }
 
 std::unique_ptr<SceneNode> TEbene::Clone() const { return std::unique_ptr<SceneNode>(new TEbene(*this)); }

@@ -122,8 +122,8 @@ class TKreis : public TObject {
   Texts3 Position, Direction;
   std::string Radius;
   // Read back from the scene node, math order.
-  Vector3 CentreValue() const { return SceneToMath(SceneNode::Position()); }
-  Vector3 NormalValue() const { return SceneToMath(SceneNode::Direction()); }
+  Vector3 CentreValue() const { return SceneToMath(GetPosition()); }
+  Vector3 NormalValue() const { return SceneToMath(GetDirection()); }
   float RadiusValue() const { return torus.majorRadius; }
 };
 

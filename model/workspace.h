@@ -30,8 +30,12 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  Frontend* frontend;
+  Frontend* frontend;  // change it with SetFrontend, which also tells the parameter table
   Describer describer;
+  void SetFrontend(Frontend* fe) {
+    frontend = fe;
+    vars.frontend = fe;
+  }
 
   // root -> "TargetCube", "DummyCube1" (the coordinate-system group, with
   // inertia) -> "Objects" (scaled by k) -> the seven groups. The GUI adds the

@@ -126,16 +126,16 @@ class SceneNode {
   std::function<void(SceneNode&, const ProgressEvent&)> onProgress;
 
   // ---- transform (local, relative to the parent) ----
-  Vector3 Position() const { return position_; }
+  Vector3 GetPosition() const { return position_; }
   void SetPosition(Vector3 p) { position_ = p; }
   // Direction and up are unit length and perpendicular. Setting one stores it
   // normalised and makes the other perpendicular; a zero vector is ignored.
-  Vector3 Direction() const { return direction_; }
+  Vector3 GetDirection() const { return direction_; }
   void SetDirection(Vector3 d);
-  Vector3 Up() const { return up_; }
+  Vector3 GetUp() const { return up_; }
   void SetUp(Vector3 u);
   Vector3 Right() const { return Cross(up_, direction_); }
-  Vector3 Scale() const { return scale_; }
+  Vector3 GetScale() const { return scale_; }
   void SetScale(Vector3 s) { scale_ = s; }
   void SetScale(float s) { scale_ = {s, s, s}; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "model/document.h"
 #include "model/workspace.h"
 
@@ -177,6 +178,34 @@ TEST_F(DocumentTest, DestroyRemovesObjectAndItsNodes) {
   // Templates are not destroyed.
   ws.DestroyObject(doc.Template(ObjectKind::Point));
   EXPECT_NE(doc.Template(ObjectKind::Point), nullptr);
+}
+
+class MemoFrontend : public SilentFrontend {
+ public:
+  void PropertiesChanged(const std::vector<std::string>& lines) override { shown = lines; }
+  std::vector<std::string> shown{"never told"};
+};
+
+TEST(Workspace, DescribeReplacesTheMemoAndKeepsPartialLinesOnError) {
+  MemoFrontend frontend;
+  Workspace ws{&frontend, [](const TObject& o, std::vector<std::string>& memo, TVarsArray&) {
+                 memo.push_back("Position:");
+                 if (o.Name == "bad") throw ConversionError("Fehler");
+                 memo.push_back(o.Name);
+               }};
+  ws.Memo1 = {"old"};
+  TObject& p = ws.document.Create(ObjectKind::Point);
+  p.Name = "P1";
+  ws.Describe(p);
+  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Position:", "P1"}));
+  EXPECT_EQ(frontend.shown, ws.Memo1);
+  p.Name = "bad";
+  EXPECT_THROW(ws.Describe(p), ConversionError);
+  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Position:"}));
+  EXPECT_EQ(frontend.shown, ws.Memo1);
+  ws.ClearMemo();
+  EXPECT_TRUE(frontend.shown.empty());
+  EXPECT_EQ(ws.vars.frontend, &frontend);
 }
 
 TEST(ColorNames, TableInBoxOrder) {

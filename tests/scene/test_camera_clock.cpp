@@ -44,13 +44,13 @@ TEST(Camera, RotateObjectUsesThePicturesAxes) {
   // Turn as seen from a camera on +z looking at the origin: about the picture's
   // vertical (absolute y); the up vector stays.
   scene.camera.RotateObject(node, 0, 90, 0);
-  ExpectNear(node.Up(), {0, 1, 0});
-  EXPECT_NEAR(std::fabs(node.Direction().x), 1.0f, 1e-5f);
+  ExpectNear(node.GetUp(), {0, 1, 0});
+  EXPECT_NEAR(std::fabs(node.GetDirection().x), 1.0f, 1e-5f);
   // Roll about the line of sight (absolute z) turns up into the x axis.
   SceneNode& other = scene.root.AddNewChild(NodeKind::Group);
   scene.camera.RotateObject(other, 0, 0, 90);
-  ExpectNear(other.Direction(), {0, 0, 1});
-  EXPECT_NEAR(std::fabs(other.Up().x), 1.0f, 1e-5f);
+  ExpectNear(other.GetDirection(), {0, 0, 1});
+  EXPECT_NEAR(std::fabs(other.GetUp().x), 1.0f, 1e-5f);
 }
 
 TEST(Camera, ViewMatrixPutsTheTargetOnTheAxis) {
@@ -85,8 +85,8 @@ TEST(FrameClock, OneProgressEventPerFrameForNodesCameraAndListeners) {
   EXPECT_DOUBLE_EQ(lastDelta, 0.5);
   EXPECT_DOUBLE_EQ(lastTime, 1.0);
   // 90 degrees per second for one second: direction turned from z to +-x.
-  EXPECT_NEAR(std::fabs(cube.Direction().x), 1.0f, 1e-4f);
-  ExpectNear(cube.Up(), {0, 1, 0});
+  EXPECT_NEAR(std::fabs(cube.GetDirection().x), 1.0f, 1e-4f);
+  ExpectNear(cube.GetUp(), {0, 1, 0});
 
   scene.clock.RemoveListener(id);
   scene.Advance(0.1);

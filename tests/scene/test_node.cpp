@@ -29,12 +29,12 @@ TEST_P(DirectionUpTest, StoresUnitLengthAndKeepsThePairPerpendicular) {
     node.SetDirection(c.value);
   else
     node.SetUp(c.value);
-  Vector3 stored = c.setsDirection ? node.Direction() : node.Up();
+  Vector3 stored = c.setsDirection ? node.GetDirection() : node.GetUp();
   EXPECT_NEAR(Length(stored), 1.0f, 1e-6f);
   ExpectNear(stored, Normalized(c.value));
-  EXPECT_NEAR(Length(node.Up()), 1.0f, 1e-6f);
-  EXPECT_NEAR(Length(node.Direction()), 1.0f, 1e-6f);
-  EXPECT_NEAR(Dot(node.Up(), node.Direction()), 0.0f, 1e-6f);
+  EXPECT_NEAR(Length(node.GetUp()), 1.0f, 1e-6f);
+  EXPECT_NEAR(Length(node.GetDirection()), 1.0f, 1e-6f);
+  EXPECT_NEAR(Dot(node.GetUp(), node.GetDirection()), 0.0f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,8 +52,8 @@ TEST(SceneNode, ZeroVectorLeavesDirectionAndUpAlone) {
   node.SetDirection({1, 0, 0});
   node.SetDirection({0, 0, 0});
   node.SetUp({0, 0, 0});
-  ExpectNear(node.Direction(), {1, 0, 0});
-  EXPECT_NEAR(Dot(node.Up(), node.Direction()), 0.0f, 1e-6f);
+  ExpectNear(node.GetDirection(), {1, 0, 0});
+  EXPECT_NEAR(Dot(node.GetUp(), node.GetDirection()), 0.0f, 1e-6f);
 }
 
 TEST(SceneNode, NewParticleCarriesTheTemplatesSettings) {
@@ -76,7 +76,7 @@ TEST(SceneNode, NewParticleCarriesTheTemplatesSettings) {
   EXPECT_EQ(particle.material.frontDiffuse, (Vector4{0.1f, 0.2f, 0.3f, 0.8f}));
   EXPECT_TRUE(particle.material.blending);
   EXPECT_EQ(particle.material.culling, FaceCulling::Back);
-  EXPECT_EQ(particle.Scale(), (Vector3{2, 3, 4}));
+  EXPECT_EQ(particle.GetScale(), (Vector3{2, 3, 4}));
   ASSERT_EQ(particle.ChildCount(), 1);
   EXPECT_EQ(particle.Child(0).text.text, "label");
   EXPECT_EQ(particle.Child(0).Parent(), &particle);
@@ -145,12 +145,12 @@ TEST(SceneNode, ChildrenByIndexInInsertionOrder) {
 TEST(SceneNode, TurnRollPitchKeepAFrame) {
   SceneNode node(NodeKind::Group);
   node.Turn(90);
-  ExpectNear(node.Up(), {0, 1, 0});
-  EXPECT_NEAR(std::fabs(node.Direction().x), 1.0f, 1e-5f);
+  ExpectNear(node.GetUp(), {0, 1, 0});
+  EXPECT_NEAR(std::fabs(node.GetDirection().x), 1.0f, 1e-5f);
   node.Roll(30);
   node.Pitch(45);
-  EXPECT_NEAR(Length(node.Up()), 1.0f, 1e-5f);
-  EXPECT_NEAR(Dot(node.Up(), node.Direction()), 0.0f, 1e-5f);
+  EXPECT_NEAR(Length(node.GetUp()), 1.0f, 1e-5f);
+  EXPECT_NEAR(Dot(node.GetUp(), node.GetDirection()), 0.0f, 1e-5f);
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+#include "model/realise.h"
+
+#include <cmath>
+
+#include "expr/simplifier.h"
+
+namespace geomira {
+namespace {
+
+Texts3 ExactTexts(float a, float b, float c) { return {ExactNumberText(a), ExactNumberText(b), ExactNumberText(c)}; }
+
+// Places a point without describing it (plane markers: the plane's own
+// description follows at once and would overwrite it anyway).
+void PlacePoint(TPunkt& point, Vector3 centre) {
+  point.SetPosition(centre);
+  point.Coords = SceneToMath(centre);
+  point.sphere.radius = kPointRadius;
+}
+
+// Steps 5 and 6 of every creator: the tree node under the kind's group,
+// selected, and the object named after it.
+TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
+  ObjectKind kind = object.Type();
+  const KindInfo& info = Info(kind);
+  std::string provisional = info.prefix + std::to_string(ws.document.CountOf(kind));
+  TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(kind), provisional, info.imageIndex, &object);
+  object.Name = node.Text;
+  return node;
+}
+
+}  // namespace
+
+// ---- realisers ----
+
+void SetKugel(Workspace& ws, TObject& object, Vector3 centre, float radius) {
+  if (auto* point = AsPoint(&object)) {
+    PlacePoint(*point, centre);
+    ws.Describe(*point);
+    return;
+  }
+  object.SetPosition(centre);
+  object.sphere.radius = radius;
+  if (auto* sphere = AsSphere(&object)) {
+    sphere->Centre = SceneToMath(centre);
+    ws.Describe(*sphere);
+  }
+}
+
+void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end) {
+  segment.SetPosition((start + end) * 0.5f);
+  segment.SetUp(end - start);
+  segment.cylinder.height = Length(end - start);
+  segment.StartPoint = SceneToMath(start);
+  segment.EndPoint = SceneToMath(end);
+  ws.Describe(segment);
+}
+
+void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction) {
+  line.SetPosition(point);
+  line.SetUp(direction);
+  line.BasePoint = SceneToMath(point);
+  line.DirVector = SceneToMath(direction);
+  ws.Describe(line);
+  CentreLine(line);
+}
+
+void CentreLine(TGerade& line) {
+  Vector3 u = line.GetUp();
+  Vector3 p = line.GetPosition();
+  line.SetPosition(p - u * Dot(p, u));
+}
+
+void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal) {
+  plane.SetPosition(point);
+  plane.SetDirection(normal);
+  plane.PlanePoint = SceneToMath(point);
+  plane.NormalVector = SceneToMath(normal);
+  // Division by a zero component is no error: the plane is parallel to that
+  // axis and the intercept is infinite (or NaN).
+  float c = Dot(normal, point);
+  for (int i = 0; i < 3; ++i) plane.Intercepts[i] = c / plane.NormalVector[i];
+
+  // The markers are children of the plane: bring the intercept points from
+  // the frame that holds the scaled Objects group into the plane's frame.
+  const SceneNode* holder = ws.document.Objects().Parent();
+  Matrix4 toPlane = AffineInverse(plane.MatrixRelativeTo(holder));
+  for (int i = 0; i < 3; ++i) {
+    TPunkt* marker = plane.Markers[static_cast<std::size_t>(i)];
+    if (!marker) continue;
+    Vector3 onAxis;  // math order
+    onAxis[i] = plane.Intercepts[i];
+    PlacePoint(*marker, TransformPoint(toPlane, MathToScene(onAxis) * ws.k));
+    marker->Coords = onAxis;
+  }
+  ws.Describe(plane);
+}
+
+void CentrePlane(Workspace& ws, TEbene& plane) {
+  Vector3 p = plane.GetPosition();
+  Vector3 n = plane.GetDirection();
+  SetEbene(ws, plane, n * (Dot(p, n) / Dot(n, n)), n);
+}
+
+void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vector3 normal) {
+  circle.SetPosition(centre);
+  circle.SetDirection(normal);
+  circle.torus.majorRadius = radius;
+  circle.torus.minorRadius = kCircleTube;
+  ws.Describe(circle);
+}
+
+// ---- creators ----
+
+TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
+  auto& point = static_cast<TPunkt&>(ws.document.Create(ObjectKind::Point));
+  Vector4 colour = ws.RandomColour(1.0f);
+  point.SetColour(colour);
+  SceneNode& label = point.AddNewChild(NodeKind::Text3D);
+  point.Label = &label;
+  label.material.frontDiffuse = {colour.x, colour.y, colour.z, kLabelAlpha};
+  label.SetScale(kLabelScale);
+  label.text.extrusion = kLabelExtrusion;
+  label.SetPosition(kLabelOffset);
+  point.Position = ExactTexts(x1, x2, x3);
+  TreeNode& node = AddTreeNode(ws, point);
+  label.text.text = point.Name;
+  ws.tree.Select(&node);
+  CompensateSizes(ws, ws.k);
+  SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
+  return point;
+}
+
+TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3) {
+  auto& segment = static_cast<TStrecke&>(ws.document.Create(ObjectKind::Segment));
+  segment.SetColour(ws.RandomColour(1.0f));
+  Vector3 a{a1, a2, a3}, b{b1, b2, b3};
+  segment.cylinder.topRadius = segment.cylinder.bottomRadius = kSegmentRadius;
+  segment.cylinder.height = Length(a - b);
+  segment.Punkt1 = ExactTexts(a1, a2, a3);
+  segment.Punkt2 = ExactTexts(b1, b2, b3);
+  ws.tree.Select(&AddTreeNode(ws, segment));
+  CompensateSizes(ws, ws.k);
+  SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
+  return segment;
+}
+
+TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3) {
+  auto& line = static_cast<TGerade&>(ws.document.Create(ObjectKind::Line));
+  line.SetColour(ws.RandomColour(1.0f));
+  line.cylinder.topRadius = line.cylinder.bottomRadius = kLineRadius;
+  line.cylinder.height = kLineLength;
+  line.Aufpunkt = ExactTexts(p1, p2, p3);
+  line.Richtung = ExactTexts(r1, r2, r3);
+  ws.tree.Select(&AddTreeNode(ws, line));
+  CompensateSizes(ws, ws.k);
+  SetGerade(ws, line, MathToScene({p1, p2, p3}), MathToScene({r1, r2, r3}));
+  return line;
+}
+
+TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
+  auto& plane = static_cast<TEbene&>(ws.document.Create(ObjectKind::Plane));
+  Vector4 colour = ws.RandomColour(0.8f);
+  plane.SetColour(colour);
+  plane.material.culling = FaceCulling::None;
+  for (auto& marker : plane.Markers) {
+    auto owned = std::make_unique<TPunkt>();
+    owned->material.frontDiffuse = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
+    marker = static_cast<TPunkt*>(&plane.AddChild(std::move(owned)));
+  }
+  // The foot of the perpendicular from the origin, each component rounded
+  // to six decimals (ties to even) before its exact form is taken.
+  long double nn = (long double)n1 * n1 + (long double)n2 * n2 + (long double)n3 * n3;
+  Vector3 n{n1, n2, n3}, foot;
+  for (int i = 0; i < 3; ++i) {
+    long double f = -(long double)d * n[i] / nn;
+    foot[i] = static_cast<float>(std::nearbyint(f * 1000000.0L) / 1000000.0L);
+  }
+  plane.Aufpunkt = ExactTexts(foot.x, foot.y, foot.z);
+  plane.Normale = ExactTexts(n1, n2, n3);
+  plane.Konstante = ExactNumberText(d);
+  TreeNode& node = AddTreeNode(ws, plane);
+  for (int i = 0; i < 3; ++i)
+    ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Info(ObjectKind::Point).imageIndex,
+                     plane.Markers[static_cast<std::size_t>(i)]);
+  ws.tree.Select(&node);
+  CompensateSizes(ws, ws.k);
+  SetEbene(ws, plane, MathToScene(foot), MathToScene(n));
+  return plane;
+}
+
+TEbene& NewPlaneParametric(Workspace& ws, float a1, float a2, float a3, float u1, float u2, float u3, float v1,
+                           float v2, float v3) {
+  Vector3 n = Cross({u1, u2, u3}, {v1, v2, v3});
+  return NewPlane(ws, n.x, n.y, n.z, -Dot({a1, a2, a3}, n));
+}
+
+TEbene& NewPlanePointNormal(Workspace& ws, float p1, float p2, float p3, float n1, float n2, float n3) {
+  return NewPlane(ws, n1, n2, n3, -Dot({n1, n2, n3}, {p1, p2, p3}));
+}
+
+TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n2, float n3, float r) {
+  auto& circle = static_cast<TKreis&>(ws.document.Create(ObjectKind::Circle));
+  circle.SetColour(ws.RandomColour(0.8f));
+  circle.material.culling = FaceCulling::None;
+  circle.torus.rings = kCircleRings;
+  circle.torus.sides = kCircleSides;
+  circle.torus.majorRadius = r;
+  circle.Position = ExactTexts(c1, c2, c3);
+  circle.Direction = ExactTexts(n1, n2, n3);
+  circle.Radius = ExactNumberText(r);
+  ws.tree.Select(&AddTreeNode(ws, circle));
+  CompensateSizes(ws, ws.k);
+  SetKreis(ws, circle, MathToScene({c1, c2, c3}), r, MathToScene({n1, n2, n3}));
+  return circle;
+}
+
+TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
+  auto& sphere = static_cast<TKugel&>(ws.document.Create(ObjectKind::Sphere));
+  sphere.SetColour(ws.RandomColour(0.8f));
+  sphere.material.culling = FaceCulling::Back;
+  sphere.sphere.radius = r;
+  sphere.Position = ExactTexts(c1, c2, c3);
+  sphere.Radius = ExactNumberText(r);
+  ws.tree.Select(&AddTreeNode(ws, sphere));
+  CompensateSizes(ws, ws.k);
+  SetKugel(ws, sphere, MathToScene({c1, c2, c3}), r);
+  return sphere;
+}
+
+TPunkt& NewConstructedPoint(Workspace& ws, const std::string& parent1, const std::string& parent2,
+                            const std::string& mode, const std::string& parent3, float x1, float x2, float x3) {
+  TPunkt& point = NewPoint(ws, x1, x2, x3);
+  AddParent(&point, parent1);
+  AddParent(&point, parent2);
+  AddParent(&point, parent3);
+  SetCreationMode(&point, mode);
+  return point;
+}
+
+TStrecke& NewConstructedSegment(Workspace& ws, const std::string& parent1, const std::string& parent2,
+                                const std::string& mode, float a1, float a2, float a3, float b1, float b2, float b3) {
+  TStrecke& segment = NewSegment(ws, a1, a2, a3, b1, b2, b3);
+  AddParent(&segment, parent1);
+  AddParent(&segment, parent2);
+  SetCreationMode(&segment, mode);
+  return segment;
+}
+
+TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std::string& parent2,
+                            const std::string& mode, float p1, float p2, float p3, float r1, float r2, float r3) {
+  TGerade& line = NewLine(ws, p1, p2, p3, r1, r2, r3);
+  AddParent(&line, parent1);
+  AddParent(&line, parent2);
+  SetCreationMode(&line, mode);
+  return line;
+}
+
+// ---- sizes ----
+
+void CompensateSizes(Workspace& ws, float k) {
+  TDocument& doc = ws.document;
+  for (TObject* o : doc.ObjectsOf(ObjectKind::Line)) o->SetScale(1 / k);
+  for (TObject* o : doc.ObjectsOf(ObjectKind::Segment)) o->cylinder.topRadius = o->cylinder.bottomRadius = kSegmentRadius / k;
+  for (TObject* o : doc.ObjectsOf(ObjectKind::Point)) {
+    auto* point = AsPoint(o);
+    point->SetScale(1 / k);
+    if (point->Label) {
+      // Face the camera: the line of sight, in the frame the label sits in.
+      Vector3 toCamera = ws.scene.camera.position - point->AbsolutePosition();
+      point->Label->SetDirection(point->AbsoluteToLocalVector(toCamera));
+      point->Label->SetUp({0, 1, 0});
+    }
+  }
+  for (TObject* o : doc.ObjectsOf(ObjectKind::Plane)) {
+    auto* plane = AsPlane(o);
+    plane->plane.width = plane->plane.height = kPlaneSide / k;
+    for (TPunkt* marker : plane->Markers)
+      if (marker) marker->sphere.radius = kMarkerRadius / k;
+  }
+  for (TObject* o : doc.ObjectsOf(ObjectKind::Circle)) o->torus.minorRadius = kCircleTube / k;
+  if (ws.compensateView) ws.compensateView(ws, k);
+}
+
+}  // namespace geomira
