@@ -1,6 +1,8 @@
 #include "ui/fixed_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "io/settings.h"
 
@@ -55,7 +57,9 @@ FixedScene BuildFixedScene(Scene& scene, SceneNode& targetCube, SceneNode& dummy
   Orient(*f.dummyCube, kStartDirection, kStartUp);
   f.dummyCube->hasInertia = true;
 
-  f.koordinates = &f.dummyCube->AddNewChild(NodeKind::Group, "Koordinates");
+  // Axes and grids go before the document's "Objects", the planes after it.
+  const int objectsIndex = std::max(0, f.dummyCube->IndexOf(&objects));
+  f.koordinates = &f.dummyCube->InsertChild(objectsIndex, std::make_unique<SceneNode>(NodeKind::Group, "Koordinates"));
   const Vector3 sceneAxis[3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};  // X1, X2, X3 in scene order
   const char* axisNames[3] = {"x1", "x2", "x3"};
   const Vector4 axisColors[3] = {{0, 0.498f, 1, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}};
@@ -82,7 +86,7 @@ FixedScene BuildFixedScene(Scene& scene, SceneNode& targetCube, SceneNode& dummy
   }
   for (int i = 0; i < 3; ++i) f.names[i] = &AddText(*f.koordinates, axisNames[i], namePositions[i], nameColors[i], 0.5f);
 
-  f.grid = &f.dummyCube->AddNewChild(NodeKind::Group, "Grid");
+  f.grid = &f.dummyCube->InsertChild(objectsIndex + 1, std::make_unique<SceneNode>(NodeKind::Group, "Grid"));
   f.grids[0] = &AddGrid(*f.grid, "X1X2Grid", true, false, true);
   f.grids[1] = &AddGrid(*f.grid, "X1X3Grid", false, true, true);
   f.grids[2] = &AddGrid(*f.grid, "X2X3Grid", true, true, false);

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "model/realise.h"
 #include "ui/gradient.h"
 #include "ui/icons.h"
 #include "ui/info_screen.h"
@@ -788,7 +789,7 @@ void MainWindow::ApplySettings() {
   }
   // 9: scale of the objects, grids and ticks.
   const float gridStep = fixed_.grids[0]->grid.x.step;
-  if (fixed_.objects->Scale().x != s.Scale || std::abs(gridStep - s.Step * s.Scale) > 1e-6f * std::max(1.0f, gridStep)) {
+  if (fixed_.objects->GetScale().x != s.Scale || std::abs(gridStep - s.Step * s.Scale) > 1e-6f * std::max(1.0f, gridStep)) {
     ws_->SetScale(s.Scale);
     CompensateSizes(s.Scale);
   }
@@ -797,7 +798,7 @@ void MainWindow::ApplySettings() {
 
 void MainWindow::CompensateSizes(float k) {
   ws_->SetScale(k);
-  ViewPartOfCompensate(k);
+  geomira::CompensateSizes(*ws_, k);  // the objects, then the view part through compensateView
 }
 
 void MainWindow::ViewPartOfCompensate(float k) {

@@ -18,7 +18,7 @@ void Navigator::Pan(float h, float v) {
   const Vector3 u = Cross(r, f);
   const Vector3 move = r * h + u * v;
   if (!std::isfinite(move.x) || !std::isfinite(move.y) || !std::isfinite(move.z)) return;
-  fixed_.targetCube->SetPosition(fixed_.targetCube->Position() + move);
+  fixed_.targetCube->SetPosition(fixed_.targetCube->GetPosition() + move);
   camera.position = camera.position + move;
 }
 

@@ -160,10 +160,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.edit2()->text(), QString("1"));
     QCOMPARE(w.edit3()->text(), QString("0,5"));
     QCOMPARE(grid(), 1.0f);
-    QCOMPARE(w.fixedScene().objects->Scale().x, 2.0f);
+    QCOMPARE(w.fixedScene().objects->GetScale().x, 2.0f);
     const SceneNode& x1 = *w.fixedScene().tickGroups[0];
     QCOMPARE(QString::fromStdString(x1.Child(1).text.text), QString("-2,5"));
-    QCOMPARE(x1.Child(1).Position().z, -5.0f);
+    QCOMPARE(x1.Child(1).GetPosition().z, -5.0f);
     QCOMPARE(QString::fromStdString(x1.Child(x1.ChildCount() - 1).text.text), QString("2,5"));
 
     // Typing 0,5 passes through 0 and 0, without effect.
@@ -269,7 +269,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(w.edit1()->text(), QString(r.a));
       QCOMPARE(w.edit2()->text(), QString(r.b));
       QCOMPARE(w.edit3()->text(), QString(r.step3));
-      QCOMPARE(f.objects->Scale().x, r.scale);
+      QCOMPARE(f.objects->GetScale().x, r.scale);
     }
   }
 
@@ -355,7 +355,7 @@ class MainWindowTest : public QObject {
     nav.MousePress(0, 0);
     nav.MouseMove(-10, 0, false, false, true, false);
     QVERIFY(std::abs(camera.position.x - 0.2f) < 1e-5f);
-    QVERIFY(std::abs(w.fixedScene().targetCube->Position().x - 0.2f) < 1e-5f);
+    QVERIFY(std::abs(w.fixedScene().targetCube->GetPosition().x - 0.2f) < 1e-5f);
   }
 
   void rotationButtonsAndViews() {
@@ -371,9 +371,9 @@ class MainWindowTest : public QObject {
     nav.RotationPressed(RotationAxis::X3, true);
     nav.RotationReleased(RotationAxis::X3, true, 10150);
     QCOMPARE(nav.RotationSpeed(RotationAxis::X3), 100.0f);
-    const Vector3 d0 = f.dummyCube->Direction();
+    const Vector3 d0 = f.dummyCube->GetDirection();
     w.AdvanceFrame(0.1);
-    QVERIFY(std::abs(AngleBetween(d0, f.dummyCube->Direction()) - 10) < 0.05f);
+    QVERIFY(std::abs(AngleBetween(d0, f.dummyCube->GetDirection()) - 10) < 0.05f);
     // Clicking a button of the axis again stops it.
     nav.RotationPressed(RotationAxis::X3, false);
     QCOMPARE(nav.RotationSpeed(RotationAxis::X3), -100.0f);
@@ -387,11 +387,11 @@ class MainWindowTest : public QObject {
     // Looking along X2 and back to the standard view.
     w.edit1()->setText("3");
     nav.LookAlong(1);
-    QCOMPARE(f.dummyCube->Direction(), (Vector3{-1, 0, 0}));
+    QCOMPARE(f.dummyCube->GetDirection(), (Vector3{-1, 0, 0}));
     QCOMPARE(w.workspace().scene.camera.sceneScale, 1.5f);
     nav.StandardView();
-    QVERIFY(Length(f.dummyCube->Direction() - kStartDirection) < 1e-5f);
-    QVERIFY(Length(f.dummyCube->Up() - kStartUp) < 1e-5f);
+    QVERIFY(Length(f.dummyCube->GetDirection() - kStartDirection) < 1e-5f);
+    QVERIFY(Length(f.dummyCube->GetUp() - kStartUp) < 1e-5f);
     QCOMPARE(w.settings().Scale, 1.0f);
     QCOMPARE(w.edit1()->text(), QString("1"));
     QCOMPARE(w.workspace().scene.camera.sceneScale, 1.1f);
