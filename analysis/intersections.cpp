@@ -1,0 +1,486 @@
+#include "analysis/intersections.h"
+
+#include <cmath>
+
+namespace geomira::geo {
+
+namespace {
+
+constexpr Real kSevenDecimals = 1e7L;
+constexpr Real kSixDecimals = 1e6L;
+
+// What a basic routine found, before it is turned into a result.
+struct Found {
+  enum Type { None, Same, Point, Pair, Line, Circle } type = None;
+  Vector3 a, b;  // the point, or the pair from a to b
+  geo::Line line;
+  geo::Circle circle;
+};
+
+Found FoundNone() { return {}; }
+Found FoundSame() { return {Found::Same, {}, {}, {}, {}}; }
+Found FoundPoint(Vector3 a) { return {Found::Point, a, {}, {}, {}}; }
+Found FoundPair(Vector3 a, Vector3 b) { return {Found::Pair, a, b, {}, {}}; }
+
+Meet Nothing() { return {}; }
+Meet NewPoint(Vector3 at) { return {geo::Point{at}, -1, false}; }
+Meet NewPair(Vector3 a, Vector3 b) { return {Segment::Between(a, b), -1, true}; }
+Meet NewSegment(Vector3 a, Vector3 b) { return {Segment::Between(a, b), -1, false}; }
+
+// Maps a none / point / pair finding to a result; `same` is what "the same" means.
+Meet ToMeet(const Found& f, const Meet& same) {
+  switch (f.type) {
+    case Found::Same: return same;
+    case Found::Point: return NewPoint(f.a);
+    case Found::Pair: return NewPair(f.a, f.b);
+    case Found::Line: return {f.line, -1, false};
+    case Found::Circle: return {f.circle, -1, false};
+    case Found::None: break;
+  }
+  return Nothing();
+}
+
+Real Determinant(Vector3 r1, Vector3 r2, Vector3 r3) {
+  return r1.x * (static_cast<Real>(r2.y) * r3.z - static_cast<Real>(r2.z) * r3.y) -
+         r1.y * (static_cast<Real>(r2.x) * r3.z - static_cast<Real>(r2.z) * r3.x) +
+         r1.z * (static_cast<Real>(r2.x) * r3.y - static_cast<Real>(r2.y) * r3.x);
+}
+
+// A unit vector perpendicular to n: n crossed with the axis it is least aligned with.
+Vector3 Perpendicular(Vector3 n) {
+  Vector3 axis{1, 0, 0};
+  if (std::fabs(n.y) < std::fabs(n.x) && std::fabs(n.y) <= std::fabs(n.z)) {
+    axis = {0, 1, 0};
+  } else if (std::fabs(n.z) < std::fabs(n.x) && std::fabs(n.z) < std::fabs(n.y)) {
+    axis = {0, 0, 1};
+  }
+  return XUnit(XCross(n, axis));
+}
+
+Plane PlaneOf(const Circle& k) { return {k.centre, k.normal, k.normal}; }
+
+// A point known to lie in the circle's plane is on the circle when its distance
+// from the centre is the radius.
+bool OnRim(Vector3 p, const Circle& k) {
+  return WithinZero(XLength(k.centre - p) - k.radius, kTouchTolerance);
+}
+
+// Line with line; g1's point is the one returned.
+Found MeetLines(const Line& g1, const Line& g2) {
+  Vector3 d = g2.base - g1.base;
+  if (Parallel(g1.dir, g2.dir)) {
+    if (Parallel(d, g1.dir) || WithinZero(XLength(d), kBaseTolerance)) return FoundSame();
+    return FoundNone();
+  }
+  float det = static_cast<float>(Determinant(g1.dir, g2.dir, d));
+  if (!WithinZero(det, kCoplanarTolerance)) return FoundNone();
+  Vector3 w = XCross(g2.dir, XCross(g1.dir, g2.dir));
+  float t = static_cast<float>(XDot(d, w) / XDot(g1.dir, w));
+  t = RoundDecimals(t, kSevenDecimals);
+  return FoundPoint(XAxpy(g1.base, t, g1.dir));
+}
+
+// Line with the plane through p0 with unit normal n.
+Found MeetLinePlane(const Line& g, Vector3 p0, Vector3 n) {
+  Real un = XDot(g.dir, n);
+  if (!WithinZero(un, kTouchTolerance)) {
+    float t = static_cast<float>(XDot(n, p0 - g.base) / un);
+    return FoundPoint(RoundDecimals(XAxpy(g.base, t, g.dir), kSixDecimals));
+  }
+  if (WithinZero(XDot(g.base - p0, n), kTouchTolerance)) return FoundSame();
+  return FoundNone();
+}
+
+// Plane with plane; the line's base point lies in e1. The defined normals build
+// the line when both operands are planes with usable normals.
+Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
+  if (Parallel(e1.normal, e2.normal)) {
+    if (WithinZero(XDot(e2.point - e1.point, e1.normal), kTouchTolerance)) return FoundSame();
+    return FoundNone();
+  }
+  Vector3 n1 = e1.normal;
+  Vector3 n2 = e2.normal;
+  if (bothPlanes && !WithinZero(XLength(e1.defined), kTouchTolerance) &&
+      !WithinZero(XLength(e2.defined), kTouchTolerance)) {
+    n1 = e1.defined;
+    n2 = e2.defined;
+  }
+  Vector3 d = XCross(n1, n2);
+  Vector3 w = XCross(n1, d);
+  float t = static_cast<float>(XDot(e2.point - e1.point, n2) / XDot(w, n2));
+  Found f;
+  f.type = Found::Line;
+  f.line = Line::Through(RoundDecimals(XAxpy(e1.point, t, w), kSixDecimals), d);
+  return f;
+}
+
+// Line with the sphere around c with radius r: none, the touching point, or the
+// two common points in the line's direction.
+Found MeetLineSphere(const Line& g, Vector3 c, float r) {
+  Vector3 foot = XAxpy(g.base, XDot(c - g.base, g.dir), g.dir);
+  float a = static_cast<float>(XLength(c - foot));
+  if (!(a <= r)) return FoundNone();
+  if (a == r) return FoundPoint(foot);
+  float h = static_cast<float>(std::sqrt(static_cast<Real>(r) * r - static_cast<Real>(a) * a));
+  return FoundPair(XAxpy(foot, -h, g.dir), XAxpy(foot, h, g.dir));
+}
+
+Found MeetLineCircle(const Line& g, const Circle& k) {
+  Found f = MeetLinePlane(g, k.centre, k.normal);
+  switch (f.type) {
+    case Found::Point: return PointOnCircle(f.a, k) ? f : FoundNone();
+    // Within the circle's plane its common points with the line are the sphere's.
+    case Found::Same: return MeetLineSphere(g, k.centre, k.radius);
+    default: return FoundNone();
+  }
+}
+
+// Sphere A with sphere B.
+Found MeetSpheres(const Sphere& A, const Sphere& B) {
+  Vector3 d = B.centre - A.centre;
+  Real dl = XLength(d);
+  float len = static_cast<float>(dl);
+  if (len == 0 && A.radius == B.radius) return FoundSame();
+  float sum = static_cast<float>(static_cast<Real>(A.radius) + B.radius);
+  if (!(len <= sum)) return FoundNone();
+  if (len == sum) return FoundPoint(XAxpy(A.centre, A.radius / dl, d));
+  if (len == 0) return FoundNone();
+  Real dd = dl * dl;
+  float h = static_cast<float>((dd + static_cast<Real>(A.radius) * A.radius -
+                                static_cast<Real>(B.radius) * B.radius) / (2 * dd));
+  float s2 = static_cast<float>(static_cast<Real>(A.radius) * A.radius - static_cast<Real>(h) * h * dd);
+  if (s2 < 0) return FoundNone();
+  // Spheres touching from inside meet in one point, as from outside.
+  if (s2 == 0) return FoundPoint(XAxpy(A.centre, h, d));
+  Found f;
+  f.type = Found::Circle;
+  f.circle = {XAxpy(A.centre, h, d), XUnit(d), static_cast<float>(std::sqrt(static_cast<Real>(s2)))};
+  return f;
+}
+
+enum class OverlapType { None, First, Second, Part, Point };
+struct Overlap {
+  OverlapType type = OverlapType::None;
+  Vector3 a, b;
+};
+
+// Two segments on one carrier line.
+Overlap OverlapCollinear(const Segment& s1, const Segment& s2) {
+  Real gap = XLength(s1.mid - s2.mid);
+  if (!(gap < (static_cast<Real>(s1.length) + s2.length) / 2)) return {};
+  bool startOn = PointOnSegment(s1.start, s2);
+  bool endOn = PointOnSegment(s1.end, s2);
+  if (startOn && endOn) return {OverlapType::First, {}, {}};
+  if (!startOn && !endOn) return {OverlapType::Second, {}, {}};
+  Vector3 named = startOn ? s1.start : s1.end;
+  bool aOn = PointOnSegment(s2.start, s1);
+  bool bOn = PointOnSegment(s2.end, s1);
+  Vector3 x;
+  if (aOn && bOn) {
+    // Both ends of s2 lie on s1: the one away from the end of s1 that is kept.
+    x = XLength(s2.start - named) >= XLength(s2.end - named) ? s2.start : s2.end;
+  } else if (aOn) {
+    x = s2.start;
+  } else if (bOn) {
+    x = s2.end;
+  } else {
+    return {OverlapType::Point, named, {}};
+  }
+  return startOn ? Overlap{OverlapType::Part, s1.start, x} : Overlap{OverlapType::Part, x, s1.end};
+}
+
+// The two common points of a segment's carrier with a sphere or circle, cut to
+// the segment: those of the two points that lie on it.
+Meet ChordEnds(const Found& chord, const Segment& s) {
+  bool first = PointOnSegment(chord.a, s);
+  bool second = PointOnSegment(chord.b, s);
+  if (first && second) return NewPair(chord.a, chord.b);
+  if (first) return NewPoint(chord.a);
+  if (second) return NewPoint(chord.b);
+  return Nothing();
+}
+
+// A touching point or a chord of a segment's carrier, cut to the segment.
+Meet OnSegment(const Found& f, const Segment& s) {
+  if (f.type == Found::Point) return PointOnSegment(f.a, s) ? NewPoint(f.a) : Nothing();
+  if (f.type == Found::Pair) return ChordEnds(f, s);
+  return Nothing();
+}
+
+const Segment& SegmentOf(const Meet& m) { return std::get<Segment>(m.shape); }
+const Line& LineOf(const Meet& m) { return std::get<Line>(m.shape); }
+const Plane& PlaneOfMeet(const Meet& m) { return std::get<Plane>(m.shape); }
+const Circle& CircleOf(const Meet& m) { return std::get<Circle>(m.shape); }
+const Sphere& SphereOf(const Meet& m) { return std::get<Sphere>(m.shape); }
+
+// The point operand p with any other kind x: p itself or nothing.
+Meet PointWith(const Meet& p, const Meet& x) {
+  Vector3 at = std::get<Point>(p.shape).at;
+  bool on = false;
+  switch (x.kind()) {
+    case Kind::Segment: on = PointOnSegment(at, SegmentOf(x)); break;
+    case Kind::Line: on = PointOnLine(at, LineOf(x)); break;
+    case Kind::Plane: on = PointInPlane(at, PlaneOfMeet(x).point, PlaneOfMeet(x).normal); break;
+    case Kind::Circle: on = PointOnCircle(at, CircleOf(x)); break;
+    case Kind::Sphere: on = PointInSphere(at, SphereOf(x)); break;
+    default: break;
+  }
+  return on ? p : Nothing();
+}
+
+Meet LineWithLine(const Meet& g1, const Meet& g2) {
+  return ToMeet(MeetLines(LineOf(g1), LineOf(g2)), g1);
+}
+
+Meet LineWithPlane(const Meet& g, const Meet& e) {
+  const Plane& plane = PlaneOfMeet(e);
+  return ToMeet(MeetLinePlane(LineOf(g), plane.point, plane.normal), g);
+}
+
+Meet PlaneWithPlane(const Meet& e1, const Meet& e2) {
+  return ToMeet(MeetPlanes(PlaneOfMeet(e1), PlaneOfMeet(e2), true), e1);
+}
+
+Meet LineWithSphere(const Meet& g, const Meet& k) {
+  const Sphere& sphere = SphereOf(k);
+  return ToMeet(MeetLineSphere(LineOf(g), sphere.centre, sphere.radius), Nothing());
+}
+
+Meet LineWithCircle(const Meet& g, const Meet& k) {
+  return ToMeet(MeetLineCircle(LineOf(g), CircleOf(k)), Nothing());
+}
+
+Meet SegmentWithLine(const Meet& s, const Meet& g) {
+  const Segment& seg = SegmentOf(s);
+  Found f = MeetLines(LineOf(g), Carrier(seg));
+  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
+  return f.type == Found::Same ? s : Nothing();
+}
+
+Meet SegmentWithPlane(const Meet& s, const Meet& e) {
+  const Segment& seg = SegmentOf(s);
+  const Plane& plane = PlaneOfMeet(e);
+  Found f = MeetLinePlane(Carrier(seg), plane.point, plane.normal);
+  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
+  return f.type == Found::Same ? s : Nothing();
+}
+
+Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
+  const Segment& s1 = SegmentOf(m1);
+  const Segment& s2 = SegmentOf(m2);
+  Found f = MeetLines(Carrier(s1), Carrier(s2));
+  if (f.type == Found::Point) {
+    return PointOnSegment(f.a, s1) && PointOnSegment(f.a, s2) ? NewPoint(f.a) : Nothing();
+  }
+  if (f.type != Found::Same) return Nothing();
+  Overlap o = OverlapCollinear(s1, s2);
+  switch (o.type) {
+    case OverlapType::First: return m1;
+    case OverlapType::Second: return m2;
+    case OverlapType::Part: return NewSegment(o.a, o.b);
+    case OverlapType::Point: return NewPoint(o.a);
+    case OverlapType::None: break;
+  }
+  return Nothing();
+}
+
+Meet SegmentWithSphere(const Meet& s, const Meet& k) {
+  const Segment& seg = SegmentOf(s);
+  const Sphere& sphere = SphereOf(k);
+  return OnSegment(MeetLineSphere(Carrier(seg), sphere.centre, sphere.radius), seg);
+}
+
+Meet SegmentWithCircle(const Meet& s, const Meet& k) {
+  const Segment& seg = SegmentOf(s);
+  return OnSegment(MeetLineCircle(Carrier(seg), CircleOf(k)), seg);
+}
+
+// Circle with plane at the level of findings: none, the same plane, a touching
+// point, or the chord of the circle along the planes' common line.
+Found MeetCirclePlane(const Circle& k, const Plane& e) {
+  Found f = MeetPlanes(PlaneOf(k), e, false);
+  if (f.type != Found::Line) return f;
+  // The common line lies in the circle's plane by construction; testing that
+  // again after its base point was rounded could reject it.
+  return MeetLineSphere(f.line, k.centre, k.radius);
+}
+
+Meet CircleWithPlane(const Meet& k, const Meet& e) {
+  return ToMeet(MeetCirclePlane(CircleOf(k), PlaneOfMeet(e)), k);
+}
+
+Meet SphereWithPlane(const Meet& k, const Meet& e) {
+  const Sphere& sphere = SphereOf(k);
+  const Plane& plane = PlaneOfMeet(e);
+  // An auxiliary circle of the sphere whose plane stands perpendicular to e.
+  Circle helper{sphere.centre, Perpendicular(plane.normal), sphere.radius};
+  Found f = MeetCirclePlane(helper, plane);
+  if (f.type == Found::Point) return NewPoint(f.a);
+  if (f.type != Found::Pair) return Nothing();
+  Vector3 mid = XAxpy(f.a, 0.5L, f.b - f.a);
+  float radius = static_cast<float>(XLength(f.b - f.a) / 2);
+  return {Circle{mid, plane.normal, radius}, -1, false};
+}
+
+// k1 is the second operand, k2 the first.
+Meet CircleWithCircle(const Meet& m1, const Meet& m2) {
+  const Circle& k1 = CircleOf(m1);
+  const Circle& k2 = CircleOf(m2);
+  Found f = MeetPlanes(PlaneOf(k1), PlaneOf(k2), false);
+  if (f.type == Found::None) return Nothing();
+  if (f.type == Found::Line) {
+    // The common line lies in both planes: k1's points on it are common to
+    // both circles when they lie on k2 as well.
+    Found x = MeetLineSphere(f.line, k1.centre, k1.radius);
+    if (x.type == Found::Point) return OnRim(x.a, k2) ? NewPoint(x.a) : Nothing();
+    if (x.type != Found::Pair) return Nothing();
+    bool first = OnRim(x.a, k2);
+    bool second = OnRim(x.b, k2);
+    if (first && second) return NewPair(x.a, x.b);
+    if (first) return NewPoint(x.a);
+    if (second) return NewPoint(x.b);
+    return Nothing();
+  }
+  // One plane.
+  Vector3 d = k2.centre - k1.centre;
+  Real dd = XDot(d, d);
+  if (dd == 0) return k1.radius == k2.radius ? m1 : Nothing();
+  Real r1 = k1.radius;
+  Real r2 = k2.radius;
+  float h = static_cast<float>((dd + r1 * r1 - r2 * r2) / (2 * dd));
+  Vector3 m = XAxpy(k1.centre, h, d);
+  float s2 = static_cast<float>(r1 * r1 - static_cast<Real>(h) * h * dd);
+  if (s2 < 0) return Nothing();
+  float s = static_cast<float>(std::sqrt(static_cast<Real>(s2)));
+  Vector3 w = XUnit(XCross(k1.normal, d));
+  return NewPair(XAxpy(m, -s, w), XAxpy(m, s, w));
+}
+
+Meet CircleWithSphere(const Meet& mk, const Meet& mK) {
+  const Circle& k = CircleOf(mk);
+  const Sphere& K = SphereOf(mK);
+  if (k.centre == K.centre && k.radius == K.radius) return mk;
+  Found f = MeetSpheres(K, Sphere{k.centre, k.radius});
+  switch (f.type) {
+    case Found::Same: return mk;
+    case Found::Point: return PointOnCircle(f.a, k) ? NewPoint(f.a) : Nothing();
+    case Found::Circle: return CircleWithCircle(Meet{f.circle, -1, false}, mk);
+    default: return Nothing();
+  }
+}
+
+// A is the second operand, B the first.
+Meet SphereWithSphere(const Meet& a, const Meet& b) {
+  return ToMeet(MeetSpheres(SphereOf(a), SphereOf(b)), a);
+}
+
+// A point pair as an operand: each of its points that meets the other operand.
+Meet ThroughPointPair(const Meet& other, const Meet& pair, bool pairIsSecond) {
+  const Segment& s = SegmentOf(pair);
+  Meet p1 = NewPoint(s.start);
+  Meet p2 = NewPoint(s.end);
+  Meet r1 = pairIsSecond ? IntersectPair(other, p1) : IntersectPair(p1, other);
+  Meet r2 = pairIsSecond ? IntersectPair(other, p2) : IntersectPair(p2, other);
+  if (!r1.empty() && !r2.empty()) return pair;
+  if (!r1.empty()) return r1;
+  return r2;
+}
+
+bool IsFiniteMeet(const Meet& m) {
+  switch (m.kind()) {
+    case Kind::Point: return IsFinite(std::get<Point>(m.shape).at);
+    case Kind::Segment: return IsFinite(SegmentOf(m).start) && IsFinite(SegmentOf(m).end);
+    case Kind::Line: return IsFinite(LineOf(m).base) && IsFinite(LineOf(m).dir) &&
+                            XLength(LineOf(m).dir) > 0;
+    case Kind::Circle: return IsFinite(CircleOf(m).centre) && IsFinite(CircleOf(m).normal) &&
+                              std::isfinite(CircleOf(m).radius);
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool SamePoint(Vector3 p, Vector3 q) { return p == q; }
+
+bool PointOnSegment(Vector3 p, const Segment& s) {
+  return WithinZero(XLength(s.start - p) + XLength(s.end - p) - s.length, kTouchTolerance);
+}
+
+bool PointOnLine(Vector3 p, const Line& g) {
+  Vector3 d = p - g.base;
+  return Parallel(d, g.dir) || WithinZero(XLength(d), kBaseTolerance);
+}
+
+bool PointInPlane(Vector3 p, Vector3 q, Vector3 n) {
+  return std::fabs(XDot(q - p, n)) < kTouchTolerance;
+}
+
+bool PointOnCircle(Vector3 p, const Circle& k) {
+  return PointInPlane(p, k.centre, k.normal) && OnRim(p, k);
+}
+
+bool PointInSphere(Vector3 p, const Sphere& k) { return XLength(k.centre - p) < k.radius; }
+
+Meet IntersectPair(const Meet& first, const Meet& second) {
+  if (second.pointPair) return ThroughPointPair(first, second, true);
+  if (first.pointPair) return ThroughPointPair(second, first, false);
+  Kind a = first.kind();
+  Kind b = second.kind();
+  if (a == Kind::None || b == Kind::None || a == Kind::Locus || b == Kind::Locus) return Nothing();
+  if (a == b) {
+    switch (a) {
+      case Kind::Point:
+        return SamePoint(std::get<Point>(first.shape).at, std::get<Point>(second.shape).at) ? second
+                                                                                            : Nothing();
+      case Kind::Segment: return SegmentWithSegment(second, first);
+      case Kind::Line: return LineWithLine(second, first);
+      case Kind::Plane: return PlaneWithPlane(second, first);
+      case Kind::Circle: return CircleWithCircle(second, first);
+      case Kind::Sphere: return SphereWithSphere(second, first);
+      default: return Nothing();
+    }
+  }
+  // Mixed kinds: the routine depends on the kinds only, not on their order.
+  const Meet& lo = a < b ? first : second;
+  const Meet& hi = a < b ? second : first;
+  switch (lo.kind()) {
+    case Kind::Point: return PointWith(lo, hi);
+    case Kind::Segment:
+      switch (hi.kind()) {
+        case Kind::Line: return SegmentWithLine(lo, hi);
+        case Kind::Plane: return SegmentWithPlane(lo, hi);
+        case Kind::Circle: return SegmentWithCircle(lo, hi);
+        case Kind::Sphere: return SegmentWithSphere(lo, hi);
+        default: return Nothing();
+      }
+    case Kind::Line:
+      switch (hi.kind()) {
+        case Kind::Plane: return LineWithPlane(lo, hi);
+        case Kind::Circle: return LineWithCircle(lo, hi);
+        case Kind::Sphere: return LineWithSphere(lo, hi);
+        default: return Nothing();
+      }
+    case Kind::Plane:
+      switch (hi.kind()) {
+        case Kind::Circle: return CircleWithPlane(hi, lo);
+        case Kind::Sphere: return SphereWithPlane(hi, lo);
+        default: return Nothing();
+      }
+    case Kind::Circle: return hi.kind() == Kind::Sphere ? CircleWithSphere(lo, hi) : Nothing();
+    default: return Nothing();
+  }
+}
+
+Meet IntersectShapes(const std::vector<Shape>& operands) {
+  if (operands.empty()) return Nothing();
+  int last = static_cast<int>(operands.size()) - 1;
+  Meet r{operands[last], last, false};
+  for (int k = last - 1; k >= 0 && !r.empty(); --k) {
+    r = IntersectPair(Meet{operands[k], k, false}, r);
+    // Degenerate input gives nothing rather than a result made of not-a-numbers.
+    if (r.operand < 0 && !IsFiniteMeet(r)) r = Nothing();
+  }
+  return r;
+}
+
+}  // namespace geomira::geo
