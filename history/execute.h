@@ -5,6 +5,7 @@
 // "Bearbeiten" menu.
 #include <string>
 
+#include "base/errors.h"
 #include "history/actions.h"
 #include "model/workspace.h"
 

@@ -1,5 +1,7 @@
 #include "history/replay.h"
 
+#include <utility>
+
 #include "base/errors.h"
 #include "history/execute.h"
 
@@ -105,8 +107,12 @@ std::string TActTest::MarkedText(const TActionsList& list) {
 }
 
 bool TActTest::Tick(const TActionsList& list) {
-  if (memo_ == list.Text()) return false;
-  memo_ = MarkedText(list);
+  // Compared with the marked text, not the bare list text: with the memo
+  // equal to the bare text (cursor 0) a later redo would otherwise never
+  // bring the marker back.
+  std::string marked = MarkedText(list);
+  if (memo_ == marked) return false;
+  memo_ = std::move(marked);
   return true;
 }
 

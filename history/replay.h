@@ -89,8 +89,8 @@ class TActTest {
   // The memo text for the list: every entry followed by CR LF, the entry at
   // Cursor - 1 with "   <===" appended.
   static std::string MarkedText(const TActionsList& list);
-  // One tick of the window's timer: when the memo differs from the list's
-  // text it is rewritten and marked. Returns whether it was rewritten.
+  // One tick of the window's timer: when the memo differs from the marked
+  // text of the list it is rewritten. Returns whether it was rewritten.
   bool Tick(const TActionsList& list);
   const std::string& Memo1() const { return memo_; }
 

@@ -1,10 +1,9 @@
 #include "io/script_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "history/execute.h"
+#include "io/startup.h"
 #include "io/text_file.h"
 
 namespace geomira {
@@ -35,13 +34,7 @@ void LoadScript(Workspace& ws, const std::string& fileName) {
   LoadScriptLines(ws, ScriptLines(ReadFileBytes(fileName)));
 }
 
-bool IsSceneFileName(const std::string& fileName) {
-  if (fileName.size() < 3) return false;
-  std::string ending = fileName.substr(fileName.size() - 3);
-  std::transform(ending.begin(), ending.end(), ending.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return ending == "GMD";
-}
+bool IsSceneFileName(const std::string& fileName) { return KindOfStartFile(fileName) == StartFileKind::Scene; }
 
 SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks) {
   hooks.loadScript = [&ws](const std::string& fileName) { LoadScript(ws, fileName); };
@@ -56,7 +49,7 @@ bool LoadCommandLineFile(Workspace& ws, const std::string& fileName) {
       LoadScript(ws, fileName);
     return true;
   } catch (const GeomiraError&) {
-    ws.Message(MessageKind::Error, "Geomira", kStartupLoadFailed);
+    ws.Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
     return false;
   }
 }

@@ -20,10 +20,6 @@ class ScriptError : public GeomiraError {
   std::string cause;
 };
 
-// The message shown when a file named on the command line fails to load.
-inline constexpr const char* kStartupLoadFailed =
-    "Ein Fehler beim laden ist eingetreten. Beschweren Sie sich bitte sofort beim Programmierer!";
-
 // The lines of a script file's bytes: a byte-order mark (UTF-8, UTF-16 LE or
 // BE) is honoured and dropped, anything else is Windows-1252; CR LF, a lone
 // CR and a lone LF each end a line, and a final break adds no empty line.
@@ -52,7 +48,7 @@ bool IsSceneFileName(const std::string& fileName);
 SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks = {});
 
 // The file named on the command line: a scene file or a script by its
-// ending. Any error is reported with kStartupLoadFailed; what was loaded up
+// ending. Any error is reported with kLoadFailedMessage (io/startup.h); what was loaded up
 // to the error stays. Returns whether it loaded without error.
 bool LoadCommandLineFile(Workspace& ws, const std::string& fileName);
 

@@ -133,15 +133,18 @@ TEST(ActTest, TheMemoShowsTheListWithTheLastAppliedRecordMarked) {
   EXPECT_EQ(test.Memo1(), "a\r\nb\r\nc\r\n");
   EXPECT_FALSE(test.Tick(list));
 
+  // A redo from cursor 0 brings the marker, although the list's text did
+  // not change.
   list.Cursor = 2;
   EXPECT_TRUE(test.Tick(list));
   EXPECT_EQ(test.Memo1(), "a\r\nb   <===\r\nc\r\n");
-  // The marked memo differs from the list's text, so every tick rewrites it.
+  EXPECT_FALSE(test.Tick(list));
+  list.Strings.push_back("d");
   EXPECT_TRUE(test.Tick(list));
-  EXPECT_EQ(test.Memo1(), TActTest::MarkedText(list));
+  EXPECT_EQ(test.Memo1(), "a\r\nb   <===\r\nc\r\nd\r\n");
 
   list.Cursor = 3;
-  EXPECT_EQ(TActTest::MarkedText(list), "a\r\nb\r\nc   <===\r\n");
+  EXPECT_EQ(TActTest::MarkedText(list), "a\r\nb\r\nc   <===\r\nd\r\n");
 }
 
 }  // namespace

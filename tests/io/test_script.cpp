@@ -6,6 +6,7 @@
 
 #include "history/execute.h"
 #include "io/script_file.h"
+#include "io/startup.h"
 #include "tests/history/history_fixture.h"
 
 namespace geomira {
@@ -13,7 +14,6 @@ namespace {
 
 using testing::kRed;
 using testing::PointRecord;
-using testing::RecordingFrontend;
 using testing::RecordingFrontend;
 
 namespace fs = std::filesystem;
@@ -167,7 +167,7 @@ TEST_F(ScriptTest, ACommandLineFileThatFailsIsReportedWithTheStartupMessage) {
   Write(file, PointRecord("A", "1", "0", "0") + "\n" + PointRecord("B", "?", "0", "0") + "\n");
   EXPECT_FALSE(LoadCommandLineFile(ws, file));
   ASSERT_EQ(frontend.messages.size(), 1u);
-  EXPECT_EQ(frontend.messages[0].text, kStartupLoadFailed);
+  EXPECT_EQ(frontend.messages[0].text, kLoadFailedMessage);
   EXPECT_NE(Find("A"), nullptr);
 }
 
