@@ -41,7 +41,7 @@ class ConstructTest : public ::testing::Test {
     ws.tree.SetText(ws.tree.NodeOf(&o), name);
   }
   // A point whose texts may use parameters (evaluated now).
-  TPunkt& Point(const std::string& name, const char* x1, const char* x2, const char* x3) {
+  TPunkt& PointT(const std::string& name, const char* x1, const char* x2, const char* x3) {
     Vector3 v = EvaluateTriple(x1, x2, x3, ws.vars);
     TPunkt& p = NewPoint(ws, v.x, v.y, v.z);
     p.Position = T3(x1, x2, x3);

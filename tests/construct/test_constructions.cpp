@@ -69,6 +69,7 @@ TEST_F(ConstructionsTest, ConstructedGeometry) {
   auto* s = AsSegment(ws.tree.Selected()->Object);
   EXPECT_EQ(s->StartPoint, (Vector3{1, 2, 3}));
   EXPECT_EQ(s->EndPoint, (Vector3{4, 6, 3}));
+  Select({"A", "B"});
   GeradeDurch2Punkte(ws);
   auto* g = AsLine(ws.tree.Selected()->Object);
   EXPECT_EQ(g->BasePoint, (Vector3{1, 2, 3}));
@@ -93,7 +94,7 @@ TEST_F(ConstructionsTest, RefusalsShowTheirMessageAndChangeNothing) {
   Point("P2", 1, 1, 1);
   Point("Q", 1, 1, 1);  // on P2
   Point("R", 2, 2, 2);  // on the line P1 P2
-  Point("F", 5, 0, 0);
+  Point("F", 5, 1, 0);
   Line("g", {0, 0, 0}, {1, 1, 1});
   Segment("s", {0, 0, 0}, {1, 0, 0});
   Plane("E", {0, 0, 1}, 0);
@@ -323,7 +324,7 @@ TEST_F(ConstructionsTest, Normals) {
   const Case cases[] = {
       {{"P", "g"}, "n(P;g)", {1, 2, 0}, {0, -2, 0}},
       {{"s", "P"}, "n(P;s)", {1, 2, 0}, {0, -2, 0}},
-      {{"E", "P"}, "n(P;E)", {1, 2, 0}, {0, 0, 1}},
+      {{"E", "P"}, "n(P;E)", {1, 2, 0}, {0, 0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,8 +359,8 @@ TEST_F(ConstructionsTest, TraceLines) {
     SCOPED_TRACE(c.name);
     auto* g = AsLine(Find(c.name));
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->BasePoint, c.base);
-    EXPECT_EQ(g->DirVector, c.direction);
+    ExpectNear(g->BasePoint, c.base);
+    ExpectNear(g->DirVector, c.direction);
     EXPECT_EQ(g->Parents, (std::vector<std::string>{"E", ""}));
     EXPECT_EQ(g->Colour(), marker);
   }

@@ -29,7 +29,7 @@ class LocusTest : public ConstructTest {
 
 TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
   SetVariable("a", ws.vars, 3);
-  TPunkt& p = Point("P", "a", "0", "0");
+  TPunkt& p = PointT("P", "a", "0", "0");
   Select({"P"});
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "-10", "10", "100", "OL1", {1, 0, 0, 0.5f}));
   auto* locus = AsLocus(Find("OL1"));
@@ -63,7 +63,7 @@ TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
 
 TEST_F(LocusTest, RangesThatRunDownwardsOrStandStill) {
   SetVariable("a", ws.vars, 0);
-  Point("P", "a", "0", "0");
+  PointT("P", "a", "0", "0");
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "2", "-2", "4", "down", {0, 0, 0, 1}));
   EXPECT_EQ(X1s(*AsLocus(Find("down"))), (std::vector<float>{2, 1, 0, -1, -2}));
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "1,5", "1,5", "3", "still", {0, 0, 0, 1}));
@@ -72,7 +72,7 @@ TEST_F(LocusTest, RangesThatRunDownwardsOrStandStill) {
 
 TEST_F(LocusTest, DrawRefusalsKeepTheToolOpen) {
   SetVariable("a", ws.vars, 0);
-  Point("P", "a", "0", "0");
+  PointT("P", "a", "0", "0");
   Point("Q", 1, 1, 1);
   struct Case {
     const char *minimum, *maximum, *accuracy, *name, *parameter, *message;
@@ -110,7 +110,7 @@ TEST_F(LocusTest, OpeningTheTool) {
   SetVariable("b", ws.vars, 0);
   SetVariable("c", ws.vars, 0);
   Point("Fixed", 1, 2, 3);
-  Point("Moving", "c", "a", "0");
+  PointT("Moving", "c", "a", "0");
   Line("g", T3("0", "0", "b"), T3("1", "1", "1"));
   Plane("E", {0, 0, 1}, -1);
   Select({"g", "E"});
@@ -197,7 +197,7 @@ TEST_F(LocusTest, TracedPointReplacedDuringSampling) {
 
 TEST_F(LocusTest, ResamplingWithoutItsPointHidesTheLocus) {
   SetVariable("a", ws.vars, 0);
-  TPunkt& p = Point("P", "a", "0", "0");
+  TPunkt& p = PointT("P", "a", "0", "0");
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "0", "1", "1", "OL1", {0, 0, 1, 1}));
   auto* locus = AsLocus(Find("OL1"));
   // A renamed point is still found through the locus's parent entry.

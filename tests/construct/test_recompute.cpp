@@ -17,8 +17,8 @@ class RecomputeTest : public ConstructTest {
 };
 
 TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
-  Point("A", "a", "0", "0");
-  Point("B", "1", "0", "0");
+  PointT("A", "a", "0", "0");
+  PointT("B", "1", "0", "0");
   SetVariable("a", ws.vars, 0);
   Set("a", 0);
   TObject* s = Construct({"A", "B"}, StreckeDurch2Punkte);
@@ -45,9 +45,9 @@ TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
 
 TEST_F(RecomputeTest, PlaneThroughThreePoints) {
   SetVariable("a", ws.vars, 0);
-  Point("A", "0", "0", "a");
-  Point("B", "1", "0", "1");
-  Point("C", "0", "1", "1");
+  PointT("A", "0", "0", "a");
+  PointT("B", "1", "0", "1");
+  PointT("C", "0", "1", "1");
   auto* e = AsPlane(Construct({"A", "B", "C"}, EbeneDurch3Punkte));
   ASSERT_NE(e, nullptr);
   Set("a", 1);
@@ -59,7 +59,7 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
   EXPECT_TRUE(e->visible);
 
   // C on the line AB: hidden, and back.
-  Point("D", "2", "b", "0");
+  PointT("D", "2", "b", "0");
   SetVariable("b", ws.vars, 1);
   Point("O", 0, 0, 0);
   Point("X", 1, 0, 0);
@@ -73,7 +73,7 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
 
 TEST_F(RecomputeTest, PlaneThroughPointAndLine) {
   SetVariable("a", ws.vars, 1);
-  Point("P", "0", "a", "0");
+  PointT("P", "0", "a", "0");
   Line("g", T3("0", "0", "0"), T3("1", "0", "0"));
   auto* e = AsPlane(Construct({"g", "P"}, EbeneDurchPunktGerade));
   ASSERT_NE(e, nullptr);
@@ -118,7 +118,7 @@ TEST_F(RecomputeTest, IntersectionPointTurnsIntoALineAndBack) {
   ASSERT_NE(AsPoint(back), nullptr);
   EXPECT_EQ(AsPoint(back)->Coords, (Vector3{0, 0, 0}));
   EXPECT_EQ(ws.tree.NodeOf(back)->Parent()->Text, "Punkte");
-  EXPECT_EQ(back->Label->text.text, "S(g1;g2)");
+  EXPECT_EQ(AsPoint(back)->Label->text.text, "S(g1;g2)");
   EXPECT_TRUE(Find(childName)->visible);
   EXPECT_EQ(ws.document.CountOf(ObjectKind::Line), 2);
 }
@@ -171,7 +171,7 @@ TEST_F(RecomputeTest, CircleHidesWhileItsRadiusIsNotPositive) {
 
 TEST_F(RecomputeTest, NormalFollowsTheFootAlongTheSegment) {
   SetVariable("a", ws.vars, 1);
-  Point("P", "a", "1", "0");
+  PointT("P", "a", "1", "0");
   Segment("s", {0, 0, 0}, {2, 0, 0});
   auto* n = AsLine(Construct({"P", "s"}, MakeNormalClick));
   ASSERT_NE(n, nullptr);
@@ -186,7 +186,7 @@ TEST_F(RecomputeTest, NormalFollowsTheFootAlongTheSegment) {
 
 TEST_F(RecomputeTest, NormalToAPlaneReturnsAfterItsPointHadNoResult) {
   SetVariable("b", ws.vars, 1);
-  TPunkt& p = Point("P", "1", "b", "0");
+  TPunkt& p = PointT("P", "1", "b", "0");
   Plane("E", {0, 0, 1}, 0);
   auto* n = AsLine(Construct({"P", "E"}, MakeNormalClick));
   ASSERT_NE(n, nullptr);
@@ -220,7 +220,7 @@ TEST_F(RecomputeTest, TraceLineInX2PlaneAndItsLossWhenParallelToX1) {
 
 TEST_F(RecomputeTest, ParameterNamesAreFoundAsPlainSubstrings) {
   SetVariable("s", ws.vars, 5);
-  TPunkt& p = Point("P", "sqrt(4)", "0", "0");
+  TPunkt& p = PointT("P", "sqrt(4)", "0", "0");
   SetKugel(ws, p, MathToScene({9, 9, 9}), 0);
   Set("s", 6);
   EXPECT_EQ(p.Coords, (Vector3{2, 0, 0}));
@@ -238,7 +238,7 @@ TEST_F(RecomputeTest, UserHiddenObjectsStayHiddenAndStillMove) {
 
 TEST_F(RecomputeTest, FailedEvaluationHidesKeepsFieldsAndStillWalksTheChildren) {
   SetVariable("a", ws.vars, 1);
-  TPunkt& p = Point("P", "a", "0", "0");
+  TPunkt& p = PointT("P", "a", "0", "0");
   Point("Q", 5, 0, 0);
   TObject* s = Construct({"P", "Q"}, StreckeDurch2Punkte);
   p.Position = T3("a", "#", "0");
@@ -272,7 +272,7 @@ TEST_F(RecomputeTest, MissingOrWrongParentsHideWithoutComputing) {
 
 TEST_F(RecomputeTest, NameCyclesDoNotRecurseForEver) {
   SetVariable("a", ws.vars, 1);
-  Point("A", "a", "0", "0");
+  PointT("A", "a", "0", "0");
   Point("B", 1, 1, 0);
   TObject* s = Construct({"A", "B"}, StreckeDurch2Punkte);
   TObject* g = Construct({"A", "B"}, GeradeDurch2Punkte);
@@ -310,8 +310,8 @@ TEST_F(RecomputeTest, PropertiesShowTheLastRealisedObjectOnce) {
   } counting;
   ws.SetFrontend(&counting);
   SetVariable("a", ws.vars, 1);
-  Point("A", "a", "0", "0");
-  TPunkt& b = Point("B", "a", "1", "0");
+  PointT("A", "a", "0", "0");
+  TPunkt& b = PointT("B", "a", "1", "0");
   counting.count = 0;
   Set("a", 2);
   EXPECT_EQ(counting.count, 1);
