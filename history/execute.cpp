@@ -1,6 +1,7 @@
 #include "history/execute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "construct/deletion.h"
@@ -94,24 +95,28 @@ void Christen(Workspace& ws, TObject& object, const std::string& name) {
 
 // ---- block 1: creation ----
 
-void CreateLocus(Workspace& ws, const TActions& a) {
+void LocusBlock(Workspace& ws, const TActions& a) {
   Vector4 colour = ParseVector4Text(a.Value(6), ws.vars);
   float endValue = static_cast<float>(ReadNumber(a.Value(3)));
   float startValue = static_cast<float>(ReadNumber(a.Value(4)));
   int steps = ReadInteger(a.Value(5));
+  const std::string refused = "Die Ortslinie " + a.SubjectName + " kann nicht erstellt werden: ";
+  // The same bounds as the locus tool: a hand-edited script must not make
+  // the sampling run for hours or on non-numbers.
+  if (!std::isfinite(endValue) || !std::isfinite(startValue))
+    throw GeomiraError(refused + "Start- und Endwert müssen endliche Zahlen sein.");
+  if (steps > kMaxLocusSteps)
+    throw GeomiraError(refused + "Die Genauigkeit darf höchstens " + std::to_string(kMaxLocusSteps) + " sein.");
   TPunkt* traced = FindPoint(a.Value(1), ws.document);
-  if (!traced)
-    throw GeomiraError("Die Ortslinie " + a.SubjectName + " kann nicht erstellt werden: Der Punkt \"" + a.Value(1) +
-                       "\" existiert nicht.");
+  if (!traced) throw GeomiraError(refused + "Der Punkt \"" + a.Value(1) + "\" existiert nicht.");
   if (!FindParameter(a.Value(2), ws.vars))
-    throw GeomiraError("Die Ortslinie " + a.SubjectName + " kann nicht erstellt werden: Der Parameter \"" +
-                       a.Value(2) + "\" existiert nicht.");
-  TOrtsLinie* locus = MakeLocus(ws, a.SubjectName, colour, *traced, a.Value(2), endValue, startValue, steps,
-                                /*spline=*/false, /*record=*/false);
-  if (locus && !a.Visible) {
-    if (TreeNode* node = ws.tree.NodeOf(locus)) ws.tree.DeleteNode(node);
-    locus->visible = false;
-    locus->Mark = kMarkKeptHidden;
+    throw GeomiraError(refused + "Der Parameter \"" + a.Value(2) + "\" existiert nicht.");
+  TOrtsLinie& locus =
+      CreateLocus(ws, a.SubjectName, colour, *traced, a.Value(2), endValue, startValue, steps, /*record=*/false);
+  if (!a.Visible) {
+    if (TreeNode* node = ws.tree.NodeOf(&locus)) ws.tree.DeleteNode(node);
+    locus.visible = false;
+    locus.Mark = kMarkKeptHidden;
   }
 }
 
@@ -119,7 +124,7 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   std::optional<ObjectKind> kind = KindFromWord(a.ObjectKind);
   if (!kind) return;
   if (*kind == ObjectKind::Locus) {
-    CreateLocus(ws, a);
+    LocusBlock(ws, a);
     return;
   }
   TVarsArray& vars = ws.vars;
@@ -462,12 +467,17 @@ void RedoAction(Workspace& ws) {
   list.Cursor = std::min(list.Cursor + 1, list.Count());
 }
 
+// Whole runs describe only the object realised last: the properties pane
+// shows nothing else at the end, and describing thousands of intermediate
+// objects would cost more than the run itself.
 void UndoAll(Workspace& ws) {
+  DeferredDescriptions once(ws);
   const int times = ws.actions.Cursor;
   for (int i = 0; i < times; ++i) UndoAction(ws);
 }
 
 void RedoAll(Workspace& ws) {
+  DeferredDescriptions once(ws);
   const int times = ws.actions.Count() - ws.actions.Cursor;
   for (int i = 0; i < times; ++i) RedoAction(ws);
 }
