@@ -420,7 +420,7 @@ void MainWindow::BuildLeftPanel() {
     auto* box = new QCheckBox(b.text, system);
     box->setObjectName(b.text);
     box->setChecked(settings_.*(b.field));
-    box->setGeometry(12 + b.column * 112, 8 + b.row * 30, 112, 24);
+    box->setGeometry(8 + b.column * 124, 8 + b.row * 30, b.column ? 100 : 122, 24);
     const auto field = b.field;
     connect(box, &QCheckBox::clicked, this, [this, field] { CheckBoxClicked(field); });
     checkBoxes_.push_back(box);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/document.h"
+#include "model/realise.h"
 #include "ui/main_window.h"
 #include "ui/picture_file.h"
 #include "ui/renderer.h"
@@ -171,6 +172,36 @@ class RenderTest : public QObject {
     w.ApplySettings();
     QTest::qWait(200);
     SaveShot(w, "changed_settings");
+  }
+
+  void everyKindOfObject() {
+    if (qEnvironmentVariable("GEOMIRA_SHOT_DIR").isEmpty()) QSKIP("screenshots only on request");
+    MainWindow w(nullptr, QuietOptions());
+    w.resize(1016, 779);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Workspace& ws = w.workspace();
+    TPunkt& p = NewPoint(ws, 2, 1, 3);
+    Rename(&p, "P1", ws.document);
+    TPunkt& q = NewPoint(ws, -2, 3, 1);
+    Rename(&q, "Q", ws.document);
+    NewSegment(ws, 2, 1, 3, -2, 3, 1);
+    TGerade& g = NewLine(ws, 0, 0, 0, 1, -1, 0.5f);
+    NewPlane(ws, 1, 1, 2, -4);
+    NewCircle(ws, 0, -2, 1, 0, 0, 1, 1.5f);
+    NewSphere(ws, -2, -3, 2, 1);
+    TObject& locus = ws.document.Create(ObjectKind::Locus);
+    locus.visible = true;
+    locus.polyline.lineWidth = 3;
+    locus.SetColour({1, 1, 0, 1});
+    for (int i = 0; i <= 40; ++i) {
+      const float t = i / 40.0f * 6.2832f;
+      locus.polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
+    }
+    ws.tree.Select(ws.tree.NodeOf(&g));
+    w.HighlightSelection();
+    QTest::qWait(300);
+    SaveShot(w, "objects");
   }
 };
 
