@@ -802,12 +802,7 @@ void MainWindow::CompensateSizes(float k) {
 }
 
 void MainWindow::ViewPartOfCompensate(float k) {
-  const float step = settings_.Step * k;
-  for (SceneNode* grid : fixed_.grids) {
-    for (GridSampling* s : {&grid->grid.x, &grid->grid.y, &grid->grid.z})
-      if (s->step != 0 || s->min != s->max) s->step = step;
-  }
-  RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, k);
+  CompensateView(fixed_, *ws_, settings_.Step, k);
   if (k >= 1) {
     SetFieldText(edit1_, G(k, 5));
     SetFieldText(edit2_, "1");
@@ -816,7 +811,6 @@ void MainWindow::ViewPartOfCompensate(float k) {
     SetFieldText(edit2_, G(1 / k, 5));
   }
   SetFieldText(edit3_, G(settings_.Step, 5));
-  for (TObject* circle : ws_->document.ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = 0.02f * settings_.Step;
 }
 
 // ---------------------------------------------------------- highlight ----
