@@ -119,8 +119,10 @@ Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
 Found MeetLineSphere(const Line& g, Vector3 c, float r) {
   Vector3 foot = XAxpy(g.base, XDot(c - g.base, g.dir), g.dir);
   float a = static_cast<float>(XLength(c - foot));
-  if (!(a <= r)) return FoundNone();
-  if (a == r) return FoundPoint(foot);
+  // Touching is decided with the touch tolerance: a slanted tangent never gives
+  // a == r exactly in single precision.
+  if (WithinZero(static_cast<Real>(a) - r, kTouchTolerance)) return FoundPoint(foot);
+  if (!(a < r)) return FoundNone();
   float h = static_cast<float>(std::sqrt(static_cast<Real>(r) * r - static_cast<Real>(a) * a));
   return FoundPair(XAxpy(foot, -h, g.dir), XAxpy(foot, h, g.dir));
 }
@@ -141,20 +143,23 @@ Found MeetSpheres(const Sphere& A, const Sphere& B) {
   Real dl = XLength(d);
   float len = static_cast<float>(dl);
   if (len == 0 && A.radius == B.radius) return FoundSame();
-  float sum = static_cast<float>(static_cast<Real>(A.radius) + B.radius);
-  if (!(len <= sum)) return FoundNone();
-  if (len == sum) return FoundPoint(XAxpy(A.centre, A.radius / dl, d));
+  Real sum = static_cast<Real>(A.radius) + B.radius;
+  if (WithinZero(dl - sum, kTouchTolerance)) return FoundPoint(XAxpy(A.centre, A.radius / dl, d));
+  if (!(dl < sum)) return FoundNone();
   if (len == 0) return FoundNone();
   Real dd = dl * dl;
-  float h = static_cast<float>((dd + static_cast<Real>(A.radius) * A.radius -
-                                static_cast<Real>(B.radius) * B.radius) / (2 * dd));
-  float s2 = static_cast<float>(static_cast<Real>(A.radius) * A.radius - static_cast<Real>(h) * h * dd);
-  if (s2 < 0) return FoundNone();
+  // h stays in extended precision: r² - h²|d|² cancels badly when a small
+  // sphere cuts a large one.
+  Real h = (dd + static_cast<Real>(A.radius) * A.radius - static_cast<Real>(B.radius) * B.radius) / (2 * dd);
   // Spheres touching from inside meet in one point, as from outside.
-  if (s2 == 0) return FoundPoint(XAxpy(A.centre, h, d));
+  if (WithinZero(dl - std::fabs(static_cast<Real>(A.radius) - B.radius), kTouchTolerance)) {
+    return FoundPoint(XAxpy(A.centre, h, d));
+  }
+  Real s2 = static_cast<Real>(A.radius) * A.radius - h * h * dd;
+  if (!(s2 > 0)) return FoundNone();
   Found f;
   f.type = Found::Circle;
-  f.circle = {XAxpy(A.centre, h, d), XUnit(d), static_cast<float>(std::sqrt(static_cast<Real>(s2)))};
+  f.circle = {XAxpy(A.centre, h, d), XUnit(d), static_cast<float>(std::sqrt(s2))};
   return f;
 }
 
@@ -347,11 +352,16 @@ Meet CircleWithCircle(const Meet& m1, const Meet& m2) {
   if (dd == 0) return k1.radius == k2.radius ? m1 : Nothing();
   Real r1 = k1.radius;
   Real r2 = k2.radius;
-  float h = static_cast<float>((dd + r1 * r1 - r2 * r2) / (2 * dd));
+  Real h = (dd + r1 * r1 - r2 * r2) / (2 * dd);
   Vector3 m = XAxpy(k1.centre, h, d);
-  float s2 = static_cast<float>(r1 * r1 - static_cast<Real>(h) * h * dd);
+  Real s2 = r1 * r1 - h * h * dd;
+  // Touching circles give two equal points; touching is decided with the
+  // touch tolerance, as for spheres.
+  Real dl = std::sqrt(dd);
+  bool touching = WithinZero(dl - (r1 + r2), kTouchTolerance) || WithinZero(dl - std::fabs(r1 - r2), kTouchTolerance);
+  if (touching) s2 = 0;
   if (s2 < 0) return Nothing();
-  float s = static_cast<float>(std::sqrt(static_cast<Real>(s2)));
+  float s = static_cast<float>(std::sqrt(s2));
   Vector3 w = XUnit(XCross(k1.normal, d));
   return NewPair(XAxpy(m, -s, w), XAxpy(m, s, w));
 }
@@ -419,7 +429,8 @@ bool PointOnCircle(Vector3 p, const Circle& k) {
   return PointInPlane(p, k.centre, k.normal) && OnRim(p, k);
 }
 
-bool PointInSphere(Vector3 p, const Sphere& k) { return XLength(k.centre - p) < k.radius; }
+// Strictly inside: a point on the surface, within the touch tolerance, is not.
+bool PointInSphere(Vector3 p, const Sphere& k) { return XLength(k.centre - p) - k.radius < -kTouchTolerance; }
 
 Meet IntersectPair(const Meet& first, const Meet& second) {
   if (second.pointPair) return ThroughPointPair(first, second, true);

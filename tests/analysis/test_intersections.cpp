@@ -249,6 +249,33 @@ TEST(IntersectPair, CirclesAndSpheresAwayFromTheOrigin) {
   EXPECT_EQ(missed, 0);
 }
 
+// Touching configurations whose numbers single precision cannot hold exactly:
+// touching is decided with the touch tolerance.
+TEST(IntersectPair, SlantedTouching) {
+  const float r3 = std::sqrt(3.0f);
+  const float r8 = std::sqrt(8.0f);
+  const std::vector<PairCase> cases = {
+      {"slanted line touching a sphere", Ln(V(0, 0, 0), V(1, 2, 2)), Sp(V(3, 0, 0), r8),
+       Pt(1.0f / 3, 2.0f / 3, 2.0f / 3)},
+      {"slanted segment touching a sphere", Seg(V(-1, -2, -2), V(1, 2, 2)), Sp(V(3, 0, 0), r8),
+       Pt(1.0f / 3, 2.0f / 3, 2.0f / 3)},
+      {"slanted plane touching a sphere", Pl(V(1, 1, 1), -3), Sp(V(0, 0, 0), r3), Pt(1, 1, 1)},
+      {"point on a sphere of irrational radius", Pt(1, 1, 1), Sp(V(0, 0, 0), r3), {}},
+      {"spheres touching on a diagonal", Sp(V(0, 0, 0), r3), Sp(V(2, 2, 2), r3), Pt(1, 1, 1)},
+      {"spheres touching from inside on a diagonal", Sp(V(0, 0, 0), 2 * r3), Sp(V(1, 1, 1), r3), Pt(2, 2, 2)},
+      {"circles touching on a diagonal", Ci(V(0, 0, 0), V(0, 0, 1), std::sqrt(2.0f)),
+       Ci(V(2, 2, 0), V(0, 0, 1), std::sqrt(2.0f)), Seg(V(1, 1, 0), V(1, 1, 0)), Is::New, true},
+      // A small sphere centred on a large one: r² - h²|d|² cancels.
+      {"small circle centred on a large sphere", Ci(V(2, 3, -3), V(2, -2, -2), 0.5f),
+       Sp(V(0, -3, 0.5f), std::sqrt(52.25f)),
+       Seg(V(2.3742771f, 3.0459385f, -2.6716613f), V(1.6153395f, 2.9261062f, -3.3107668f)), Is::New, true},
+  };
+  for (const PairCase& c : cases) {
+    ExpectMeet(IntersectShapes({c.a, c.b}), c, 0, 1);
+    ExpectMeet(IntersectShapes({c.b, c.a}), c, 1, 0);
+  }
+}
+
 TEST(IntersectShapes, FoldsFromTheLastOperand) {
   // One operand: that operand, whatever it is.
   Meet one = IntersectShapes({Locus{}});
