@@ -1,5 +1,6 @@
 #include "analysis/intersections.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace geomira::geo {
@@ -46,18 +47,17 @@ Real Determinant(Vector3 r1, Vector3 r2, Vector3 r3) {
          r1.z * (static_cast<Real>(r2.x) * r3.y - static_cast<Real>(r2.y) * r3.x);
 }
 
-// A unit vector perpendicular to n: n crossed with the axis it is least aligned with.
-Vector3 Perpendicular(Vector3 n) {
-  Vector3 axis{1, 0, 0};
-  if (std::fabs(n.y) < std::fabs(n.x) && std::fabs(n.y) <= std::fabs(n.z)) {
-    axis = {0, 1, 0};
-  } else if (std::fabs(n.z) < std::fabs(n.x) && std::fabs(n.z) < std::fabs(n.y)) {
-    axis = {0, 0, 1};
-  }
-  return XUnit(XCross(n, axis));
-}
-
 Plane PlaneOf(const Circle& k) { return {k.centre, k.normal, k.normal}; }
+
+// A point found on a segment's carrier lies on the segment when its position
+// along the carrier is within the touch tolerance of [0, L]. Rounding moves
+// such points along the carrier; the test on |A-P| + |B-P| - L would count
+// that twice.
+bool AlongSegment(Vector3 p, const Segment& s) {
+  if (s.length == 0) return PointOnSegment(p, s);
+  Real t = XDot(p - s.start, s.dir);
+  return t >= -kTouchTolerance && t <= s.length + kTouchTolerance;
+}
 
 // A point known to lie in the circle's plane is on the circle when its distance
 // from the centre is the radius.
@@ -91,8 +91,10 @@ Found MeetLinePlane(const Line& g, Vector3 p0, Vector3 n) {
   return FoundNone();
 }
 
-// Plane with plane; the line's base point lies in e1. The defined normals build
-// the line when both operands are planes with usable normals.
+// Plane with plane; the line's base point lies in e1. When both operands are
+// planes the line is the result: the defined normals build it (unless one is
+// zero) and its base point is rounded to six decimals. A common line used on
+// the way (with a circle's plane) keeps its full precision.
 Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
   if (Parallel(e1.normal, e2.normal)) {
     if (WithinZero(XDot(e2.point - e1.point, e1.normal), kTouchTolerance)) return FoundSame();
@@ -110,7 +112,8 @@ Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
   float t = static_cast<float>(XDot(e2.point - e1.point, n2) / XDot(w, n2));
   Found f;
   f.type = Found::Line;
-  f.line = Line::Through(RoundDecimals(XAxpy(e1.point, t, w), kSixDecimals), d);
+  Vector3 base = XAxpy(e1.point, t, w);
+  f.line = Line::Through(bothPlanes ? RoundDecimals(base, kSixDecimals) : base, d);
   return f;
 }
 
@@ -171,15 +174,16 @@ struct Overlap {
 
 // Two segments on one carrier line.
 Overlap OverlapCollinear(const Segment& s1, const Segment& s2) {
+  // Segments that only share an end point do not overlap.
   Real gap = XLength(s1.mid - s2.mid);
-  if (!(gap < (static_cast<Real>(s1.length) + s2.length) / 2)) return {};
-  bool startOn = PointOnSegment(s1.start, s2);
-  bool endOn = PointOnSegment(s1.end, s2);
+  if (!(gap < (static_cast<Real>(s1.length) + s2.length) / 2 - kTouchTolerance)) return {};
+  bool startOn = AlongSegment(s1.start, s2);
+  bool endOn = AlongSegment(s1.end, s2);
   if (startOn && endOn) return {OverlapType::First, {}, {}};
   if (!startOn && !endOn) return {OverlapType::Second, {}, {}};
   Vector3 named = startOn ? s1.start : s1.end;
-  bool aOn = PointOnSegment(s2.start, s1);
-  bool bOn = PointOnSegment(s2.end, s1);
+  bool aOn = AlongSegment(s2.start, s1);
+  bool bOn = AlongSegment(s2.end, s1);
   Vector3 x;
   if (aOn && bOn) {
     // Both ends of s2 lie on s1: the one away from the end of s1 that is kept.
@@ -194,21 +198,41 @@ Overlap OverlapCollinear(const Segment& s1, const Segment& s2) {
   return startOn ? Overlap{OverlapType::Part, s1.start, x} : Overlap{OverlapType::Part, x, s1.end};
 }
 
-// The two common points of a segment's carrier with a sphere or circle, cut to
-// the segment: those of the two points that lie on it.
-Meet ChordEnds(const Found& chord, const Segment& s) {
-  bool first = PointOnSegment(chord.a, s);
-  bool second = PointOnSegment(chord.b, s);
-  if (first && second) return NewPair(chord.a, chord.b);
-  if (first) return NewPoint(chord.a);
-  if (second) return NewPoint(chord.b);
+// The chord of a sphere (or of a circle in its plane) on a segment's carrier,
+// cut to the segment. Whether an end of the chord lies on the segment is read
+// from where the segment's own ends lie: inside, on the surface (within the
+// touch tolerance), or outside before or after the chord. A short chord of a
+// large sphere moves its ends along the carrier much more than the surface
+// moves, so comparing positions along the carrier would miss an end of the
+// segment that lies on the surface.
+Meet ChordOnSegment(const Found& chord, const Segment& s, Vector3 centre, float radius) {
+  enum Where { Inside, AtEntry, AtExit, Before, After };
+  Vector3 mid = XAxpy(chord.a, 0.5L, chord.b - chord.a);
+  Real tMid = XDot(mid - s.start, s.dir);
+  auto where = [&](Vector3 p) {
+    Real gap = XLength(p - centre) - radius;
+    bool early = XDot(p - s.start, s.dir) <= tMid;
+    if (gap < -kTouchTolerance) return Inside;
+    if (gap <= kTouchTolerance) return early ? AtEntry : AtExit;
+    return early ? Before : After;
+  };
+  Where a = where(s.start);
+  Where b = where(s.end);
+  bool entry = (a == Before || a == AtEntry) && b != Before;
+  bool exit = a != After && (b == After || b == AtExit);
+  // An end of the segment on the surface stands for the chord's end there.
+  Vector3 e1 = a == AtEntry ? s.start : (b == AtEntry ? s.end : chord.a);
+  Vector3 e2 = b == AtExit ? s.end : (a == AtExit ? s.start : chord.b);
+  if (entry && exit) return NewPair(e1, e2);
+  if (entry) return NewPoint(e1);
+  if (exit) return NewPoint(e2);
   return Nothing();
 }
 
 // A touching point or a chord of a segment's carrier, cut to the segment.
-Meet OnSegment(const Found& f, const Segment& s) {
-  if (f.type == Found::Point) return PointOnSegment(f.a, s) ? NewPoint(f.a) : Nothing();
-  if (f.type == Found::Pair) return ChordEnds(f, s);
+Meet OnSegment(const Found& f, const Segment& s, Vector3 centre, float radius) {
+  if (f.type == Found::Point) return AlongSegment(f.a, s) ? NewPoint(f.a) : Nothing();
+  if (f.type == Found::Pair) return ChordOnSegment(f, s, centre, radius);
   return Nothing();
 }
 
@@ -258,7 +282,7 @@ Meet LineWithCircle(const Meet& g, const Meet& k) {
 Meet SegmentWithLine(const Meet& s, const Meet& g) {
   const Segment& seg = SegmentOf(s);
   Found f = MeetLines(LineOf(g), Carrier(seg));
-  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
+  if (f.type == Found::Point) return AlongSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
   return f.type == Found::Same ? s : Nothing();
 }
 
@@ -266,8 +290,14 @@ Meet SegmentWithPlane(const Meet& s, const Meet& e) {
   const Segment& seg = SegmentOf(s);
   const Plane& plane = PlaneOfMeet(e);
   Found f = MeetLinePlane(Carrier(seg), plane.point, plane.normal);
-  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
-  return f.type == Found::Same ? s : Nothing();
+  if (f.type != Found::Point) return f.type == Found::Same ? s : Nothing();
+  // Whether the segment reaches the plane is read from its ends' distances to
+  // it, which do not grow when the segment is flat to the plane.
+  Real sa = XDot(seg.start - plane.point, plane.normal);
+  Real sb = XDot(seg.end - plane.point, plane.normal);
+  if (WithinZero(sa, kTouchTolerance)) return NewPoint(seg.start);
+  if (WithinZero(sb, kTouchTolerance)) return NewPoint(seg.end);
+  return (sa < 0) != (sb < 0) ? NewPoint(f.a) : Nothing();
 }
 
 Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
@@ -275,7 +305,7 @@ Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
   const Segment& s2 = SegmentOf(m2);
   Found f = MeetLines(Carrier(s1), Carrier(s2));
   if (f.type == Found::Point) {
-    return PointOnSegment(f.a, s1) && PointOnSegment(f.a, s2) ? NewPoint(f.a) : Nothing();
+    return AlongSegment(f.a, s1) && AlongSegment(f.a, s2) ? NewPoint(f.a) : Nothing();
   }
   if (f.type != Found::Same) return Nothing();
   Overlap o = OverlapCollinear(s1, s2);
@@ -292,12 +322,13 @@ Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
 Meet SegmentWithSphere(const Meet& s, const Meet& k) {
   const Segment& seg = SegmentOf(s);
   const Sphere& sphere = SphereOf(k);
-  return OnSegment(MeetLineSphere(Carrier(seg), sphere.centre, sphere.radius), seg);
+  return OnSegment(MeetLineSphere(Carrier(seg), sphere.centre, sphere.radius), seg, sphere.centre, sphere.radius);
 }
 
 Meet SegmentWithCircle(const Meet& s, const Meet& k) {
   const Segment& seg = SegmentOf(s);
-  return OnSegment(MeetLineCircle(Carrier(seg), CircleOf(k)), seg);
+  const Circle& circle = CircleOf(k);
+  return OnSegment(MeetLineCircle(Carrier(seg), circle), seg, circle.centre, circle.radius);
 }
 
 // Circle with plane at the level of findings: none, the same plane, a touching
@@ -306,7 +337,7 @@ Found MeetCirclePlane(const Circle& k, const Plane& e) {
   Found f = MeetPlanes(PlaneOf(k), e, false);
   if (f.type != Found::Line) return f;
   // The common line lies in the circle's plane by construction; testing that
-  // again after its base point was rounded could reject it.
+  // again with the touch tolerance could reject it away from the origin.
   return MeetLineSphere(f.line, k.centre, k.radius);
 }
 
@@ -314,17 +345,45 @@ Meet CircleWithPlane(const Meet& k, const Meet& e) {
   return ToMeet(MeetCirclePlane(CircleOf(k), PlaneOfMeet(e)), k);
 }
 
+// The plane's common part with the sphere: the foot F of the centre on the
+// plane, as a touching point or as the centre of a circle with normal n. (The
+// same as the chord of a great circle standing perpendicular to the plane.)
 Meet SphereWithPlane(const Meet& k, const Meet& e) {
   const Sphere& sphere = SphereOf(k);
   const Plane& plane = PlaneOfMeet(e);
-  // An auxiliary circle of the sphere whose plane stands perpendicular to e.
-  Circle helper{sphere.centre, Perpendicular(plane.normal), sphere.radius};
-  Found f = MeetCirclePlane(helper, plane);
-  if (f.type == Found::Point) return NewPoint(f.a);
-  if (f.type != Found::Pair) return Nothing();
-  Vector3 mid = XAxpy(f.a, 0.5L, f.b - f.a);
-  float radius = static_cast<float>(XLength(f.b - f.a) / 2);
-  return {Circle{mid, plane.normal, radius}, -1, false};
+  Real dist = XDot(sphere.centre - plane.point, plane.normal);
+  Vector3 foot = XAxpy(sphere.centre, -dist, plane.normal);
+  Real gap = std::fabs(dist) - sphere.radius;
+  if (WithinZero(gap, kTouchTolerance)) return NewPoint(foot);
+  if (!(gap < 0)) return Nothing();
+  Real r = sphere.radius;
+  float radius = static_cast<float>(std::sqrt(r * r - dist * dist));
+  return {Circle{foot, plane.normal, radius}, -1, false};
+}
+
+// Two circles in crossing planes meet on the planes' common line g. Their
+// common points have equal power to both circles' spheres, so they lie where g
+// crosses the radical plane of the two spheres; when g lies in that plane the
+// two circles cut g in the same points. Taking k1's chord and testing its ends
+// on k2 would fail for a short chord, whose ends move far along g.
+Meet CirclesOnCommonLine(const Line& g, const Circle& k1, const Circle& k2) {
+  // On g, the power to sphere i at X + t·u is t² + 2·b_i·t + c_i.
+  Real b1 = XDot(g.base - k1.centre, g.dir);
+  Real b2 = XDot(g.base - k2.centre, g.dir);
+  Real c1 = XDot(g.base - k1.centre, g.base - k1.centre) - static_cast<Real>(k1.radius) * k1.radius;
+  Real c2 = XDot(g.base - k2.centre, g.base - k2.centre) - static_cast<Real>(k2.radius) * k2.radius;
+  if (WithinZero(b1 - b2, kTouchTolerance)) {
+    // g lies in the radical plane (or parallel to it).
+    Real r = std::max(k1.radius, k2.radius);
+    if (!WithinZero(c1 - c2, 2 * r * kTouchTolerance)) return Nothing();
+    Found x = MeetLineSphere(g, k1.centre, k1.radius);
+    if (x.type == Found::Point) return NewPoint(x.a);
+    if (x.type == Found::Pair) return NewPair(x.a, x.b);
+    return Nothing();
+  }
+  Real t = (c2 - c1) / (2 * (b1 - b2));
+  Vector3 p = XAxpy(g.base, t, g.dir);
+  return OnRim(p, k1) && OnRim(p, k2) ? NewPoint(p) : Nothing();
 }
 
 // k1 is the second operand, k2 the first.
@@ -334,17 +393,7 @@ Meet CircleWithCircle(const Meet& m1, const Meet& m2) {
   Found f = MeetPlanes(PlaneOf(k1), PlaneOf(k2), false);
   if (f.type == Found::None) return Nothing();
   if (f.type == Found::Line) {
-    // The common line lies in both planes: k1's points on it are common to
-    // both circles when they lie on k2 as well.
-    Found x = MeetLineSphere(f.line, k1.centre, k1.radius);
-    if (x.type == Found::Point) return OnRim(x.a, k2) ? NewPoint(x.a) : Nothing();
-    if (x.type != Found::Pair) return Nothing();
-    bool first = OnRim(x.a, k2);
-    bool second = OnRim(x.b, k2);
-    if (first && second) return NewPair(x.a, x.b);
-    if (first) return NewPoint(x.a);
-    if (second) return NewPoint(x.b);
-    return Nothing();
+    return CirclesOnCommonLine(f.line, k1, k2);
   }
   // One plane.
   Vector3 d = k2.centre - k1.centre;
