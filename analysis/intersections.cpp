@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace geomira::geo {
 
@@ -361,29 +362,43 @@ Meet SphereWithPlane(const Meet& k, const Meet& e) {
   return {Circle{foot, plane.normal, radius}, -1, false};
 }
 
-// Two circles in crossing planes meet on the planes' common line g. Their
-// common points have equal power to both circles' spheres, so they lie where g
-// crosses the radical plane of the two spheres; when g lies in that plane the
-// two circles cut g in the same points. Taking k1's chord and testing its ends
-// on k2 would fail for a short chord, whose ends move far along g.
+// Two circles in crossing planes meet on the planes' common line g, where the
+// ends of their chords on g coincide. A chord end moves along g by about
+// r·e/h when the radius changes by e (h: half the chord), by at most
+// sqrt(2·r·e) near a tangent: two ends coincide when they are closer than these
+// shifts for e = the touch tolerance. A fixed distance along g would miss
+// circles with radii that single precision rounds and that cross g steeply.
 Meet CirclesOnCommonLine(const Line& g, const Circle& k1, const Circle& k2) {
-  // On g, the power to sphere i at X + t·u is t² + 2·b_i·t + c_i.
-  Real b1 = XDot(g.base - k1.centre, g.dir);
-  Real b2 = XDot(g.base - k2.centre, g.dir);
-  Real c1 = XDot(g.base - k1.centre, g.base - k1.centre) - static_cast<Real>(k1.radius) * k1.radius;
-  Real c2 = XDot(g.base - k2.centre, g.base - k2.centre) - static_cast<Real>(k2.radius) * k2.radius;
-  if (WithinZero(b1 - b2, kTouchTolerance)) {
-    // g lies in the radical plane (or parallel to it).
-    Real r = std::max(k1.radius, k2.radius);
-    if (!WithinZero(c1 - c2, 2 * r * kTouchTolerance)) return Nothing();
-    Found x = MeetLineSphere(g, k1.centre, k1.radius);
-    if (x.type == Found::Point) return NewPoint(x.a);
-    if (x.type == Found::Pair) return NewPair(x.a, x.b);
-    return Nothing();
+  struct Chord {
+    Found found;
+    Real slack = 0;
+  };
+  auto chordOf = [&g](const Circle& k) {
+    Chord c{MeetLineSphere(g, k.centre, k.radius)};
+    Real r = k.radius;
+    Real half = c.found.type == Found::Pair ? XLength(c.found.b - c.found.a) / 2 : 0;
+    Real nearTangent = std::sqrt(2 * r * kTouchTolerance);
+    c.slack = kTouchTolerance + (half > 0 ? std::min(r * kTouchTolerance / half, nearTangent) : nearTangent);
+    return c;
+  };
+  Chord c1 = chordOf(k1);
+  Chord c2 = chordOf(k2);
+  if (c1.found.type == Found::None || c2.found.type == Found::None) return Nothing();
+  auto ends = [](const Found& f) {
+    return f.type == Found::Pair ? std::vector<Vector3>{f.a, f.b} : std::vector<Vector3>{f.a};
+  };
+  std::vector<Vector3> common;
+  for (Vector3 e : ends(c1.found)) {
+    for (Vector3 f : ends(c2.found)) {
+      if (XLength(e - f) <= c1.slack + c2.slack) {
+        common.push_back(e);
+        break;
+      }
+    }
   }
-  Real t = (c2 - c1) / (2 * (b1 - b2));
-  Vector3 p = XAxpy(g.base, t, g.dir);
-  return OnRim(p, k1) && OnRim(p, k2) ? NewPoint(p) : Nothing();
+  if (common.size() == 2) return NewPair(common[0], common[1]);
+  if (common.size() == 1) return NewPoint(common[0]);
+  return Nothing();
 }
 
 // k1 is the second operand, k2 the first.
