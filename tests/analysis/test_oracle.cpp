@@ -126,8 +126,10 @@ TEST(SympyOracle, RandomConfigurations) {
   const char* seedText = std::getenv("GEOMIRA_ORACLE_SEED");
   std::string seed = seedText ? seedText : "20261214";
   std::string out = std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + ".jsonl";
-  std::string command = "python3 " + std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " +
-                        seed + " --count " + std::to_string(kCount) + " > " + out;
+  // Any python3 with SymPy: the one on the path, else the system's.
+  std::string command = "{ python3 -c 'import sympy' 2>/dev/null && py=python3 || py=/usr/bin/python3; \"$py\" " +
+                        std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " + seed +
+                        " --count " + std::to_string(kCount) + "; } > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << "the oracle needs python3 with sympy: " << command;
 
   std::ifstream in(out);
