@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string_view>
+#include <unordered_map>
 
 #include "expr/number_parse.h"
 #include "expr/number_text.h"
@@ -28,6 +29,9 @@ struct Failure : std::exception {
 struct Budget {
   int nesting = 0;
   std::int64_t work = 0;
+  // Coefficient texts repeat a lot while polynomials are multiplied; the
+  // simplification is a pure function of the text, so one call remembers them.
+  std::unordered_map<std::string, std::string> known;
 };
 thread_local Budget budget;
 
@@ -488,11 +492,16 @@ std::string Pass(const std::string& text) {
 std::string SimplifyText(const std::string& text) {
   if (text.empty()) return text;
   if (IsNum(text)) return text;
+  if (auto it = budget.known.find(text); it != budget.known.end()) {
+    Charge(1);
+    return it->second;
+  }
   NestingGuard guard;
   std::string result = Pass(text);
   if (!IsNum(result)) result = Pass(result);
   if (result.find("INF") != std::string::npos) throw Failure();
   if (result.find("NAN") != std::string::npos) throw Failure(true);
+  if (budget.known.size() < 20000) budget.known.emplace(text, result);
   return result;
 }
 
@@ -723,9 +732,11 @@ TTriadArray ParseToTriads(const std::string& text) {
   s = ReplaceAll(s, ")[", ")*[");
   s = ReplaceAll(s, ")(", ")*(");
   s = ReplaceAll(s, "](", "]*(");
-  for (std::size_t p = s.find("*-["); p != std::string::npos; p = s.find("*-[", p)) {
+  // «2*-a» becomes «2*(0-a)»; not before "^", where «2*-a^2» must stay -2a^2.
+  for (std::size_t p = s.find("*-["); p != std::string::npos; p = s.find("*-[", p + 1)) {
     std::size_t close = s.find(']', p + 2);
     if (close == std::string::npos) break;
+    if (close + 1 < s.size() && s[close + 1] == '^') continue;
     s.replace(p + 1, close - p, "(0-" + s.substr(p + 2, close - p - 1) + ")");
   }
   for (std::size_t i = 0; i < ReservedWords.size(); ++i) s = ReplaceAll(s, "?" + std::to_string(i), ReservedWords[i]);
@@ -873,7 +884,7 @@ std::string RemoveRedundantParentheses(const std::string& text) {
 std::string SimplifyExpression(const std::string& text) {
   if (text.empty()) return text;
   if (IsNumberText(text)) return text;
-  Budget saved = budget;
+  Budget saved = std::move(budget);
   budget = Budget{};
   std::string result;
   try {
@@ -886,7 +897,7 @@ std::string SimplifyExpression(const std::string& text) {
   } catch (const std::exception&) {
     result = "INF";
   }
-  budget = saved;
+  budget = std::move(saved);
   return result;
 }
 

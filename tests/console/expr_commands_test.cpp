@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/commands.h"
+
+namespace geomira::console {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+// Runs geomira-cli in-process, the way app/geomira-cli/main.cpp does.
+Outcome RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), "geomira-cli");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  CLI::App app{"Geomira auf der Kommandozeile", "geomira-cli"};
+  app.require_subcommand(1);
+  int status = 0;
+  AddExpressionCommands(app, status);
+  std::ostringstream captured;
+  std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError&) {
+    status = 2;
+  }
+  std::cout.rdbuf(old);
+  return {status, captured.str()};
+}
+
+TEST(ExpressionCommands, SimplifyWritesOneLinePerText) {
+  Outcome r = RunCli({"simplify", "(a+1)^2", "2*3+4", "-5", "-a+a", "1/0"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a^2+2a+1\n10\n-5\n0\nINF\n");
+}
+
+TEST(ExpressionCommands, ExactWritesFractionsAndRoots) {
+  Outcome r = RunCli({"exact", "0,5", "-0,5", "1,4142135", "3,1415927", "2,5E-3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1/2\n-1/2\nsqrt(2)\n3,14159274101257\n0,00249999994412065\n");
+}
+
+TEST(ExpressionCommands, ExactReportsTextThatIsNoNumber) {
+  Outcome r = RunCli({"exact", "1.5", "2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "error: '1.5' ist kein gültiger Gleitkommawert\n2\n");
+}
+
+TEST(ExpressionCommands, EvalFillsParametersInOrder) {
+  Outcome r = RunCli({"eval", "--set", "a=3", "--set", "b=-0,5", "--set", "a=2", "2a+b", "ab", "-a", "k+1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "3,5\n-1\n-2\n2\n");
+}
+
+TEST(ExpressionCommands, EvalReportsEachFailureAndExitsWithOne) {
+  Outcome r = RunCli({"eval", "1/3", "1.5", "1/0", "2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "0,333333343267441\n"
+            "error: Das Zeichen . ist nicht einem Ausdruck erlaubt!\n"
+            "error: 'INF' ist kein gültiger Gleitkommawert\n"
+            "2\n");
+}
+
+TEST(ExpressionCommands, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"nosuch"},
+      {"simplify"},
+      {"eval", "--set", "ab=1", "1"},
+      {"eval", "--set", "e=1", "1"},
+      {"eval", "--set", "a=1.5", "1"},
+      {"eval", "--set", "a", "1"},
+  };
+  for (const auto& args : cases) {
+    Outcome r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]) << " " << (args.size() > 2 ? args[2] : "");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(ExpressionCommands, TextsKeepTheirOrderWhateverTheyLookLike) {
+  Outcome r = RunCli({"eval", "--set", "a=2", "-a", "3", "-a+a", "-3", "--set"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "-2\n3\n0\n-3\nerror: 'INF' ist kein gültiger Gleitkommawert\n");
+}
+
+}  // namespace
+}  // namespace geomira::console
