@@ -10,6 +10,7 @@
 
 #include "base/frontend.h"
 #include "expr/variables.h"
+#include "model/action_list.h"
 #include "model/document.h"
 #include "model/tree.h"
 #include "scene/scene.h"
@@ -55,6 +56,7 @@ class Workspace {
   std::function<void(Workspace&, float k)> compensateView;
 
   // ---- the action list is added here by the history layer ----
+  TActionsList actions;
 
   // Clears Memo1, describes the object, tells the frontend. Errors of the
   // description propagate; the lines written so far stay.

@@ -1,10 +1,77 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <clocale>
 
+#include "io/settings.h"
+#include "io/startup.h"
 #include "ui/main_window.h"
+#include "ui/splash_screen.h"
+
+namespace {
+
+// Keeps the splash window painted while waiting.
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+// Offers to open the two file types with this program, per user; a No asks
+// again at the next start; failures are ignored.
+void OfferFileTypes(QWidget* parent) {
+  const geomira::DesktopDirectories dirs = geomira::CurrentDesktopDirectories();
+  const std::filesystem::path program = geomira::ProgramDirectory() / "geomira";
+  bool wrote = false;
+  for (const geomira::FileType& type : geomira::GeomiraFileTypes()) {
+    if (geomira::FileTypeRegistered(type, dirs)) continue;
+    const auto answer = QMessageBox::question(parent, "Geomira", QString::fromStdString(geomira::RegistrationQuestion(type)),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) continue;
+    geomira::RegisterFileType(type, program, dirs);
+    wrote = true;
+  }
+  if (wrote && !QStandardPaths::findExecutable("update-mime-database").isEmpty())
+    QProcess::execute("update-mime-database", {QString::fromStdString((dirs.dataHome / "mime").string())});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Numbers are written with our own comma rule; never with the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName("Geomira");
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const geomira::CommandLine commandLine = geomira::ParseCommandLine(args);
+
+  geomira::ui::TSplashScreen splash;
+  splash.show();
+  splash.repaint();
+  QCoreApplication::processEvents();
+
   geomira::ui::MainWindow window;
+  splash.setProgress(10);
+  if (!commandLine.file.empty()) {
+    // Scene files and construction scripts load once their readers exist.
+    QMessageBox::critical(&window, "Geomira", QString::fromUtf8(geomira::kLoadFailedMessage));
+  }
+  for (int progress : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
+    splash.setProgress(progress);
+    QCoreApplication::processEvents();
+  }
+  Wait(1000);
+  splash.close();
+
   window.showMaximized();
+  OfferFileTypes(&window);
   return application.exec();
 }

@@ -1,0 +1,68 @@
+#pragma once
+// Scene files (.gmd): the parameter table and every first-level object of the
+// tree with its definition texts, creation mode, colour number and family
+// links; and the whole-scene commands of the "Datei" menu.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/workspace.h"
+
+namespace geomira {
+
+// The colour number of a colour: R + 256 G + 65536 B + 16777216 A with
+// R, G, B = 255 r, g, b and A = 100 a, rounded half to even (each channel
+// clamped to its range first).
+std::int64_t ColourNumber(Vector4 colour);
+
+// The lines of the scene file (UTF-8, without line ends).
+std::vector<std::string> SceneLines(const Workspace& ws);
+// SceneLines encoded as the file holds them (Windows-1252, CR LF).
+// FileError when a name or text does not fit Windows-1252.
+std::string SceneBytes(const Workspace& ws);
+
+// Writes the scene file, creating or overwriting it. Nothing is written when
+// it fails (FileError with the German message; the old file stays).
+void SaveScene(const Workspace& ws, const std::string& fileName);
+// Reads a scene file and creates its parameters and objects; nothing happens
+// when the file does not exist. A damaged file ends the load with a
+// GeomiraError carrying the German message; what was created before stays.
+void LoadScene(Workspace& ws, const std::string& fileName);
+// The same from the file's bytes (Windows-1252).
+void LoadSceneFromBytes(Workspace& ws, std::string_view bytes);
+
+// What the whole-scene commands need from the front end. Every hook may be
+// empty.
+struct SceneCommandHooks {
+  // The "&Speichern" command with its dialog (asked for by ClearScene).
+  std::function<void()> save;
+  // A parameter is dropped: its parameter window goes.
+  std::function<void(const std::string& name)> destroyParameterWindow;
+  // The main window's caption becomes "Geomira".
+  std::function<void()> resetCaption;
+  // Loads a construction script (any ending but "GMD") and replays it.
+  std::function<void(const std::string& fileName)> loadScript;
+};
+
+// "&Neu": asks whether to save first when there are objects (Yes runs
+// hooks.save, then clears; Cancel changes nothing); empties the action list,
+// deletes every object without recording and without dependants, clears the
+// properties and the parameter table. Returns true when the user cancelled.
+bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks = {});
+
+// "&Speichern" with the chosen file name (empty: the dialog was cancelled).
+// A failure is shown as an error message. Returns whether the file was written.
+bool SaveSceneCommand(Workspace& ws, const std::string& fileName);
+
+// The second half of "Ö&ffnen", once the scene is cleared and a file chosen:
+// "GMD" endings (any case) are loaded as scene files, others go to
+// hooks.loadScript. An error is shown with its own message.
+void OpenChosenFile(Workspace& ws, const std::string& fileName, const SceneCommandHooks& hooks = {});
+// The whole "Ö&ffnen": ClearScene; unless cancelled, chooseFile (the open
+// dialog; empty when cancelled), then OpenChosenFile.
+void OpenCommand(Workspace& ws, const std::function<std::string()>& chooseFile,
+                 const SceneCommandHooks& hooks = {});
+
+}  // namespace geomira

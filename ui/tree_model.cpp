@@ -1,0 +1,114 @@
+#include "ui/tree_model.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include "ui/gradient.h"
+
+namespace geomira::ui {
+
+ObjectTreeModel::ObjectTreeModel(Workspace& ws, QObject* parent) : QAbstractItemModel(parent), ws_(ws) {
+  revision_ = ws_.tree.Revision();
+}
+
+TreeNode* ObjectTreeModel::NodeAt(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column != 0 || row < 0) return {};
+  if (!parent.isValid()) {
+    if (row >= ws_.tree.TopCount()) return {};
+    return createIndex(row, 0, &ws_.tree.Top(row));
+  }
+  TreeNode* p = NodeAt(parent);
+  if (!p || row >= p->ChildCount()) return {};
+  return createIndex(row, 0, &p->Child(row));
+}
+
+QModelIndex ObjectTreeModel::parent(const QModelIndex& child) const {
+  TreeNode* node = NodeAt(child);
+  if (!node || !node->Parent()) return {};
+  return IndexOf(node->Parent());
+}
+
+QModelIndex ObjectTreeModel::IndexOf(TreeNode* node) const {
+  if (!node) return {};
+  if (!node->Parent()) {
+    for (int i = 0; i < ws_.tree.TopCount(); ++i)
+      if (&ws_.tree.Top(i) == node) return createIndex(i, 0, node);
+    return {};
+  }
+  return createIndex(node->Parent()->IndexOf(node), 0, node);
+}
+
+int ObjectTreeModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return ws_.tree.TopCount();
+  TreeNode* node = NodeAt(parent);
+  return node ? node->ChildCount() : 0;
+}
+
+int ObjectTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
+  TreeNode* node = NodeAt(index);
+  if (!node) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return QString::fromStdString(node->Text);
+    case Qt::ForegroundRole:
+      return QBrush(QColor(0, 0, 128));
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags ObjectTreeModel::flags(const QModelIndex& index) const {
+  TreeNode* node = NodeAt(index);
+  if (!node) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  // Group labels cannot be edited; object labels can.
+  if (node->Object && node->Level() >= 1) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+std::string ObjectTreeModel::RenameObject(Workspace& ws, TreeNode& node, const std::string& text) {
+  auto* object = dynamic_cast<TObject*>(node.Object);
+  if (!object) return node.Text;
+  std::string name = text;
+  if (ObjectExists(name, ws.document) && name != object->Name) {
+    ws.Message(MessageKind::Information, "Geomira", "Name schon vorhanden");
+    const std::string stem = StripTrailingDigits(name);
+    for (int n = 1;; ++n) {
+      std::string candidate = stem + std::to_string(n);
+      TObject* holder = FindObject(candidate, ws.document);
+      if (!holder || holder == object) {
+        name = candidate;
+        break;
+      }
+    }
+  }
+  Rename(object, name, ws.document);
+  ws.tree.SetText(&node, name);
+  return name;
+}
+
+bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  TreeNode* node = NodeAt(index);
+  if (role != Qt::EditRole || !node || !(flags(index) & Qt::ItemIsEditable)) return false;
+  RenameObject(ws_, *node, value.toString().toStdString());
+  revision_ = ws_.tree.Revision();
+  emit dataChanged(index, index);
+  return true;
+}
+
+bool ObjectTreeModel::Refresh() {
+  if (ws_.tree.Revision() == revision_) return false;
+  beginResetModel();
+  revision_ = ws_.tree.Revision();
+  endResetModel();
+  return true;
+}
+
+}  // namespace geomira::ui

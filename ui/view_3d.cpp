@@ -1,0 +1,99 @@
+#include "ui/view_3d.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+#include "ui/navigation.h"
+
+namespace geomira::ui {
+
+View3D::View3D(Scene& scene, QWidget* parent) : QOpenGLWidget(parent), scene_(scene), background_(54, 54, 54) {
+  setObjectName("SceneViewer1");
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  setFormat(format);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setMinimumSize(50, 50);
+}
+
+View3D::~View3D() {
+  if (!context()) return;
+  // The base class destroys the context after this part of the object is gone.
+  disconnect(context(), nullptr, this, nullptr);
+  if (ready_) {
+    makeCurrent();
+    ReleaseGL();
+    doneCurrent();
+  }
+}
+
+void View3D::ReleaseGL() {
+  renderer_.Release();
+  ready_ = false;
+}
+
+void View3D::setBackground(const QColor& color) {
+  if (color == background_) return;
+  background_ = color;
+  update();
+}
+
+void View3D::setMultisampling(bool on) {
+  if (on == multisampling_) return;
+  multisampling_ = on;
+  update();
+}
+
+void View3D::initializeGL() {
+  // The context may be re-created when the widget moves to another window.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    makeCurrent();
+    ReleaseGL();
+    doneCurrent();
+  });
+  ready_ = renderer_.Initialize(&error_);
+  if (!ready_) qWarning("Geomira: the 3D view cannot draw: %s", qPrintable(error_));
+}
+
+void View3D::paintGL() {
+  if (!ready_) return;
+  const qreal ratio = devicePixelRatioF();
+  renderer_.Render(scene_, int(width() * ratio), int(height() * ratio), defaultFramebufferObject(), background_,
+                   multisampling_);
+  ++frames_;
+}
+
+QImage View3D::Snapshot() { return grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+
+void View3D::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (navigator_) navigator_->MousePress(int(event->position().x()), int(event->position().y()));
+  // The view menu is attached unless the left button is among the pressed
+  // ones, so a right click while the left button is held does not open it.
+  menuAttached_ = !(event->buttons() & Qt::LeftButton);
+}
+
+void View3D::mouseMoveEvent(QMouseEvent* event) {
+  if (!navigator_) return;
+  const Qt::MouseButtons b = event->buttons();
+  navigator_->MouseMove(int(event->position().x()), int(event->position().y()), b & Qt::LeftButton,
+                        b & Qt::RightButton, b & Qt::MiddleButton, event->modifiers() & Qt::ShiftModifier);
+  update();
+}
+
+void View3D::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::RightButton && menuAttached_) emit contextMenuWanted(event->globalPosition().toPoint());
+}
+
+void View3D::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (navigator_) navigator_->Wheel(event->angleDelta().y(), event->modifiers() & Qt::ShiftModifier);
+  update();
+}
+
+}  // namespace geomira::ui

@@ -1,0 +1,61 @@
+#pragma once
+// The 3D view (SceneViewer1): draws the workspace's scene with SceneRenderer and
+// hands mouse and wheel input to the navigator.
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
+#include <functional>
+
+#include "scene/scene.h"
+#include "ui/renderer.h"
+
+namespace geomira::ui {
+
+class Navigator;
+
+class View3D : public QOpenGLWidget {
+  Q_OBJECT
+ public:
+  View3D(Scene& scene, QWidget* parent = nullptr);
+  ~View3D() override;
+
+  void setNavigator(Navigator* navigator) { navigator_ = navigator; }
+  void setBackground(const QColor& color);
+  QColor background() const { return background_; }
+  void setMultisampling(bool on);
+  bool multisampling() const { return multisampling_; }
+
+  // The draw calls and drawn nodes of the last frame, and the frames drawn.
+  const RenderStats& lastStats() const { return renderer_.stats(); }
+  int framesDrawn() const { return frames_; }
+  // Empty when the shaders could not be built.
+  QString rendererError() const { return error_; }
+
+  // The current image as 32-bit pixels (the view's size).
+  QImage Snapshot();
+
+ signals:
+  // A right click without the left button: the view menu opens at `global`.
+  void contextMenuWanted(const QPoint& global);
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void ReleaseGL();
+  Scene& scene_;
+  SceneRenderer renderer_;
+  Navigator* navigator_ = nullptr;
+  QColor background_;
+  bool multisampling_ = true;
+  bool ready_ = false;
+  bool menuAttached_ = true;
+  int frames_ = 0;
+  QString error_;
+};
+
+}  // namespace geomira::ui
