@@ -88,6 +88,8 @@ class Console {
 
   // The colour of the next creations (`color`); none: the dialogs' random one.
   std::optional<BoxColour> colour;
+  // The scene file last loaded or saved: where `new` saves when told Yes.
+  std::string sceneFile;
 
   // Helpers for handlers; each throws CommandError with a German reason.
   static int ReadInt(const std::string& text, const std::string& what);

@@ -12,7 +12,7 @@ namespace geomira::console {
 void RegisterCreationCommands(Console& console);
 // select, describe, delete, delete-all, toggle, rename (tree_commands.cpp)
 void RegisterTreeCommands(Console& console);
-// load, save, new, json, yes, no, cancel (document_commands.cpp)
+// yes, no, cancel, json, load, save, new (document_commands.cpp)
 void RegisterDocumentCommands(Console& console);
 
 void RegisterAllCommands(Console& console);

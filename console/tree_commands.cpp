@@ -1,4 +1,5 @@
 #include "console/console_commands.h"
+#include "construct/deletion.h"
 #include "construct/tree_commands.h"
 
 namespace geomira::console {
@@ -12,6 +13,13 @@ void RegisterTreeCommands(Console& console) {
     if (!object) throw CommandError("Es ist nicht genau ein Objekt ausgewählt.");
     c.ws().Describe(*object);
     for (const std::string& line : c.ws().Memo1) c.out() << line << '\n';
+  });
+
+  console.Register("delete", 0, 0, "delete", [](Console& c, const Arguments&) { DeleteSelection(c.ws()); });
+
+  console.Register("delete-all", 1, 1, "delete-all GRUPPE", [](Console& c, const Arguments& args) {
+    if (!DeleteAllOfGroup(c.ws(), args[0]))
+      throw CommandError("Eine Gruppe \"" + args[0] + "\" gibt es nicht (Punkte, Strecken, Geraden, Ebenen, Kreise, Kugeln).");
   });
 
   console.Register("toggle", 0, 0, "toggle", [](Console& c, const Arguments&) { ToggleVisibility(c.ws()); });

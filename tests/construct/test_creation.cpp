@@ -194,7 +194,9 @@ TEST_F(CreationTest, ColourAlphaByKind) {
     ASSERT_EQ(r.status, CreationStatus::Created);
     Vector4 front = r.object->material.frontDiffuse;
     EXPECT_EQ(front, (Vector4{0, 128 / 255.0f, 1, c.alpha}));
-    if (c.backToo) EXPECT_EQ(r.object->material.backDiffuse, front);
+    if (c.backToo) {
+      EXPECT_EQ(r.object->material.backDiffuse, front);
+    }
   }
 }
 
