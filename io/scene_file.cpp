@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "base/errors.h"
 #include "construct/deletion.h"
@@ -124,6 +125,18 @@ void PutEntry(std::vector<std::string>& list, std::size_t number, const std::str
     list.push_back(name);
 }
 
+// Number text, including the forms NumberText gives the non-finite values
+// (a value beyond the single range is saved as "INF" and must load again).
+float ParameterValue(const std::string& line) {
+  std::string_view t = line;
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  if (t == "INF") return std::numeric_limits<float>::infinity();
+  if (t == "-INF") return -std::numeric_limits<float>::infinity();
+  if (t == "NAN") return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(ReadNumber(line));
+}
+
 class SceneReader {
  public:
   SceneReader(Workspace& ws, std::vector<std::string> lines) : ws_(ws), lines_(std::move(lines)) {}
@@ -147,7 +160,7 @@ class SceneReader {
     if (at + 1 >= lines_.size()) Damaged(at, "Zum Parameter " + Quoted(lines_[at]) + " fehlt der Wert.");
     float value;
     try {
-      value = static_cast<float>(ReadNumber(lines_[at + 1]));
+      value = ParameterValue(lines_[at + 1]);
     } catch (const GeomiraError& e) {
       Damaged(at + 1, "Der Wert des Parameters " + Quoted(lines_[at]) + " ist keine Zahl (" + e.what() + ").");
     }

@@ -142,6 +142,7 @@ std::string SystemMessage(int error) {
     case ENOTDIR: return "Das Verzeichnis existiert nicht.";
     case EISDIR: return "Es ist ein Verzeichnis.";
     case ENAMETOOLONG: return "Der Dateiname ist zu lang.";
+    case EFBIG: return "Die Datei wird zu groß.";
     case EIO: return "Ein Ein-/Ausgabefehler ist aufgetreten.";
     default: return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ").";
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -70,5 +71,397 @@ TEST_F(SceneFileTest, EmptySceneIsAnEmptyFileAndLoadsAsNothing) {
   EXPECT_TRUE(other.vars.empty());
 }
 
+
+// A scene with every kind, parameters, family links, modes and alpha parts.
+class RoundTripTest : public SceneFileTest {
+ protected:
+  void Build() {
+    SetVariable("a", ws.vars, 2);
+    SetVariable("t", ws.vars, -0.125f);
+    TPunkt& p1 = Named(NewPoint(ws, 1, 2, 0), "P1");
+    p1.Position = {"1", "a", "0"};
+    p1.SetColour({1, 0, 0, 1});
+    TPunkt& p2 = Named(NewPoint(ws, 3, 0, 0), "P2");
+    p2.Position = {"3", "0", "0"};
+    TGerade& g = Named(NewLine(ws, 1, 2, 0, 2, -2, 0), "g1");
+    g.Aufpunkt = {"1", "a", "0"};
+    g.Richtung = {"3-1", "0-a", "0"};
+    g.CreationMode = "Gdurch2P";
+    g.Parents = {"P1", "P2"};
+    p1.Children = {"g1"};
+    p2.Children = {"g1"};
+    TStrecke& s = Named(NewSegment(ws, 0, 0, 0, 1, 1, 1), "s1");
+    s.Punkt1 = {"0", "0", "0"};
+    s.Punkt2 = {"1", "1", "t"};
+    TEbene& e = Named(NewPlane(ws, 2, 0, 0, -4), "E1");
+    e.SetColour({0, 0.5f, 1, 0.5f});
+    TKreis& k = Named(NewCircle(ws, 0, 0, 0, 0, 0, 1, 2), "k1");
+    k.Radius = "sqrt(4)";
+    k.CreationMode = "Schnitt";
+    k.SetColour({0.1f, 0.2f, 0.3f, 1});  // a circle keeps no alpha
+    k.Parents = {"E1", "K1"};
+    TKugel& kk = Named(NewSphere(ws, 0, 0, 0, 2), "K1");
+    kk.Radius = "a";
+    kk.SetColour({0.2f, 0.4f, 0.6f, 0.3f});
+    kk.Children = {"k1"};
+    e.Children = {"k1"};
+  }
+};
+
+TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
+  Build();
+  std::string path = PathOf("scene.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
+  EXPECT_TRUE(loaded.actions.Strings.empty());
+
+  ASSERT_EQ(loaded.vars.size(), 2u);
+  EXPECT_EQ(loaded.vars[0].Name, "a");
+  EXPECT_EQ(loaded.vars[1].Value, -0.125f);
+  std::vector<std::string> treeTexts;
+  for (TreeNode* n : loaded.tree.AllNodes()) treeTexts.push_back(n->Text);
+  EXPECT_EQ(treeTexts, (std::vector<std::string>{"Punkte", "P1", "P2", "Strecken", "s1", "Geraden", "g1", "Ebenen",
+                                                 "E1", "SX1", "SX2", "SX3", "Kreise", "k1", "Kugeln", "K1"}));
+  for (TObject* o : ws.document.AllObjects()) {
+    SCOPED_TRACE(o->Name);
+    TObject* l = FindObject(o->Name, loaded.document);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Type(), o->Type());
+    EXPECT_EQ(l->Parents, o->Parents);
+    EXPECT_EQ(l->Children, o->Children);
+    EXPECT_EQ(l->CreationMode, o->CreationMode);
+    EXPECT_EQ(ColourNumber(l->Colour()), ColourNumber(o->Colour()));
+    if (o->Type() == ObjectKind::Plane || o->Type() == ObjectKind::Sphere) {
+      EXPECT_NEAR(l->Colour().w, o->Colour().w, 1e-6);
+    }
+  }
+  TPunkt* p1 = FindPoint("P1", loaded.document);
+  EXPECT_EQ(p1->Position, (Texts3{"1", "a", "0"}));
+  EXPECT_EQ(p1->Coords, (Vector3{1, 2, 0}));
+  EXPECT_EQ(p1->Label->text.text, "P1");
+  EXPECT_EQ(FindLine("g1", loaded.document)->Richtung, (Texts3{"3-1", "0-a", "0"}));
+  EXPECT_EQ(FindSegment("s1", loaded.document)->Punkt2, (Texts3{"1", "1", "t"}));
+  EXPECT_EQ(FindCircle("k1", loaded.document)->Radius, "sqrt(4)");
+  EXPECT_FLOAT_EQ(FindCircle("k1", loaded.document)->RadiusValue(), 2);
+  EXPECT_EQ(FindSphere("K1", loaded.document)->Radius, "a");
+  TEbene* e = FindPlane("E1", loaded.document);
+  EXPECT_EQ(e->Normale, (Texts3{"2", "0", "0"}));
+  EXPECT_EQ(e->Konstante, "");  // not in the file
+  EXPECT_EQ(e->Colour().w, 0.5f);
+  EXPECT_EQ(e->material.backDiffuse, e->Colour());
+}
+
+TEST_F(RoundTripTest, ColourNumbersAndAlphaRules) {
+  EXPECT_EQ(ColourNumber({0, 0, 1, 1}), 1694433280);
+  EXPECT_EQ(ColourNumber({1, 0, 0, 0}), 255);
+  EXPECT_EQ(ColourNumber({0.5f, 0, 0, 0.5f}), 128 + 50 * 16777216LL);  // 127,5 rounds to the even 128
+  EXPECT_EQ(ColourNumber({2, -1, NAN, 1}), 255 + 1677721600);         // out of range: clamped
+
+  struct Case {
+    std::string kind;
+    std::string number;
+    float alpha;
+  };
+  const Case cases[] = {
+      {"Punkt", "1694433280", 1},   {"Strecke", "838861055", 1}, {"Gerade", "255", 1},
+      {"Kreis", "838861055", 1},    {"Ebene", "838861055", 0.5f}, {"Ebene", "255", 0.8f},
+      {"Kugel", "1694433280", 1},   {"Kugel", "65280", 0.8f},     {"Kugel", "-1", 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + " " + c.number);
+    Workspace w(&fe, {});
+    std::vector<std::string> lines{"Begin", c.kind, "X"};
+    int values = c.kind == "Punkt" ? 1 : c.kind == "Kugel" ? 2 : c.kind == "Kreis" ? 3 : 2;
+    for (int v = 0; v < values; ++v) {
+      lines.push_back("Key");
+      lines.insert(lines.end(), {"1", "0", "0"});
+    }
+    if (c.kind == "Kugel") lines.resize(lines.size() - 2);  // the radius is one line
+    if (c.kind == "Kreis") lines.resize(lines.size() - 2);
+    lines.insert(lines.end(), {"CreationMode", "", "Farbe", c.number, "End"});
+    std::string text;
+    for (auto& l : lines) text += l + "\r\n";
+    LoadSceneFromBytes(w, text);
+    TObject* o = FindObject("X", w.document);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FLOAT_EQ(o->Colour().w, c.alpha);
+  }
+}
+
+TEST_F(SceneFileTest, WhatIsNotWritten) {
+  SetVariable("A", ws.vars, 5);  // upper case: written, not read back
+  TPunkt& p = Named(NewPoint(ws, 1, 0, 0), "P1");
+  TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
+  ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));  // a hidden auxiliary object
+  hidden.visible = false;
+  hidden.Mark = kMarkKeptHidden;
+  TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
+  child.Parents = {"s1", "gone", ""};
+  auto locus = MakeObject(ObjectKind::Locus);
+  locus->Name = "OL1";
+  TObject& l = ws.document.Adopt(std::move(locus));
+  ws.tree.AddChild(*ws.tree.NodeOf(&p), "OL1", 7, &l);
+  p.Children = {"OL1"};
+
+  std::vector<std::string> lines = SceneLines(ws);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Begin"), 2);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Strecke"), lines.end());
+  auto at = std::find(lines.begin(), lines.end(), "Parent1");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at, lines.end()),
+            (std::vector<std::string>{"Parent1", "s1", "Parent2", "", "Parent3", "", "End"}));
+
+  std::string path = PathOf("s.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_TRUE(loaded.vars.empty());
+  EXPECT_EQ(loaded.document.AllObjects().size(), 2u);
+  EXPECT_EQ(FindObject("s1", loaded.document), nullptr);
+  EXPECT_EQ(FindPoint("P2", loaded.document)->Parents, (std::vector<std::string>{"s1", "", ""}));
+}
+
+TEST_F(SceneFileTest, ReadingRules) {
+  // LF-only lines, unknown keys in the tail, a name "End", a parent named
+  // "End", parameters after blocks, and a repeated entry number.
+  std::string text =
+      "Begin\nPunkt\nEnd\nPosition\n1\n2\n3\nCreationMode\nSchnitt\nFarbe\n255\nUnbekannt\n"
+      "Parent1\nEnd\nParent1\nBegin\nChild1\nX\nEnd\n"
+      "b\n4,5\nEnd\nirgendwas\n7\n";
+  LoadSceneFromBytes(ws, text);
+  TPunkt* p = FindPoint("End", ws.document);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->CreationMode, "Schnitt");
+  EXPECT_EQ(p->Parents, (std::vector<std::string>{"Begin"}));
+  EXPECT_EQ(p->Children, (std::vector<std::string>{"X"}));
+  EXPECT_EQ(p->Coords, (Vector3{1, 2, 3}));
+  ASSERT_EQ(ws.vars.size(), 2u);  // "b" and "irgendwas"
+  EXPECT_EQ(ws.vars[0].Name, "b");
+  EXPECT_EQ(ws.vars[0].Value, 4.5f);
+  EXPECT_EQ(ws.vars[1].Name, "irgendwas");
+  EXPECT_TRUE(fe.createdParameters.empty());
+  EXPECT_TRUE(ws.actions.Strings.empty());
+
+  // Loading into a table that is not empty replaces by name.
+  LoadSceneFromBytes(ws, "irgendwas\r\n1\r\nc\r\n2\r\n");
+  ASSERT_EQ(ws.vars.size(), 3u);
+  EXPECT_EQ(ws.vars[0].Name, "b");
+  EXPECT_EQ(ws.vars[1].Value, 1);
+  // A missing file does nothing and says nothing.
+  LoadScene(ws, PathOf("fehlt.gmd"));
+  EXPECT_TRUE(fe.messages.empty());
+}
+
+TEST_F(SceneFileTest, NonFiniteParameterValuesLoadAgain) {
+  SetVariable("a", ws.vars, INFINITY);
+  SetVariable("b", ws.vars, NAN);
+  Workspace loaded(&fe, {});
+  LoadSceneFromBytes(loaded, SceneBytes(ws));
+  ASSERT_EQ(loaded.vars.size(), 2u);
+  EXPECT_EQ(loaded.vars[0].Value, INFINITY);
+  EXPECT_TRUE(std::isnan(loaded.vars[1].Value));
+}
+
+TEST_F(SceneFileTest, NamesWindows1252CannotHoldAreRefusedAndNothingIsWritten) {
+  std::string path = PathOf("alt.gmd");
+  Named(NewPoint(ws, 0, 0, 0), "P\xC3\xA4");  // Pä fits
+  SaveScene(ws, path);
+  EXPECT_EQ(ReadFileBytes(path).substr(0, 20), Crlf({"Begin", "Punkt", "P\xE4", "Position"}).substr(0, 20));
+  std::string before = ReadFileBytes(path);
+  Named(NewPoint(ws, 0, 0, 0), "P\xCE\xB1");  // Pα does not
+  try {
+    SaveScene(ws, path);
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("U+03B1"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_FALSE(SaveSceneCommand(ws, path));
+  ASSERT_EQ(fe.messages.size(), 1u);
+  EXPECT_EQ(fe.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// ------------------------------------------------------------ damaged files --
+
+const std::string kGoodPoint = Crlf({"Begin", "Punkt", "P1", "Position", "1", "2", "3", "CreationMode", "", "Farbe",
+                                     "255", "End"});
+
+TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
+  struct Case {
+    const char* what;
+    std::string tail;     // follows a good parameter and a good point
+    std::string message;  // part of the message
+  };
+  const Case cases[] = {
+      {"value not a number", Crlf({"b", "zwei"}), "Zeile 16"},
+      {"value missing", Crlf({"b"}), "fehlt der Wert"},
+      {"no End at the end", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "Farbe", "255"}),
+       "\"End\""},
+      {"no End before the next block",
+       Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "Farbe", "255"}) + kGoodPoint,
+       "\"End\""},
+      {"block cut short", Crlf({"Begin", "Punkt", "P2", "End"}) + kGoodPoint, "unvollständig"},
+      {"block cut at the end", Crlf({"Begin", "Punkt"}), "Datei endet"},
+      {"unknown kind", Crlf({"Begin", "W\xFCrfel", "W1", "End"}), "Unbekannte Objektart"},
+      {"locus kind", Crlf({"Begin", "Ortslinie", "OL1", "End"}), "Unbekannte Objektart"},
+      {"colour not an integer", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "Farbe",
+                                      "blau", "End"}),
+       "keine ganze Zahl"},
+      {"colour with a comma", Crlf({"Begin", "Kugel", "K1", "Position", "1", "2", "3", "Radius", "1", "CreationMode",
+                                    "", "Farbe", "1,5", "End"}),
+       "keine ganze Zahl"},
+      {"colour beyond 32 bits", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "Farbe",
+                                      "99999999999", "End"}),
+       "keine ganze Zahl"},
+      {"colour line missing", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "End"}),
+       "Farbe"},
+      {"expression fails", Crlf({"Begin", "Punkt", "P2", "Position", "1+", "2", "3", "CreationMode", "", "Farbe",
+                                 "255", "End"}),
+       "fehlerhaft"},
+      {"character not allowed", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2#", "3", "CreationMode", "",
+                                      "Farbe", "255", "End"}),
+       "fehlerhaft"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = PathOf("damaged.gmd");
+    std::string bytes = Crlf({"a", "2"}) + kGoodPoint + c.tail;
+    WriteFileAtomically(path, bytes);
+    Workspace w(&fe, {});
+    try {
+      LoadScene(w, path);
+      ADD_FAILURE() << "no error";
+    } catch (const GeomiraError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("besch\xC3\xA4" "digt"), std::string::npos) << e.what();
+    }
+    EXPECT_NE(FindPoint("P1", w.document), nullptr);
+    EXPECT_EQ(FindObject("P2", w.document), nullptr);
+    EXPECT_EQ(w.vars.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+  }
+}
+
+TEST_F(SceneFileTest, BinaryGarbageNeverCrashes) {
+  std::uint32_t state = 12345;
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    int length = static_cast<int>(state % 300);
+    for (int i = 0; i < length; ++i) {
+      state = state * 1664525u + 1013904223u;
+      bytes += static_cast<char>(state >> 24);
+    }
+    // Splice in structure now and then, so that blocks are entered.
+    if (round % 3 == 0) bytes = "Begin\r\nKugel\r\n" + bytes;
+    if (round % 5 == 0) bytes = "a\r\n" + bytes;
+    Workspace w(&fe, {});
+    try {
+      LoadSceneFromBytes(w, bytes);
+    } catch (const GeomiraError&) {
+    }
+  }
+}
+
+// ---------------------------------------------------------- the commands --
+
+class SceneCommandTest : public SceneFileTest {
+ protected:
+  std::vector<std::string> calls;
+  SceneCommandHooks Hooks() {
+    SceneCommandHooks h;
+    h.save = [this] { calls.push_back("save"); };
+    h.destroyParameterWindow = [this](const std::string& n) { calls.push_back("window " + n); };
+    h.resetCaption = [this] { calls.push_back("caption"); };
+    h.loadScript = [this](const std::string& f) { calls.push_back("script " + fs::path(f).filename().string()); };
+    return h;
+  }
+  void Populate() {
+    SetVariable("a", ws.vars, 1);
+    SetVariable("b", ws.vars, 2);
+    TPunkt& p = Named(NewPoint(ws, 0, 0, 0), "P1");
+    TGerade& g = Named(NewLine(ws, 0, 0, 0, 1, 0, 0), "g1");
+    g.Parents = {"P1"};
+    p.Children = {"g1"};
+    TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
+    ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));
+    Named(NewPlane(ws, 0, 0, 1, 0), "E1");
+    AddAction(ws.actions, "Create|Punkt|-1|1|P1|0|0|0|x||");
+    ws.Memo1 = {"Zeile"};
+  }
+};
+
+TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
+  const std::pair<Answer, std::vector<std::string>> cases[] = {
+      {Answer::Yes, {"save", "caption", "window a", "window b"}},
+      {Answer::No, {"caption", "window a", "window b"}},
+  };
+  for (const auto& [answer, expectedCalls] : cases) {
+    Populate();
+    calls.clear();
+    fe.questions.clear();
+    fe.answers = {answer};
+    EXPECT_FALSE(ClearScene(ws, Hooks()));
+    EXPECT_EQ(calls, expectedCalls);
+    ASSERT_EQ(fe.questions.size(), 1u);
+    EXPECT_EQ(fe.questions[0].text, "Die vorhandene Szene wird gel\xC3\xB6scht, wollen Sie erst speichern?");
+    EXPECT_TRUE(fe.questions[0].withCancel);
+    EXPECT_TRUE(ws.document.AllObjects().empty());
+    EXPECT_EQ(ws.tree.Count(), 6);
+    EXPECT_TRUE(ws.vars.empty());
+    EXPECT_EQ(ws.actions.Count(), 0);
+    EXPECT_EQ(ws.actions.Cursor, 0);
+    EXPECT_TRUE(ws.Memo1.empty());
+  }
+  // An empty scene asks nothing.
+  fe.questions.clear();
+  EXPECT_FALSE(ClearScene(ws, Hooks()));
+  EXPECT_TRUE(fe.questions.empty());
+}
+
+TEST_F(SceneCommandTest, CancelChangesNothing) {
+  Populate();
+  fe.answers = {Answer::Cancel};
+  EXPECT_TRUE(ClearScene(ws, Hooks()));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
+  EXPECT_EQ(ws.vars.size(), 2u);
+  EXPECT_EQ(ws.actions.Count(), 1);
+
+  // "Öffnen" stops as well, without asking for a file.
+  bool asked = false;
+  fe.answers = {Answer::Cancel};
+  OpenCommand(ws, [&] { asked = true; return std::string(); }, Hooks());
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
+}
+
+TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
+  std::string scene = PathOf("scene.GmD");
+  WriteFileAtomically(scene, kGoodPoint);
+  OpenCommand(ws, [&] { return scene; }, Hooks());
+  EXPECT_NE(FindPoint("P1", ws.document), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
+
+  calls.clear();
+  fe.answers = {Answer::No};
+  OpenCommand(ws, [&] { return PathOf("bau.gms"); }, Hooks());
+  EXPECT_EQ(calls, (std::vector<std::string>{"caption", "script bau.gms"}));
+  EXPECT_TRUE(ws.document.AllObjects().empty());
+
+  // A cancelled dialog loads nothing; a damaged file shows its own message.
+  calls.clear();
+  OpenCommand(ws, [] { return std::string(); }, Hooks());
+  EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
+  WriteFileAtomically(scene, Crlf({"a", "x"}));
+  OpenChosenFile(ws, scene, Hooks());
+  ASSERT_EQ(fe.messages.size(), 1u);
+  EXPECT_EQ(fe.messages[0].kind, MessageKind::Error);
+  EXPECT_NE(fe.messages[0].text.find("'x' ist kein g\xC3\xBCltiger Gleitkommawert"), std::string::npos)
+      << fe.messages[0].text;
+}
 }  // namespace
 }  // namespace geomira

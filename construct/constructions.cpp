@@ -1,0 +1,393 @@
+#include "construct/constructions.h"
+
+#include <cmath>
+#include <vector>
+
+#include "construct/object_shapes.h"
+#include "construct/recompute.h"
+#include "expr/number_text.h"
+#include "model/action_list.h"
+#include "model/document.h"
+#include "model/realise.h"
+
+namespace geomira {
+namespace {
+
+using geo::Real;
+
+constexpr const char* kTwoPoints = "Wählen Sie bitte zwei Punkte aus";
+constexpr const char* kSegmentIdentical = "Die Strecke kann nicht gezeichnet werden (Punkte sind identisch)";
+constexpr const char* kLineIdentical = "Die Gerade ist nicht eindeutig (Punkte sind identisch)";
+constexpr const char* kPointAndLine = "Wählen Sie bitte einen Punkt und eine Gerade aus";
+constexpr const char* kPointOnLinePlane = "Die Ebene ist nicht eindeutig (Punkt liegt auf der Geraden)";
+constexpr const char* kThreePoints = "Wählen Sie bitte drei Punkte aus";
+constexpr const char* kCollinear = "Die Ebene ist nicht eindeutig (Punkte liegen auf einer Geraden)";
+constexpr const char* kNoIntersection = "Keine Schnittmenge vorhanden";
+constexpr const char* kIntersectNothing = "Markieren Sie bitte erst die Objekte, die Sie schneiden wollen";
+constexpr const char* kIntersectOne = "Markieren Sie bitte mindestens zwei Objekte, die Sie schneiden wollen";
+constexpr const char* kNormalSelection = "Wählen Sie bitte zuerst einen Punkt und eine Gerade oder Ebene aus";
+constexpr const char* kNormalOnLine =
+    "Der Punkt liegt auf der Geraden, deswegen kann keine eindeutige Normale konstruiert werden";
+constexpr const char* kNormalOnSegment =
+    "Der Punkt liegt auf der Strecke, deswegen kann keine eindeutige Normale konstruiert werden";
+constexpr const char* kNormalMissesSegment = "Die Normale schneidet die Strecke nicht";
+constexpr const char* kOriginPlane = "Keine Spurgeraden vorhanden, da diese Ebene eine Ursprungsebene ist";
+constexpr const char* kFirstTwoPoints = "Wählen Sie bitte zuerst zwei Punkte aus";
+constexpr const char* kFirstThreePoints = "Wählen Sie bitte zuerst drei Punkte aus";
+constexpr const char* kFirstPointAndLine = "Wählen Sie bitte zuerst einen Punkt und eine Gerade aus";
+// The tree offers these two commands only on planes and segments; the console
+// can run them on anything.
+constexpr const char* kSelectPlane = "Wählen Sie bitte zuerst eine Ebene aus";
+constexpr const char* kSelectSegment = "Wählen Sie bitte zuerst eine Strecke aus";
+
+void Message(Workspace& ws, const std::string& text) { ws.Message(MessageKind::Information, kProgramCaption, text); }
+
+std::string NodeText(const Workspace& ws, int selectionIndex) {
+  return ws.tree.Selection()[static_cast<std::size_t>(selectionIndex)]->Text;
+}
+
+// Sets node text and Name together.
+void Rename(Workspace& ws, TObject& object, const std::string& name) {
+  geomira::Rename(&object, name, ws.document);
+  if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
+}
+
+void AddAsChild(TObject& parent, const TObject& child) { AddChild(&parent, child.Name); }
+
+// The first `count` selected objects when all are points (and exist).
+bool SelectedPoints(const Workspace& ws, int count, std::vector<TPunkt*>& points) {
+  if (ws.tree.SelectionCount() < count) return false;
+  for (int i = 0; i < count; ++i) {
+    TPunkt* p = AsPoint(SelectedObject(ws, i));
+    if (!p) return false;
+    points.push_back(p);
+  }
+  return true;
+}
+
+Texts3 TextsOf(Vector3 v) { return {NumberText(v.x), NumberText(v.y), NumberText(v.z)}; }
+
+// The first free "Sg"+n / "P"+n.
+std::string UniqueName(const Workspace& ws, const std::string& stem) { return FreeName(stem, ws.document); }
+
+}  // namespace
+
+TObject* SelectedObject(const Workspace& ws, int selectionIndex) {
+  if (selectionIndex < 0 || selectionIndex >= ws.tree.SelectionCount()) return nullptr;
+  TObject* object = ws.tree.Selection()[static_cast<std::size_t>(selectionIndex)]->Object;
+  if (!object || ws.document.Group(object->Type()).IndexOf(object) < 0) return nullptr;
+  return object;
+}
+
+// ---- segment, line, planes ----
+
+void StreckeDurch2Punkte(Workspace& ws) {
+  std::vector<TPunkt*> p;
+  if (!SelectedPoints(ws, 2, p)) return Message(ws, kTwoPoints);
+  Vector3 a = p[0]->Coords, b = p[1]->Coords;
+  if (geo::XLength(a - b) == 0) return Message(ws, kSegmentIdentical);
+  std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
+  TStrecke& segment = NewSegment(ws, a.x, a.y, a.z, b.x, b.y, b.z);
+  Rename(ws, segment, segment.Name + " (" + s1 + ", " + s2 + ")");
+  segment.CreationMode = kModeSegment2P;
+  AddParent(&segment, p[0]->Name);
+  AddParent(&segment, p[1]->Name);
+  AddAsChild(*p[0], segment);
+  AddAsChild(*p[1], segment);
+  RecordCreation(ws, segment, "Create", true);
+}
+
+void GeradeDurch2Punkte(Workspace& ws) {
+  std::vector<TPunkt*> p;
+  if (!SelectedPoints(ws, 2, p)) return Message(ws, kTwoPoints);
+  Vector3 a = p[0]->Coords, d = p[1]->Coords - p[0]->Coords;
+  if (geo::XLength(d) == 0) return Message(ws, kLineIdentical);
+  std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
+  TGerade& line = NewLine(ws, a.x, a.y, a.z, d.x, d.y, d.z);
+  Rename(ws, line, line.Name + " (" + s2 + ", " + s1 + ")");
+  line.CreationMode = kModeLine2P;
+  AddParent(&line, p[0]->Name);
+  AddParent(&line, p[1]->Name);
+  AddAsChild(*p[0], line);
+  AddAsChild(*p[1], line);
+  RecordCreation(ws, line, "Create", true);
+}
+
+void EbeneDurch3Punkte(Workspace& ws) {
+  std::vector<TPunkt*> p;
+  if (!SelectedPoints(ws, 3, p)) return Message(ws, kThreePoints);
+  Vector3 a = p[0]->Coords, u = p[1]->Coords - a, v = p[2]->Coords - a;
+  // The same cross product the creator takes, so that a plane it accepts
+  // never gets a zero normal.
+  if (!(geo::XLength(Cross(u, v)) > 1e-7L)) return Message(ws, kCollinear);
+  std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1), s3 = NodeText(ws, 2);
+  TEbene& plane = NewPlaneParametric(ws, a.x, a.y, a.z, u.x, u.y, u.z, v.x, v.y, v.z);
+  Rename(ws, plane, plane.Name + " (" + s3 + ", " + s1 + ", " + s2 + ")");
+  plane.CreationMode = kModePlane3P;
+  for (TPunkt* point : p) AddParent(&plane, point->Name);
+  for (TPunkt* point : p) AddAsChild(*point, plane);
+  RecordCreation(ws, plane, "Create", true);
+}
+
+void EbeneDurchPunktGerade(Workspace& ws) {
+  TObject* first = SelectedObject(ws, 0);
+  TObject* second = SelectedObject(ws, 1);
+  TPunkt* point = AsPoint(first) ? AsPoint(first) : AsPoint(second);
+  TGerade* line = AsLine(first) ? AsLine(first) : AsLine(second);
+  if (ws.tree.SelectionCount() < 2 || !point || !line) return Message(ws, kPointAndLine);
+  Vector3 q = line->BasePoint, d = line->DirVector, w = point->Coords - q;
+  // |cos| exactly 1, undefined (P = Q), or a normal that comes out zero.
+  Real cosine = geo::XDot(d, w) / std::sqrt(geo::XDot(d, d) * geo::XDot(w, w));
+  if (std::isnan(cosine) || std::fabs(cosine) == 1 || geo::XLength(Cross(d, w)) == 0)
+    return Message(ws, kPointOnLinePlane);
+  std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
+  TEbene& plane = NewPlaneParametric(ws, q.x, q.y, q.z, d.x, d.y, d.z, w.x, w.y, w.z);
+  Rename(ws, plane, plane.Name + " (" + s2 + ", " + s1 + ")");
+  plane.CreationMode = kModePlanePL;
+  AddParent(&plane, point->Name);
+  AddParent(&plane, line->Name);
+  AddAsChild(*point, plane);
+  AddAsChild(*line, plane);
+  RecordCreation(ws, plane, "Create", true);
+}
+
+// ---- intersection ----
+
+void Objekteschneiden(Workspace& ws) {
+  const int count = ws.tree.SelectionCount();
+  // One object is its own intersection: nothing to construct.
+  if (count == 0) return Message(ws, kIntersectNothing);
+  if (count == 1) return Message(ws, kIntersectOne);
+  std::string name = "S(";
+  std::vector<TObject*> objects;
+  std::vector<const TObject*> operands;
+  for (int i = 0; i < count; ++i) {
+    name += (i ? ";" : "") + NodeText(ws, i);
+    objects.push_back(SelectedObject(ws, i));
+    operands.push_back(objects.back());
+  }
+  name += ")";
+  geo::Meet result = construct::IntersectObjectList(operands);
+  if (result.empty()) return Message(ws, kNoIntersection);
+  // A plane or a sphere has no object kind that stands for an intersection:
+  // nothing is created, and no parent gets a child name that names nothing.
+  const geo::Kind kind = result.kind();
+  if (kind != geo::Kind::Point && kind != geo::Kind::Segment && kind != geo::Kind::Line && kind != geo::Kind::Circle)
+    return;
+  for (TObject* o : objects) AddChild(o, name);
+  // Every intersected object is a parent, so that recomputation intersects
+  // the same objects (a point keeps three entries at least).
+  auto addFurtherParents = [&](TObject& made, std::size_t from) {
+    for (std::size_t i = from; i < objects.size(); ++i) AddParent(&made, objects[i]->Name);
+  };
+  switch (kind) {
+    case geo::Kind::Point: {
+      Vector3 at = std::get<geo::Point>(result.shape).at;
+      TPunkt& point = NewConstructedPoint(ws, "", "", kModeIntersection, "", at.x, at.y, at.z);
+      for (std::size_t i = 0; i < objects.size() && i < 3; ++i) point.Parents[i] = objects[i]->Name;
+      addFurtherParents(point, 3);
+      Rename(ws, point, name);
+      RecordCreation(ws, point, "Create", true);
+      break;
+    }
+    case geo::Kind::Segment: {
+      const auto& s = std::get<geo::Segment>(result.shape);
+      TStrecke& segment = NewConstructedSegment(ws, objects[0]->Name, objects[1]->Name, kModeIntersection, s.start.x,
+                                                s.start.y, s.start.z, s.end.x, s.end.y, s.end.z);
+      addFurtherParents(segment, 2);
+      Rename(ws, segment, name);
+      if (!result.pointPair) {
+        RecordCreation(ws, segment, "Create", true);
+        break;
+      }
+      // Two points: the hidden segment opens the macro, its end points follow,
+      // and the start point's record becomes a plain creation inside it.
+      segment.Mark = kMarkPointPair;
+      RecordCreation(ws, segment, "Create Macro Begin", false);
+      CreateEndPoints(ws, segment);
+      DemoteMacroBegin(ws.actions, ws.actions.Count() - 2);
+      ws.tree.DeleteNode(ws.tree.NodeOf(&segment));
+      HideObject(segment);
+      segment.Mark = kMarkKeptHidden;
+      break;
+    }
+    case geo::Kind::Line: {
+      const auto& g = std::get<geo::Line>(result.shape);
+      Vector3 d = geo::XLength(g.defined) > 0 ? g.defined : g.dir;
+      TGerade& line = NewConstructedLine(ws, objects[0]->Name, objects[1]->Name, kModeIntersection, g.base.x,
+                                         g.base.y, g.base.z, d.x, d.y, d.z);
+      addFurtherParents(line, 2);
+      Rename(ws, line, name);
+      RecordCreation(ws, line, "Create", true);
+      break;
+    }
+    default: {
+      const auto& k = std::get<geo::Circle>(result.shape);
+      TKreis& circle = NewCircle(ws, k.centre.x, k.centre.y, k.centre.z, k.normal.x, k.normal.y, k.normal.z, k.radius);
+      for (TObject* o : objects) AddParent(&circle, o->Name);
+      circle.CreationMode = kModeIntersection;
+      Rename(ws, circle, name);
+      RecordCreation(ws, circle, "Create", true);
+      break;
+    }
+  }
+}
+
+void IntersectButton(Workspace& ws) {
+  if (ws.tree.SelectionCount() == 0) return Message(ws, kIntersectNothing);
+  if (ws.tree.SelectionCount() == 1) return Message(ws, kIntersectOne);
+  Objekteschneiden(ws);
+}
+
+void SegmentButton(Workspace& ws) {
+  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
+  StreckeDurch2Punkte(ws);
+}
+
+void LineButton(Workspace& ws) {
+  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
+  GeradeDurch2Punkte(ws);
+}
+
+void Plane3PButton(Workspace& ws) {
+  if (ws.tree.SelectionCount() < 3) return Message(ws, kFirstThreePoints);
+  EbeneDurch3Punkte(ws);
+}
+
+void PlanePointLineButton(Workspace& ws) {
+  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstPointAndLine);
+  EbeneDurchPunktGerade(ws);
+}
+
+// ---- normal ----
+
+void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& lineOrSegment) {
+  Vector3 p = point.Coords, q, d;
+  if (const TGerade* g = AsLine(&lineOrSegment)) {
+    q = g->BasePoint;
+    d = g->DirVector;
+  } else {
+    q = SceneToMath(lineOrSegment.GetPosition());
+    d = SceneToMath(lineOrSegment.GetUp());
+  }
+  Real t = geo::XDot(p - q, d) / geo::XDot(d, d);
+  Vector3 foot = geo::XAxpy(q, t, d);
+  result.BasePoint = p;
+  result.DirVector = foot - p;
+}
+
+void NormalLineToPlane(ScratchLine& result, const TPunkt& point, const TEbene& plane) {
+  result.BasePoint = point.Coords;
+  result.DirVector = plane.NormalVector;
+}
+
+void MakeNormalClick(Workspace& ws) {
+  TObject* first = SelectedObject(ws, 0);
+  TObject* second = SelectedObject(ws, 1);
+  auto isTarget = [](const TObject* o) {
+    return o && (o->Type() == ObjectKind::Line || o->Type() == ObjectKind::Plane || o->Type() == ObjectKind::Segment);
+  };
+  TPunkt* point = nullptr;
+  TObject* g = nullptr;
+  int pointIndex = 0, targetIndex = 1;
+  if (AsPoint(first) && isTarget(second)) {
+    point = AsPoint(first);
+    g = second;
+  } else if (isTarget(first) && AsPoint(second)) {
+    point = AsPoint(second);
+    g = first;
+    pointIndex = 1;
+    targetIndex = 0;
+  }
+  if (ws.tree.SelectionCount() != 2 || !point || !g) return Message(ws, kNormalSelection);
+
+  ScratchLine normal;
+  if (g->Type() == ObjectKind::Plane) {
+    NormalLineToPlane(normal, *point, *AsPlane(g));
+  } else {
+    Vector3 w = point->GetPosition() - g->GetPosition();
+    Vector3 u = g->GetUp();
+    if (geo::XLength(geo::XCross(w, u)) <= geo::kTouchTolerance)
+      return Message(ws, g->Type() == ObjectKind::Line ? kNormalOnLine : kNormalOnSegment);
+    if (const TStrecke* s = AsSegment(g)) {
+      Real d1 = geo::XDot(point->GetPosition() - MathToScene(s->StartPoint), u);
+      Real d2 = geo::XDot(point->GetPosition() - MathToScene(s->EndPoint), u);
+      if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return Message(ws, kNormalMissesSegment);
+    }
+    NormalLineToLine(normal, *point, *g);
+  }
+  const std::string name = "n(" + NodeText(ws, pointIndex) + ";" + NodeText(ws, targetIndex) + ")";
+  Vector3 b = normal.BasePoint, d = normal.DirVector;
+  TGerade& line = NewConstructedLine(ws, point->Name, g->Name, kModeNormal, b.x, b.y, b.z, d.x, d.y, d.z);
+  line.Aufpunkt = TextsOf(b);
+  line.Richtung = TextsOf(d);
+  Rename(ws, line, name);
+  RecordCreation(ws, line, "Create", true);
+  AddAsChild(*point, line);
+  AddAsChild(*g, line);
+  // The new line alone is highlighted: it is the selected node.
+  if (ws.frontend) ws.frontend->ClearHighlights();
+}
+
+// ---- trace lines ----
+
+void Spurgeraden(Workspace& ws) {
+  TEbene* plane = AsPlane(SelectedObject(ws, 0));
+  if (!plane) return Message(ws, kSelectPlane);
+  const float s1 = plane->Intercepts.x, s2 = plane->Intercepts.y, s3 = plane->Intercepts.z;
+  auto nonZeroNumber = [](float s) { return !std::isnan(s) && s != 0; };
+  if (!nonZeroNumber(s1) && !nonZeroNumber(s2) && !nonZeroNumber(s3)) return Message(ws, kOriginPlane);
+  const Vector4 markerColour =
+      plane->Markers[0] ? plane->Markers[0]->material.frontDiffuse
+                        : Vector4{1 - plane->Colour().x, 1 - plane->Colour().y, 1 - plane->Colour().z, 1};
+  struct Trace {
+    bool exists;
+    Vector3 point, direction;
+  };
+  const Trace traces[3] = {
+      {std::isfinite(s1) && std::isfinite(s2), {s1, 0, 0}, {-s1, s2, 0}},
+      {std::isfinite(s2) && std::isfinite(s3), {0, s2, 0}, {0, -s2, s3}},
+      {std::isfinite(s3) && std::isfinite(s1), {0, 0, s3}, {s1, 0, -s3}},
+  };
+  const std::string planeName = plane->Name;
+  for (const Trace& t : traces) {
+    if (!t.exists) continue;
+    TGerade& line = NewConstructedLine(ws, planeName, "", kModeTrace, t.point.x, t.point.y, t.point.z,
+                                       t.direction.x, t.direction.y, t.direction.z);
+    Rename(ws, line, UniqueName(ws, "Sg"));
+    // The colour before the record, so that undo and replay bring it back.
+    line.material.frontDiffuse = markerColour;
+    RecordCreation(ws, line, "Create", true);
+    AddAsChild(*plane, line);
+  }
+}
+
+// ---- end points ----
+
+void CreateEndPoints(Workspace& ws, TStrecke& segment) {
+  const Vector4 colour = segment.Colour();
+  const std::string segmentName = segment.Name;
+  struct End {
+    const char* mode;
+    Vector3 at;
+    const char* record;
+  };
+  const End ends[2] = {{kModeStartPoint, segment.StartPoint, "Create Macro Begin"},
+                       {kModeEndPoint, segment.EndPoint, "Create Macro End"}};
+  for (const End& e : ends) {
+    const std::string name = UniqueName(ws, "P");
+    TPunkt& point = NewConstructedPoint(ws, segmentName, "", e.mode, "", e.at.x, e.at.y, e.at.z);
+    Rename(ws, point, name);
+    AddChild(&segment, name);
+    point.SetColour(colour);
+    RecordCreation(ws, point, e.record, true);
+  }
+}
+
+void Endpunktezeichnen(Workspace& ws) {
+  TStrecke* segment = AsSegment(SelectedObject(ws, 0));
+  if (!segment) return Message(ws, kSelectSegment);
+  CreateEndPoints(ws, *segment);
+}
+
+}  // namespace geomira

@@ -1,0 +1,489 @@
+#include "history/execute.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "construct/deletion.h"
+#include "construct/locus.h"
+#include "construct/recompute.h"
+#include "expr/evaluate.h"
+#include "expr/number_text.h"
+#include "expr/simplifier.h"
+#include "model/document.h"
+#include "model/realise.h"
+
+namespace geomira {
+namespace {
+
+constexpr const char* kCreate = "Create";
+constexpr const char* kDelete = "Delete";
+constexpr const char* kCreateMacroBegin = "Create Macro Begin";
+constexpr const char* kCreateMacroEnd = "Create Macro End";
+constexpr const char* kDeleteMacroBegin = "Delete Macro Begin";
+constexpr const char* kDeleteMacroEnd = "Delete Macro End";
+constexpr const char* kChangeObject = "ChangeObject";
+constexpr const char* kChangeName = "ChangeName";
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool IsMacroKind(const std::string& kind) {
+  return kind == kCreateMacroBegin || kind == kCreateMacroEnd || kind == kDeleteMacroBegin ||
+         kind == kDeleteMacroEnd;
+}
+
+Vector3 Triple(const TActions& a, int first, TVarsArray& vars) {
+  return EvaluateTriple(a.Value(first), a.Value(first + 1), a.Value(first + 2), vars);
+}
+
+Texts3 Texts(const TActions& a, int first) { return {a.Value(first), a.Value(first + 1), a.Value(first + 2)}; }
+
+// Front and back of the material; a point's label too.
+void ApplyColour(TObject& object, Vector4 colour) {
+  object.material.frontDiffuse = colour;
+  object.material.backDiffuse = colour;
+  if (auto* point = AsPoint(&object); point && point->Label) {
+    point->Label->material.frontDiffuse = colour;
+    point->Label->material.backDiffuse = colour;
+  }
+}
+
+// The plane's point texts, rebuilt from the normal and constant texts.
+Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::string& n3, const std::string& d) {
+  const std::string n[3] = {n1, n2, n3};
+  Texts3 texts;
+  for (int i = 0; i < 3; ++i)
+    texts[static_cast<std::size_t>(i)] = SimplifyExpression("-(" + n[i] + ")*(" + d + ")/((" + n1 + ")^2+(" + n2 +
+                                                            ")^2+(" + n3 + ")^2" + ")");
+  return texts;
+}
+
+// The plane's point -(d/|n|²)·n in math order.
+Vector3 PlanePoint(Vector3 n, float d) { return n * (-d / Dot(n, n)); }
+
+// Fills Parents and Children from the record's name lists and links the
+// object into its parents' Children. A parent name that names no object (the
+// parent was deleted, for example when a deletion that took its dependants
+// is undone one record at a time) keeps its position as an empty entry but
+// links nothing: the object must not point at a missing or a later,
+// unrelated object of that name. Returns whether every named parent exists.
+bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, const std::string& children) {
+  std::vector<std::string> names;
+  SplitNameList(parents, names);
+  bool complete = true;
+  for (std::string& name : names) {
+    if (!name.empty() && !FindObject(name, ws.document)) {
+      name.clear();
+      complete = false;
+    }
+  }
+  object.Parents = names;
+  SplitNameList(children, object.Children);
+  for (const std::string& name : object.Parents) {
+    if (name.empty()) continue;
+    if (TObject* parent = FindObject(name, ws.document)) AddChild(parent, object.Name);
+  }
+  return complete;
+}
+
+// Gives a freshly made object its recorded name (node text, Name, label).
+void Christen(Workspace& ws, TObject& object, const std::string& name) {
+  if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
+  object.Name = name;
+  if (auto* point = AsPoint(&object); point && point->Label) point->Label->text.text = name;
+}
+
+// ---- block 1: creation ----
+
+void LocusBlock(Workspace& ws, const TActions& a) {
+  Vector4 colour = ParseVector4Text(a.Value(6), ws.vars);
+  float endValue = static_cast<float>(ReadNumber(a.Value(3)));
+  float startValue = static_cast<float>(ReadNumber(a.Value(4)));
+  int steps = ReadInteger(a.Value(5));
+  const std::string refused = "Die Ortslinie " + a.SubjectName + " kann nicht erstellt werden: ";
+  // The same bounds as the locus tool: a hand-edited script must not make
+  // the sampling run for hours or on non-numbers.
+  if (!std::isfinite(endValue) || !std::isfinite(startValue))
+    throw GeomiraError(refused + "Start- und Endwert müssen endliche Zahlen sein.");
+  if (steps > kMaxLocusSteps)
+    throw GeomiraError(refused + "Die Genauigkeit darf höchstens " + std::to_string(kMaxLocusSteps) + " sein.");
+  TPunkt* traced = FindPoint(a.Value(1), ws.document);
+  if (!traced) throw GeomiraError(refused + "Der Punkt \"" + a.Value(1) + "\" existiert nicht.");
+  if (!FindParameter(a.Value(2), ws.vars))
+    throw GeomiraError(refused + "Der Parameter \"" + a.Value(2) + "\" existiert nicht.");
+  TOrtsLinie& locus =
+      CreateLocus(ws, a.SubjectName, colour, *traced, a.Value(2), endValue, startValue, steps, /*record=*/false);
+  if (!a.Visible) {
+    if (TreeNode* node = ws.tree.NodeOf(&locus)) ws.tree.DeleteNode(node);
+    locus.visible = false;
+    locus.Mark = kMarkKeptHidden;
+  }
+}
+
+void CreationBlock(Workspace& ws, const TActions& a) {
+  std::optional<ObjectKind> kind = KindFromWord(a.ObjectKind);
+  if (!kind) return;
+  if (*kind == ObjectKind::Locus) {
+    LocusBlock(ws, a);
+    return;
+  }
+  TVarsArray& vars = ws.vars;
+  // Everything is read before anything is made, so a record that fails to
+  // evaluate leaves no half-made object behind.
+  TObject* object = nullptr;
+  bool complete = true;
+  switch (*kind) {
+    case ObjectKind::Point: {
+      Vector3 p = Triple(a, 1, vars);
+      Vector4 colour = ParseVector4Text(a.Value(4), vars);
+      TPunkt& point = NewPoint(ws, p.x, p.y, p.z);
+      Christen(ws, point, a.SubjectName);
+      point.Position = Texts(a, 1);
+      ApplyColour(point, colour);
+      point.CreationMode = a.Value(5);
+      complete = LinkFamily(ws, point, a.Value(6), a.Value(7));
+      object = &point;
+      break;
+    }
+    case ObjectKind::Segment: {
+      Vector3 s = Triple(a, 1, vars), e = Triple(a, 4, vars);
+      Vector4 colour = ParseVector4Text(a.Value(7), vars);
+      TStrecke& segment = NewSegment(ws, s.x, s.y, s.z, e.x, e.y, e.z);
+      Christen(ws, segment, a.SubjectName);
+      segment.StartPoint = s;
+      segment.EndPoint = e;
+      segment.Punkt1 = Texts(a, 1);
+      segment.Punkt2 = Texts(a, 4);
+      ApplyColour(segment, colour);
+      segment.CreationMode = a.Value(8);
+      complete = LinkFamily(ws, segment, a.Value(9), a.Value(10));
+      object = &segment;
+      break;
+    }
+    case ObjectKind::Line: {
+      Vector3 p = Triple(a, 1, vars), r = Triple(a, 4, vars);
+      Vector4 colour = ParseVector4Text(a.Value(7), vars);
+      TGerade& line = NewLine(ws, p.x, p.y, p.z, r.x, r.y, r.z);
+      Christen(ws, line, a.SubjectName);
+      line.Aufpunkt = Texts(a, 1);
+      line.Richtung = Texts(a, 4);
+      ApplyColour(line, colour);
+      line.CreationMode = a.Value(8);
+      complete = LinkFamily(ws, line, a.Value(9), a.Value(10));
+      object = &line;
+      break;
+    }
+    case ObjectKind::Plane: {
+      float d = EvaluateExpression(a.Value(4), vars);
+      Vector3 n = Triple(a, 1, vars);
+      Vector4 colour = ParseVector4Text(a.Value(5), vars);
+      TEbene& plane = NewPlane(ws, n.x, n.y, n.z, d);
+      Christen(ws, plane, a.SubjectName);
+      plane.Normale = Texts(a, 1);
+      plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4));
+      plane.Konstante = a.Value(4);
+      ApplyColour(plane, colour);
+      plane.CreationMode = a.Value(6);
+      complete = LinkFamily(ws, plane, a.Value(7), a.Value(8));
+      object = &plane;
+      break;
+    }
+    case ObjectKind::Circle: {
+      Vector3 c = Triple(a, 1, vars);
+      float r = EvaluateExpression(a.Value(7), vars);
+      Vector3 n = Triple(a, 4, vars);
+      Vector4 colour = ParseVector4Text(a.Value(8), vars);
+      TKreis& circle = NewCircle(ws, c.x, c.y, c.z, n.x, n.y, n.z, r);
+      Christen(ws, circle, a.SubjectName);
+      circle.Position = Texts(a, 1);
+      circle.Direction = Texts(a, 4);
+      circle.Radius = a.Value(7);
+      ApplyColour(circle, colour);
+      circle.CreationMode = a.Value(9);
+      complete = LinkFamily(ws, circle, a.Value(10), a.Value(11));
+      object = &circle;
+      break;
+    }
+    case ObjectKind::Sphere: {
+      float r = EvaluateExpression(a.Value(4), vars);
+      Vector3 c = Triple(a, 1, vars);
+      Vector4 colour = ParseVector4Text(a.Value(5), vars);
+      TKugel& sphere = NewSphere(ws, c.x, c.y, c.z, r);
+      Christen(ws, sphere, a.SubjectName);
+      sphere.Position = Texts(a, 1);
+      sphere.Radius = a.Value(4);
+      ApplyColour(sphere, colour);
+      sphere.CreationMode = a.Value(6);
+      complete = LinkFamily(ws, sphere, a.Value(7), a.Value(8));
+      object = &sphere;
+      break;
+    }
+    case ObjectKind::Locus:
+      return;
+  }
+  if (!a.Visible) {
+    if (TreeNode* node = ws.tree.NodeOf(object)) ws.tree.DeleteNode(node);
+    object->visible = false;
+    object->Mark = kMarkKeptHidden;
+  }
+  // A constructed object takes its current place from its parents. With a
+  // parent missing it keeps the place its recorded texts give it.
+  if (complete) Recompute(ws, object, "");
+}
+
+// ---- block 2: deletion ----
+
+void DeletionBlock(Workspace& ws, const TActions& a) {
+  // The first node bearing the name that stands for an object (a group node
+  // never does).
+  for (TreeNode* node : ws.tree.AllNodes())
+    if (node->Object && node->Text == a.SubjectName) {
+      ConfirmDelete(ws, node, /*ask=*/false);
+      return;
+    }
+  TObject* object = FindObject(a.SubjectName, ws.document);
+  // A hidden auxiliary object has no tree node.
+  if (!object) return;
+  for (const std::string& name : object->Parents)
+    if (TObject* parent = FindObject(name, ws.document); parent && parent != object) RemoveChild(parent, object->Name);
+  ws.DestroyObject(object);
+}
+
+// ---- blocks 3 and 4: macros ----
+
+void RedoMacro(Workspace& ws) {
+  TActionsList& list = ws.actions;
+  const int begin = list.Cursor;
+  if (begin < 0 || begin >= list.Count()) throw MacroError(kMissingMacroEnd, begin);
+  TActions last = ParseAction(list.At(list.Cursor));
+  ++list.Cursor;
+  while (last.ActionKind != kCreateMacroEnd) {
+    if (list.Cursor >= list.Count()) throw MacroError(kMissingMacroEnd, begin);
+    last = ParseAction(list.At(list.Cursor));
+    if (IsMacroKind(last.ActionKind) && last.ActionKind != kCreateMacroEnd)
+      throw MacroError(kNestedMacro, list.Cursor);
+    RedoAction(ws);
+  }
+  --list.Cursor;
+}
+
+void UndoMacro(Workspace& ws) {
+  TActionsList& list = ws.actions;
+  const int end = list.Cursor;
+  if (end < 0 || end >= list.Count()) throw MacroError(kMissingMacroBegin, end);
+  TActions last = ParseAction(list.At(list.Cursor));
+  while (last.ActionKind != kCreateMacroBegin) {
+    if (list.Cursor <= 0) throw MacroError(kMissingMacroBegin, end);
+    // Undoing another macro's record here would run that macro's own loop
+    // and could walk the cursor back and forth without end.
+    TActions next = ParseAction(list.At(list.Cursor - 1));
+    if (IsMacroKind(next.ActionKind) && next.ActionKind != kCreateMacroBegin)
+      throw MacroError(kNestedMacro, list.Cursor - 1);
+    UndoAction(ws);
+    last = ParseAction(list.At(list.Cursor));
+  }
+}
+
+// ---- block 5: change ----
+
+// The edited object: the node at the recorded index when it still shows this
+// object; otherwise (the tree was reordered by an undone deletion) the node
+// of the object with the recorded name.
+TObject* ChangedObject(Workspace& ws, const TActions& a, ObjectKind kind) {
+  auto fits = [&](TreeNode* node) {
+    return node && node->Object && node->Level() == 1 && node->Object->Type() == kind && node->Text == a.SubjectName;
+  };
+  TreeNode* node = ws.tree.NodeAt(a.NodeIndex);
+  if (!fits(node)) {
+    node = nullptr;
+    for (TreeNode* candidate : ws.tree.AllNodes())
+      if (fits(candidate)) {
+        node = candidate;
+        break;
+      }
+  }
+  if (!node) return nullptr;
+  ws.tree.SetText(node, a.SubjectName);
+  return node->Object;
+}
+
+void ChangeBlock(Workspace& ws, const TActions& a) {
+  std::optional<ObjectKind> kind = KindFromWord(a.ObjectKind);
+  if (!kind || *kind == ObjectKind::Locus) return;
+  TObject* object = ChangedObject(ws, a, *kind);
+  if (!object) return;
+  TVarsArray& vars = ws.vars;
+  switch (*kind) {
+    case ObjectKind::Point: {
+      auto& point = static_cast<TPunkt&>(*object);
+      Vector3 p = Triple(a, 4, vars);
+      Vector4 colour = ParseVector4Text(a.Value(8), vars);
+      SetKugel(ws, point, MathToScene(p), kPointRadius);
+      if (point.Label) point.Label->text.text = a.SubjectName;
+      point.Position = Texts(a, 4);
+      ApplyColour(point, colour);
+      break;
+    }
+    case ObjectKind::Segment: {
+      auto& segment = static_cast<TStrecke&>(*object);
+      Vector3 s = Triple(a, 7, vars), e = Triple(a, 10, vars);
+      Vector4 colour = ParseVector4Text(a.Value(14), vars);
+      SetStrecke(ws, segment, MathToScene(s), MathToScene(e));
+      segment.Punkt1 = Texts(a, 7);
+      segment.Punkt2 = Texts(a, 10);
+      ApplyColour(segment, colour);
+      break;
+    }
+    case ObjectKind::Line: {
+      auto& line = static_cast<TGerade&>(*object);
+      Vector3 p = Triple(a, 7, vars), r = Triple(a, 10, vars);
+      Vector4 colour = ParseVector4Text(a.Value(14), vars);
+      SetGerade(ws, line, MathToScene(p), MathToScene(r));
+      line.Aufpunkt = Texts(a, 7);
+      line.Richtung = Texts(a, 10);
+      ApplyColour(line, colour);
+      break;
+    }
+    case ObjectKind::Plane: {
+      auto& plane = static_cast<TEbene&>(*object);
+      float d = EvaluateExpression(a.Value(8), vars);
+      Vector3 n = Triple(a, 5, vars);
+      Vector4 colour = ParseVector4Text(a.Value(10), vars);
+      SetEbene(ws, plane, MathToScene(PlanePoint(n, d)), MathToScene(n));
+      plane.Normale = Texts(a, 5);
+      plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8));
+      plane.Konstante = a.Value(8);
+      ApplyColour(plane, colour);
+      break;
+    }
+    case ObjectKind::Circle: {
+      auto& circle = static_cast<TKreis&>(*object);
+      Vector3 c = Triple(a, 8, vars);
+      float r = EvaluateExpression(a.Value(14), vars);
+      Vector3 n = Triple(a, 11, vars);
+      Vector4 colour = ParseVector4Text(a.Value(16), vars);
+      SetKreis(ws, circle, MathToScene(c), r, MathToScene(n));
+      circle.Position = Texts(a, 8);
+      circle.Direction = Texts(a, 11);
+      circle.Radius = a.Value(14);
+      ApplyColour(circle, colour);
+      break;
+    }
+    case ObjectKind::Sphere: {
+      auto& sphere = static_cast<TKugel&>(*object);
+      float r = EvaluateExpression(a.Value(8), vars);
+      Vector3 c = Triple(a, 5, vars);
+      Vector4 colour = ParseVector4Text(a.Value(10), vars);
+      SetKugel(ws, sphere, MathToScene(c), r);
+      sphere.Position = Texts(a, 5);
+      sphere.Radius = a.Value(8);
+      ApplyColour(sphere, colour);
+      break;
+    }
+    case ObjectKind::Locus:
+      return;
+  }
+  RecomputeChildren(ws, object, "");
+  ws.Describe(*object);
+}
+
+// ---- block 6: rename ----
+
+void RenameBlock(Workspace& ws, const TActions& a) {
+  const std::string& oldName = a.Value(1);
+  const std::string& newName = a.Value(2);
+  // Only an object's own node counts: group and marker nodes are never renamed.
+  TObject* object = FindObject(oldName, ws.document);
+  TreeNode* node = object ? ws.tree.NodeOf(object) : nullptr;
+  if (!node || node->Text != oldName) return;
+  ws.tree.SetText(node, newName);
+  Rename(object, newName, ws.document);
+}
+
+// ---- inversion ----
+
+void SwapBlocks(TActions& a, int first, int second, int length) {
+  for (int i = 0; i < length; ++i) std::swap(a.Value(first + i), a.Value(second + i));
+}
+
+}  // namespace
+
+void ExecuteAction(Workspace& ws, const TActions& action) {
+  const std::string& kind = action.ActionKind;
+  if (StartsWith(kind, kCreate)) CreationBlock(ws, action);
+  if (StartsWith(kind, kDelete)) DeletionBlock(ws, action);
+  if (kind == kCreateMacroBegin) RedoMacro(ws);
+  if (kind == kDeleteMacroBegin) UndoMacro(ws);
+  if (kind == kChangeObject) ChangeBlock(ws, action);
+  if (kind == kChangeName) RenameBlock(ws, action);
+}
+
+TActions InvertAction(const TActions& action) {
+  TActions inverse = action;
+  const std::string& kind = action.ActionKind;
+  if (kind == kCreate) inverse.ActionKind = kDelete;
+  else if (kind == kDelete) inverse.ActionKind = kCreate;
+  else if (kind == kCreateMacroBegin) inverse.ActionKind = kDeleteMacroEnd;
+  else if (kind == kCreateMacroEnd) inverse.ActionKind = kDeleteMacroBegin;
+  else if (kind == kDeleteMacroEnd) inverse.ActionKind = kCreateMacroBegin;
+  else if (kind == kDeleteMacroBegin) inverse.ActionKind = kCreateMacroEnd;
+  else if (kind == kChangeName) std::swap(inverse.Value(1), inverse.Value(2));
+  else if (kind == kChangeObject) {
+    const std::string& o = action.ObjectKind;
+    if (o == "Punkt") {
+      SwapBlocks(inverse, 1, 4, 3);
+      SwapBlocks(inverse, 7, 8, 1);
+    } else if (o == "Strecke" || o == "Gerade") {
+      SwapBlocks(inverse, 1, 7, 6);
+      SwapBlocks(inverse, 13, 14, 1);
+    } else if (o == "Ebene" || o == "Kugel") {
+      SwapBlocks(inverse, 1, 5, 4);
+      SwapBlocks(inverse, 9, 10, 1);
+    } else if (o == "Kreis") {
+      SwapBlocks(inverse, 1, 8, 7);
+      SwapBlocks(inverse, 15, 16, 1);
+    }
+  }
+  return inverse;
+}
+
+void UndoAction(Workspace& ws) {
+  TActionsList& list = ws.actions;
+  // A recomputation may have recorded behind the cursor's back; never step
+  // from beyond the end.
+  list.Cursor = std::clamp(list.Cursor, 0, list.Count());
+  if (list.Cursor == 0) return;
+  --list.Cursor;
+  ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
+}
+
+void RedoAction(Workspace& ws) {
+  TActionsList& list = ws.actions;
+  list.Cursor = std::clamp(list.Cursor, 0, list.Count());
+  if (list.Cursor == list.Count()) return;
+  ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+  // The record's recomputation may have recorded a point pair, which drops
+  // the redo tail (this record included): stay within the list.
+  list.Cursor = std::min(list.Cursor + 1, list.Count());
+}
+
+// Whole runs describe only the object realised last: the properties pane
+// shows nothing else at the end, and describing thousands of intermediate
+// objects would cost more than the run itself.
+void UndoAll(Workspace& ws) {
+  DeferredDescriptions once(ws);
+  const int times = ws.actions.Cursor;
+  for (int i = 0; i < times; ++i) UndoAction(ws);
+}
+
+void RedoAll(Workspace& ws) {
+  DeferredDescriptions once(ws);
+  const int times = ws.actions.Count() - ws.actions.Cursor;
+  for (int i = 0; i < times; ++i) RedoAction(ws);
+}
+
+EditMenuEnabling EditMenuState(const TActionsList& list) {
+  return {list.Cursor != 0, list.Cursor != list.Count()};
+}
+
+}  // namespace geomira

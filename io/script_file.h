@@ -1,0 +1,55 @@
+#pragma once
+// Construction scripts (.gms): the action list saved line by line, and loaded
+// back by replacing the list and redoing every line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/errors.h"
+#include "io/scene_file.h"
+#include "model/workspace.h"
+
+namespace geomira {
+
+// A script line that failed while the script was being loaded. `line` counts
+// from 1; the message names it and carries the cause.
+class ScriptError : public GeomiraError {
+ public:
+  ScriptError(int line, const std::string& cause);
+  int line;
+  std::string cause;
+};
+
+// The lines of a script file's bytes: a byte-order mark (UTF-8, UTF-16 LE or
+// BE) is honoured and dropped, anything else is Windows-1252; CR LF, a lone
+// CR and a lone LF each end a line, and a final break adds no empty line.
+std::vector<std::string> ScriptLines(std::string_view bytes);
+
+// "Speichern mit Konstruktionsverlauf": every entry of the list, the undone
+// ones included, one per line in Windows-1252 with CR LF. The old file stays
+// until the new one is complete; FileError when the text does not fit
+// Windows-1252 or the file cannot be written.
+void SaveScript(const Workspace& ws, const std::string& fileName);
+
+// The list's entries become the lines, the cursor 0, and RedoAll runs them.
+// A failing line ends the loading with a ScriptError: the lines before it
+// stay executed, it and the rest stay in the list behind the cursor.
+void LoadScriptLines(Workspace& ws, std::vector<std::string> lines);
+// LoadScriptLines with the lines of a file (FileError when unreadable; the
+// file is only read).
+void LoadScript(Workspace& ws, const std::string& fileName);
+
+// Whether "Ö&ffnen" takes the file for a scene file: its last three
+// characters, upper-cased, are "GMD". Anything else is a script.
+bool IsSceneFileName(const std::string& fileName);
+
+// The scene commands' hooks with the script path filled in, so that
+// "Ö&ffnen" of a file not ending in "GMD" loads it as a script.
+SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks = {});
+
+// The file named on the command line: a scene file or a script by its
+// ending. Any error is reported with kLoadFailedMessage (io/startup.h); what was loaded up
+// to the error stays. Returns whether it loaded without error.
+bool LoadCommandLineFile(Workspace& ws, const std::string& fileName);
+
+}  // namespace geomira

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "history/execute.h"
+#include "io/script_file.h"
+#include "io/startup.h"
+#include "tests/history/history_fixture.h"
+
+namespace geomira {
+namespace {
+
+using testing::kRed;
+using testing::PointRecord;
+using testing::RecordingFrontend;
+
+namespace fs = std::filesystem;
+
+class ScriptTest : public testing::HistoryTest {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("geomira_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(ScriptTest, ASavedScriptHoldsTheUndoneRecordsTooAndLoadingRunsThemAll) {
+  Load({PointRecord("A", "1", "0", "0"), PointRecord("Bä", "2", "0", "0"), PointRecord("C", "3", "0", "0")});
+  RedoAll(ws);
+  UndoAction(ws);
+  UndoAction(ws);
+  const std::string file = Path("s.gms");
+  SaveScript(ws, file);
+  std::string expected;
+  for (const std::string& line : ws.actions.Strings) expected += line + "\r\n";
+  // Windows-1252: "ä" is one byte.
+  expected.replace(expected.find("Bä"), std::string("Bä").size(), "B\xE4");
+  EXPECT_EQ(Bytes(file), expected);
+
+  RecordingFrontend other;
+  Workspace fresh{&other, DescribeObject};
+  LoadScript(fresh, file);
+  EXPECT_EQ(fresh.actions.Strings, ws.actions.Strings);
+  EXPECT_EQ(fresh.actions.Cursor, 3);
+  EXPECT_NE(FindObject("Bä", fresh.document), nullptr);
+  EXPECT_NE(FindObject("C", fresh.document), nullptr);
+}
+
+TEST_F(ScriptTest, ARenameInAScriptIsReproduced) {
+  Load({PointRecord("A", "1", "0", "0"), "ChangeName||100||A|B"});
+  RedoAll(ws);
+  const std::string file = Path("rename.gms");
+  SaveScript(ws, file);
+  RecordingFrontend other;
+  Workspace fresh{&other, DescribeObject};
+  LoadScript(fresh, file);
+  EXPECT_EQ(FindObject("A", fresh.document), nullptr);
+  ASSERT_NE(FindObject("B", fresh.document), nullptr);
+  UndoAction(fresh);
+  EXPECT_NE(FindObject("A", fresh.document), nullptr);
+}
+
+TEST(ScriptLines, ByteOrderMarksAndTheThreeLineEnds) {
+  struct Case {
+    const char* why;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"no final break", "a\r\nb", {"a", "b"}},
+      {"lone LF", "a\nb\n", {"a", "b"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"mixed, with empty lines", "a\r\rb\n\nc\r\n\r\n", {"a", "", "b", "", "c", ""}},
+      {"empty file", "", {}},
+      {"Windows-1252", "P\xE4|\x80\r\n", {"P\xC3\xA4|\xE2\x82\xAC"}},
+      {"UTF-8 mark", "\xEF\xBB\xBFP\xC3\xA4\r\n", {"P\xC3\xA4"}},
+      {"UTF-16 LE mark", std::string("\xFF\xFE" "a\0\r\0\n\0\xE4\0", 10), {"a", "\xC3\xA4"}},
+      {"UTF-16 BE mark", std::string("\xFE\xFF\0a\0\r\0\xE4", 8), {"a", "\xC3\xA4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(ScriptLines(c.bytes), c.lines);
+  }
+}
+
+TEST_F(ScriptTest, ADamagedScriptStopsAtTheFailingLineAndKeepsTheRest) {
+  const std::string good1 = PointRecord("A", "1", "0", "0");
+  const std::string good2 = PointRecord("B", "2", "0", "0");
+  struct Case {
+    const char* why;
+    std::string bad;
+    int failingLine;
+  };
+  const std::vector<Case> cases = {
+      {"fourth field not an integer", "Create|Punkt|-1|vier|X|0|0|0|" + std::string(kRed) + "||", 3},
+      {"expression that fails", PointRecord("X", "2*/3", "0", "0"), 3},
+      {"colour that fails", "Create|Punkt|-1|0|X|0|0|0|rot||", 3},
+      {"macro without end", PointRecord("X", "0", "0", "0", "Create Macro Begin"), 3},
+      {"arbitrary bytes", std::string("\x01\xFF|\x80\0|zz", 8), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    RecordingFrontend fe;
+    Workspace fresh{&fe, DescribeObject};
+    const std::string file = Path("bad.gms");
+    const std::string bytes = good1 + "\r\n" + good2 + "\r\n" + c.bad + "\r\n" + good1 + "\r\n";
+    Write(file, bytes);
+    try {
+      LoadScript(fresh, file);
+      ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+      EXPECT_EQ(error.line, c.failingLine);
+      EXPECT_EQ(std::string(error.what()).rfind("Fehler in Zeile 3 des Skripts: ", 0), 0u) << error.what();
+    }
+    // The lines before stay executed; the failing line and the rest stay
+    // in the list behind the cursor; the file is untouched.
+    EXPECT_NE(FindObject("A", fresh.document), nullptr);
+    EXPECT_NE(FindObject("B", fresh.document), nullptr);
+    EXPECT_EQ(fresh.actions.Count(), 4);
+    EXPECT_LE(fresh.actions.Cursor, 4);
+    EXPECT_EQ(Bytes(file), bytes);
+  }
+}
+
+TEST_F(ScriptTest, AMissingFileIsAClearError) {
+  EXPECT_THROW(LoadScript(ws, Path("nothing.gms")), FileError);
+  EXPECT_EQ(ws.actions.Count(), 0);
+}
+
+TEST(ScriptFileName, TheEndingDecidesBetweenSceneAndScript) {
+  struct Case {
+    const char* name;
+    bool scene;
+  };
+  for (const Case& c : {Case{"a.gmd", true}, Case{"scene.GmD", true}, Case{"x.GMD", true}, Case{"gmd", true},
+                        Case{"a.gms", false}, Case{"scene.txt", false}, Case{"md", false}, Case{"", false},
+                        Case{"a.gmd.bak", false}})
+    EXPECT_EQ(IsSceneFileName(c.name), c.scene) << c.name;
+}
+
+TEST_F(ScriptTest, OpenTakesEveryOtherEndingForAScript) {
+  const std::string file = Path("konstruktion.txt");
+  Write(file, PointRecord("A", "1", "0", "0") + "\r\n");
+  OpenChosenFile(ws, file, WithScriptLoading(ws));
+  EXPECT_NE(Find("A"), nullptr);
+  EXPECT_EQ(Cursor(), 1);
+}
+
+TEST_F(ScriptTest, ACommandLineFileThatFailsIsReportedWithTheStartupMessage) {
+  const std::string file = Path("start.gms");
+  Write(file, PointRecord("A", "1", "0", "0") + "\n" + PointRecord("B", "?", "0", "0") + "\n");
+  EXPECT_FALSE(LoadCommandLineFile(ws, file));
+  ASSERT_EQ(frontend.messages.size(), 1u);
+  EXPECT_EQ(frontend.messages[0].text, kLoadFailedMessage);
+  EXPECT_NE(Find("A"), nullptr);
+}
+
+}  // namespace
+}  // namespace geomira
