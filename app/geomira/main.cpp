@@ -58,12 +58,10 @@ int main(int argc, char** argv) {
   splash.repaint();
   QCoreApplication::processEvents();
 
-  geomira::ui::MainWindow window;
+  geomira::ui::MainWindowOptions options;
+  options.startFile = commandLine.file;
+  geomira::ui::MainWindow window(nullptr, options);
   splash.setProgress(10);
-  if (!commandLine.file.empty()) {
-    // Scene files and construction scripts load once their readers exist.
-    QMessageBox::critical(&window, "Geomira", QString::fromUtf8(geomira::kLoadFailedMessage));
-  }
   for (int progress : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
     splash.setProgress(progress);
     QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolBar>
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "io/scene_file.h"
+#include "io/startup.h"
+#include "model/realise.h"
 #include "ui/info_screen.h"
 #include "ui/main_window.h"
 #include "ui/multi_button.h"
@@ -73,7 +77,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(items(w.viewMenu()), QStringList({QString::fromUtf8("Ansicht zurücksetzen"), "In X1-Richtung schauen",
                                                "In X2-Richtung schauen", "In X3-Richtung schauen"}));
     // Commands of windows that are not here yet stay off; ours are on.
-    QVERIFY(!w.action("ActOpen")->isEnabled());
+    QVERIFY(!w.action("ActUndo")->isEnabled());
+    QVERIFY(!w.action("ActPoint")->isEnabled());
+    QVERIFY(w.action("ActOpen")->isEnabled());
     QVERIFY(w.action("ActSavePicture")->isEnabled());
     QVERIFY(w.action("ActInfo")->isEnabled());
 
@@ -482,6 +488,45 @@ class MainWindowTest : public QObject {
     single.Poll({5, 5});
     QCOMPARE(single.state(), TMultiButton::FoldState::Idle);
     QCOMPARE(single.height(), 38);
+  }
+
+  void startFileLoadsOrReports() {
+    const QString dir = QDir::tempPath() + "/geomira_start_" + QString::number(QCoreApplication::applicationPid());
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    {
+      SilentFrontend silent;
+      Workspace ws(&silent, Describer{});
+      Rename(&NewPoint(ws, 1, 2, 3), "A", ws.document);
+      geomira::SaveScene(ws, (dir + "/start.GMD").toStdString());
+    }
+    MainWindowOptions o = QuietOptions();
+    o.startFile = (dir + "/start.GMD").toStdString();
+    {
+      MainWindow w(nullptr, o);
+      QVERIFY(FindObject("A", w.workspace().document));
+    }
+    // A damaged file: the message, then the program starts with what was read.
+    {
+      std::ofstream bad((dir + "/bad.gmd").toStdString(), std::ios::binary);
+      bad << "a\r\nkeine Zahl\r\n";
+    }
+    o.startFile = (dir + "/bad.gmd").toStdString();
+    QString shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+          shown = box->text();
+          box->accept();
+        }
+    });
+    closer.start(50);
+    {
+      MainWindow w(nullptr, o);
+    }
+    QCOMPARE(shown, QString::fromUtf8(kLoadFailedMessage));
+    QDir(dir).removeRecursively();
   }
 
   void infoWindow() {
