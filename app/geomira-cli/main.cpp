@@ -11,8 +11,6 @@ int main(int argc, char** argv) {
   int status = 0;
   geomira::console::AddExpressionCommands(app, status);
   geomira::console::AddRunCommand(app, status);
-  geomira::console::AddRunCommand(app, status);
-=======
 #ifdef GEOMIRA_WITH_GUI
   // Needs a display (OpenGL); tests run it under a virtual one.
   std::string renderFile, renderOut, renderSize;
@@ -22,7 +20,6 @@ int main(int argc, char** argv) {
   render->add_option("--size", renderSize, "BREITExHÖHE, zum Beispiel 1016x779");
   render->callback([&] { status = geomira::ui::RunRenderCommand(renderFile, renderOut, renderSize); });
 #endif
->>>>>>> main
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
