@@ -110,6 +110,7 @@ struct DialogueCase {
   Lines commands;
   Lines dialogue;  // the message and question lines, in order
 };
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.label; }
 
 class DialogueTest : public ::testing::TestWithParam<DialogueCase> {};
 
@@ -245,6 +246,7 @@ struct FailureCase {
   Lines commands;
   const char* errorStart;  // the first error line starts with this
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 

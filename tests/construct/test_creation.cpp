@@ -60,6 +60,7 @@ struct KindCase {
   // The stored definition texts, field by field in the object's order.
   Lines texts;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
 
 Lines StoredTexts(const TObject& object) {
   auto join = [](Lines& out, const Texts3& t) { out.insert(out.end(), t.begin(), t.end()); };
@@ -299,6 +300,7 @@ struct BadCase {
   ObjectKind kind;
   Lines fields;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
 class BadInputTest : public CreationTest, public ::testing::WithParamInterface<BadCase> {};
 

@@ -78,6 +78,7 @@ struct RenameCase {
   const char* expectedName;
   bool nameExistsMessage;
 };
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.label; }
 
 class RenameTest : public TreeCommandsTest, public ::testing::WithParamInterface<RenameCase> {};
 
