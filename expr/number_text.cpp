@@ -28,55 +28,51 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool ParseNumberText(std::string_view text, long double* value) {
   text = Trimmed(text);
-  // Copy into the form std::from_chars reads: '.' for the comma, no '+'.
-  std::string buffer;
-  buffer.reserve(text.size() + 2);
+  // Validate first, without building anything: most texts asked are no numbers.
   std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const std::size_t n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   int digits = 0;
   bool comma = false;
-  // Leading zeros carry no value.
-  while (i < text.size() && text[i] == '0' && i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (IsDigit(c)) {
+  for (; i < n; ++i) {
+    if (IsDigit(text[i])) {
       ++digits;
-    } else if (c == ',' && !comma) {
+    } else if (text[i] == ',' && !comma) {
       comma = true;
-      c = '.';
     } else {
       break;
     }
-    buffer += c;
   }
   if (digits == 0) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t first = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i == first) return false;
+  }
+  if (i != n) return false;
+  if (value == nullptr) return true;
+
+  // Copy into the form std::from_chars reads: '.' for the comma, no '+', and
+  // an exponent of at most nine digits (ten are far outside every range).
+  std::string buffer;
+  buffer.reserve(n + 2);
+  bool negative = false;
   bool exponentNegative = false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+  i = 0;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  for (; i < n && text[i] != 'E' && text[i] != 'e'; ++i) buffer += text[i] == ',' ? '.' : text[i];
+  if (i < n) {
     buffer += 'e';
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      exponentNegative = text[i] == '-';
-      if (exponentNegative) buffer += '-';
-      ++i;
-    }
-    int exponentDigits = 0;
-    while (i < text.size() && text[i] == '0' && i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-      ++exponentDigits;
-      if (exponentDigits > 9) {
-        // A ten-digit exponent is far outside every range: keep it huge, but bounded.
-        continue;
-      }
-      buffer += text[i];
-    }
-    if (exponentDigits == 0) return false;
+    if (text[i] == '+' || text[i] == '-') exponentNegative = text[i++] == '-';
+    if (exponentNegative) buffer += '-';
+    while (i + 1 < n && text[i] == '0') ++i;
+    std::string_view exponent = text.substr(i);
+    bool huge = exponent.size() > 9;
+    buffer += huge ? std::string_view("999999999") : exponent;
   }
-  if (i != text.size()) return false;
-  if (value == nullptr) return true;
   long double v = 0;
   const char* end = buffer.data() + buffer.size();
   auto result = std::from_chars(buffer.data(), end, v, std::chars_format::general);

@@ -39,8 +39,11 @@ struct SimplifierLimits {
   static constexpr std::size_t MaxSteps = 4000;          // steps of one text
   static constexpr std::size_t MaxDegree = 200;          // highest power of a polynomial
   static constexpr int MaxNesting = 40;                  // texts simplified within texts
-  static constexpr std::int64_t MaxWork = 3'000'000;     // work units of one call
+  static constexpr std::int64_t MaxWork = 600'000;       // work units of one call
 };
+
+// Work units spent by the last SimplifyExpression call of this thread.
+std::int64_t LastSimplifyWork();
 
 std::string OperandKind(const std::string& text);
 std::vector<std::string> Tokenize(const std::string& text);

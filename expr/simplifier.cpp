@@ -34,6 +34,7 @@ struct Budget {
   std::unordered_map<std::string, std::string> known;
 };
 thread_local Budget budget;
+thread_local std::int64_t lastWork = 0;
 
 void Charge(std::size_t units) {
   budget.work += static_cast<std::int64_t>(units);
@@ -55,7 +56,10 @@ struct NestingGuard {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsNum(std::string_view text) { return !text.empty() && ParseNumberText(text, nullptr); }
+bool IsNum(std::string_view text) {
+  Charge(1 + text.size() / 16);
+  return !text.empty() && ParseNumberText(text, nullptr);
+}
 
 long double Num(std::string_view text) {
   long double v = 0;
@@ -65,6 +69,7 @@ long double Num(std::string_view text) {
 
 // A computed number as coefficient text; non-finite results end the simplification.
 std::string NumText(long double v) {
+  Charge(8);
   if (std::isnan(v)) throw Failure(true);
   if (std::isinf(v)) throw Failure();
   return NumberText(v);
@@ -490,6 +495,7 @@ std::string Pass(const std::string& text) {
 
 // Simplification inside simplification: failures travel as exceptions.
 std::string SimplifyText(const std::string& text) {
+  Charge(1 + text.size() / 4);
   if (text.empty()) return text;
   if (IsNum(text)) return text;
   if (auto it = budget.known.find(text); it != budget.known.end()) {
@@ -508,6 +514,8 @@ std::string SimplifyText(const std::string& text) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+std::int64_t LastSimplifyWork() { return lastWork; }
 
 std::string OperandKind(const std::string& text) {
   if (text.empty()) return "error";
@@ -569,30 +577,19 @@ class TriadBuilder {
     std::string t;
     for (char c : text)
       if (c != ' ') t += c;
-    Charge(t.size());
+    Charge(2 * t.size());
     tokens_ = Tokenize(t);
     triads_.push_back({"0", "number", t, OperandKind(t), "+"});
     provisional_ = true;
   }
 
   void Run() {
-    for (const char* fn : {"cos", "sin", "sqrt"}) {
-      for (std::size_t i = Find(fn, 0); i != npos; i = Find(fn, 0)) {
-        if (i + 1 >= tokens_.size()) throw Failure();
-        std::size_t end = i + 1;
-        std::string arg = tokens_[end];
-        if (arg == "-") {
-          if (++end >= tokens_.size()) throw Failure();
-          arg = Signed("-", tokens_[end]);
-        } else {
-          Operand(arg);
-        }
-        Replace(i, end, Add({"", "error", arg, OperandKind(arg), fn}));
-      }
-    }
-    for (std::size_t i = Find("^", 1); i != npos; i = Find("^", 1)) Binary(i, false);
-    for (std::size_t i = FindEither("*", "/", 0); i != npos; i = FindEither("*", "/", 0)) Binary(i, true);
-    for (std::size_t i = FindEither("+", "-", 1); i != npos; i = FindEither("+", "-", 1)) Binary(i, false);
+    // Each pass reduces its operators from left to right, so every step sees
+    // the results of those before it, as a repeated leftmost search would.
+    for (const char* fn : {"cos", "sin", "sqrt"}) FunctionPass(fn);
+    OperatorPass([](const std::string& t) { return t == "^"; }, 1, false);
+    OperatorPass([](const std::string& t) { return t == "*" || t == "/"; }, 0, true);
+    OperatorPass([](const std::string& t) { return t == "+" || t == "-"; }, 1, false);
 
     if (tokens_.size() == 2 && tokens_[0] == "-") {
       const std::string& x = Operand(tokens_[1]);
@@ -607,17 +604,6 @@ class TriadBuilder {
 
  private:
   static constexpr std::size_t npos = std::string::npos;
-
-  std::size_t Find(const std::string& token, std::size_t from) const {
-    for (std::size_t i = from; i < tokens_.size(); ++i)
-      if (tokens_[i] == token) return i;
-    return npos;
-  }
-  std::size_t FindEither(const std::string& a, const std::string& b, std::size_t from) const {
-    for (std::size_t i = from; i < tokens_.size(); ++i)
-      if (tokens_[i] == a || tokens_[i] == b) return i;
-    return npos;
-  }
 
   static const std::string& Operand(const std::string& token) {
     if (IsOperatorToken(token)) throw Failure();
@@ -645,39 +631,68 @@ class TriadBuilder {
     return Add({"0", "number", token, OperandKind(token), "-"});
   }
 
-  void Replace(std::size_t first, std::size_t last, const std::string& ref) {
-    tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
-                  tokens_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    tokens_[first] = ref;
+  // The argument is the next token, or "-" joined with the one after it.
+  void FunctionPass(const std::string& fn) {
+    std::vector<std::string> out;
+    out.reserve(tokens_.size());
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i] != fn) {
+        out.push_back(std::move(tokens_[i]));
+        continue;
+      }
+      if (i + 1 >= tokens_.size()) throw Failure();
+      std::string arg = tokens_[++i];
+      if (arg == "-") {
+        if (++i >= tokens_.size()) throw Failure();
+        arg = Signed("-", tokens_[i]);
+      } else {
+        Operand(arg);
+      }
+      out.push_back(Add({"", "error", arg, OperandKind(arg), fn}));
+    }
+    tokens_ = std::move(out);
   }
 
-  // The operator at i with its two operands becomes one step.
-  void Binary(std::size_t i, bool leftSign) {
-    if (i == 0 || i + 1 >= tokens_.size()) throw Failure();
-    std::size_t first = i - 1;
-    std::string left = Operand(tokens_[first]);
-    const std::string op = tokens_[i];
-    if (leftSign) {
-      // «-2*3» at the start: the sign belongs to the left factor.
-      if (i >= 2 && tokens_[i - 2] == "-" && (i == 2 || tokens_[i - 3] == "(")) {
-        first = i - 2;
-        left = Signed("-", left);
+  // Operators at a position of at least `from` in the reduced sequence become
+  // steps. The right operand takes a "+" or "-" in front of it; for "*" and "/"
+  // a "-" that opens the text belongs to the left factor («-2*3»); for "+" and
+  // "-" a sign that opens the text belongs to the first term.
+  template <typename IsOperator>
+  void OperatorPass(IsOperator isOperator, std::size_t from, bool productSign) {
+    std::vector<std::string> out;
+    out.reserve(tokens_.size());
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (!isOperator(tokens_[i]) || out.size() < from) {
+        out.push_back(std::move(tokens_[i]));
+        continue;
       }
-    } else if (op == "+" || op == "-") {
-      if (i == 2 && (tokens_[0] == "+" || tokens_[0] == "-")) {
-        first = 0;
-        left = Signed(tokens_[0], left);
+      const std::string op = tokens_[i];
+      if (out.empty() || i + 1 >= tokens_.size()) throw Failure();
+      std::size_t first = out.size() - 1;
+      std::string left = Operand(out[first]);
+      if (productSign) {
+        if (first >= 1 && out[first - 1] == "-" && (first == 1 || out[first - 2] == "(")) {
+          --first;
+          left = Signed("-", left);
+        }
+      } else if (op == "+" || op == "-") {
+        if (first == 1 && (out[0] == "+" || out[0] == "-")) {
+          first = 0;
+          left = Signed(out[0], left);
+        }
       }
+      std::string right = tokens_[++i];
+      if (right == "+" || right == "-") {
+        if (++i >= tokens_.size()) throw Failure();
+        right = Signed(right, tokens_[i]);
+      } else {
+        Operand(right);
+      }
+      std::string ref = Add({left, OperandKind(left), right, OperandKind(right), op});
+      out.resize(first);
+      out.push_back(std::move(ref));
     }
-    std::size_t last = i + 1;
-    std::string right = tokens_[last];
-    if (right == "+" || right == "-") {
-      if (++last >= tokens_.size()) throw Failure();
-      right = Signed(right, tokens_[last]);
-    } else {
-      Operand(right);
-    }
-    Replace(first, last, Add({left, OperandKind(left), right, OperandKind(right), op}));
+    tokens_ = std::move(out);
   }
 
   TTriadArray& triads_;
@@ -704,8 +719,19 @@ void BuildTriads(const std::string& text, TTriadArray& triads) {
 TTriadArray ParseToTriads(const std::string& text) {
   if (text.size() > SimplifierLimits::MaxTextLength) throw Failure();
   if (MaxParenthesisDepth(text) > SimplifierLimits::MaxParenthesisDepth) throw Failure();
-  Charge(text.size());
-  std::string s = text;
+  // Reading a text costs several passes over it; the charge follows that.
+  Charge(4 * text.size());
+  // "?" only ever stands for a placeholder below; typed by the user it is no
+  // function name in disguise.
+  if (text.find('?') != std::string::npos) throw Failure();
+  std::string s;
+  s.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // «1E+3» is number text as much as «1E3»; the tokens know only the latter.
+    bool exponentPlus = text[i] == '+' && i >= 2 && (text[i - 1] == 'E' || text[i - 1] == 'e') &&
+                        (IsDigit(text[i - 2]) || text[i - 2] == ',') && i + 1 < text.size() && IsDigit(text[i + 1]);
+    if (!exponentPlus) s += text[i];
+  }
   s = ReplaceAll(s, "--", "+");
   s = ReplaceAll(s, "-+", "-");
   s = ReplaceAll(s, "+-", "-");
@@ -752,7 +778,7 @@ TTriadArray ParseToTriads(const std::string& text) {
 
   TTriadArray triads;
   for (std::size_t p = s.rfind('('); p != std::string::npos; p = s.rfind('(')) {
-    Charge(s.size() / 8 + 1);
+    Charge(s.size() / 2 + 1);
     if (p > 0 && (s[p - 1] == ')' || IsDigit(s[p - 1]))) s.insert(p++, "*");
     std::size_t q = s.find(')', p);
     if (q == std::string::npos) throw Failure();
@@ -897,6 +923,7 @@ std::string SimplifyExpression(const std::string& text) {
   } catch (const std::exception&) {
     result = "INF";
   }
+  lastWork = budget.work;
   budget = std::move(saved);
   return result;
 }

@@ -105,6 +105,84 @@ TEST(SimplifyExpression, ReservedWordsIgnoreCase) {
   EXPECT_EQ(SimplifyExpression("2e3+1"), "2001");
 }
 
+TEST(SimplifyExpression, SecondPassSettlesLetterOrderAndSigns) {
+  const TextCase cases[] = {
+      {"b*a*c", "acb"},
+      {"a-(0-3)", "a+3"},
+      {"-(-(a))", "a"},
+      {"0-a--3", "-a+3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SimplifyExpression(c.input), c.expected) << c.input;
+}
+
+TEST(SimplifyExpression, ExponentsWithPlusSignAreNumbers) {
+  EXPECT_EQ(SimplifyExpression("2E+3"), "2E+3");
+  EXPECT_EQ(SimplifyExpression("2E+3+1"), "2001");
+  EXPECT_EQ(SimplifyExpression("1,5e+2*a"), "150a");
+  EXPECT_EQ(SimplifyExpression("E+3"), "INF");
+}
+
+TEST(SimplifyExpression, TypedPlaceholdersAreNoFunctions) {
+  EXPECT_EQ(SimplifyExpression("?3(4)"), "INF");
+  EXPECT_EQ(SimplifyExpression("a?0"), "INF");
+}
+
+TEST(SimplifyExpression, SymbolicFunctionArgumentsStayInDegrees) {
+  // The argument is written back as it was, so a later reading in degrees keeps the value.
+  EXPECT_EQ(SimplifyExpression("sin(b+a-a)"), "sin(b)");
+  EXPECT_EQ(SimplifyExpression("cos(2*b-b)"), "cos(b)");
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Work that would explode ends as "INF"; texts of school size stay untouched by the limits.
+TEST(SimplifierLimits, ExplosiveTextsEndAsInf) {
+  const std::string cases[] = {
+      "(a+1)^201",
+      "(a+1)^100000",
+      "(a+1)^1E300",
+      "a^201",
+      "a^1E300",
+      "(a+b)^200",
+      "(a+b+c+d+f)^3",
+      "(a-b)(b-c)(c-d)(d-f)",
+      "(((a-b)^3aa-b)^3a)^6",
+      Repeat("(", 5000) + "1" + Repeat(")", 5000),
+      Repeat("sqrt(", 300) + "a" + Repeat(")", 300),
+      "2" + Repeat("^2", 2000),
+      "9^9^9^9^9",
+      "a" + Repeat("/b", 2000),
+      Repeat("1+", 5001) + "1",
+      Repeat("-", 5000) + "1",
+      Repeat("(a+b)", 300),
+  };
+  for (const auto& text : cases) EXPECT_EQ(SimplifyExpression(text), "INF") << text.substr(0, 40);
+}
+
+TEST(SimplifierLimits, SchoolSizedTextsAreNotAffected) {
+  EXPECT_EQ(SimplifyExpression(Repeat("(", 150) + "a+1" + Repeat(")", 150)), "a+1");
+  EXPECT_EQ(SimplifyExpression("1" + Repeat("+a", 3000)), "3000a+1");
+  EXPECT_EQ(SimplifyExpression("(a+1)^50").substr(0, 18), "a^50+50a^49+1225a^");
+  EXPECT_EQ(SimplifyExpression("(a+b)^2^2^2").substr(0, 16), "a^8+8ba^7+b^8+8a");
+  EXPECT_NE(SimplifyExpression("(a+b+c)^5"), "INF");
+  EXPECT_NE(SimplifyExpression("(a-b)(b-c)(c-d)"), "INF");
+  EXPECT_NE(SimplifyExpression("(2a+3b-c)^3*(a-b)"), "INF");
+  EXPECT_EQ(SimplifyExpression("9^9^9^9"), "4,39328503696466E695");
+}
+
+TEST(SimplifierLimits, DeepStructuralTextsDoNotExhaustTheStack) {
+  const std::string nested = Repeat("sqrt(", 190) + "a" + Repeat(")", 190);
+  EXPECT_EQ(SimplifyExpression(nested), nested);
+  const std::string chain = SimplifyExpression("2" + Repeat("^a", 150));
+  EXPECT_EQ(chain.substr(0, 4), "((((");
+  EXPECT_EQ(chain.substr(chain.size() - 4), "a)^a");
+  EXPECT_EQ(SimplifyExpression("2" + Repeat("^a", 700)), "INF");
+}
+
 TEST(ExactNumberText, Examples) {
   const std::pair<float, const char*> cases[] = {
       {0.5f, "1/2"},
