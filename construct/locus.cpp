@@ -172,7 +172,7 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
 
   TracedPoint traced(ws, &point, point.Name);
   try {
-    DeferredDescriptions defer(ws);
+    RecomputeScope scope(ws);
     SamplingEntry entry(&locus);
     Sample(ws, locus, traced);
   } catch (...) {
@@ -207,7 +207,7 @@ void ResampleLocus(Workspace& ws, TOrtsLinie& locus) {
     if (TPunkt* p = traced.Get()) AddChild(p, locus.Name);
   };
   try {
-    DeferredDescriptions defer(ws);
+    RecomputeScope scope(ws);
     SamplingEntry entry(&locus);
     Sample(ws, locus, traced);
   } catch (...) {

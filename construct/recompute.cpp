@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "construct/constructions.h"
@@ -26,6 +27,47 @@ thread_local std::vector<const TObject*> tPath;
 // Counts objects destroyed by replacement, so that a walk over a snapshot of
 // a group knows when it must check that an entry still lives.
 thread_local unsigned long tDestroyed = 0;
+
+// While a walk runs, names are resolved through an index built from the
+// document (the same first hit as FindObject: kinds in search order, lower
+// index first). Every change of names or objects made during the walk comes
+// from a replacement or from end points made for a point pair, and both drop
+// the index; it is rebuilt on the next lookup.
+struct NameIndex {
+  std::unordered_map<std::string, TObject*> byName;
+  bool valid = false;
+};
+}  // namespace
+
+struct RecomputeScope::NameIndexHolder {
+  NameIndex index;
+};
+
+namespace {
+thread_local NameIndex* tIndex = nullptr;
+
+void BuildIndex(const TDocument& doc, NameIndex& index) {
+  index.byName.clear();
+  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Line, ObjectKind::Segment, ObjectKind::Plane,
+                          ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus}) {
+    SceneNode& group = doc.Group(kind);
+    for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
+      if (auto* object = dynamic_cast<TObject*>(&group.Child(i))) index.byName.emplace(object->Name, object);
+  }
+  index.valid = true;
+}
+
+void NamesChanged() {
+  if (tIndex) tIndex->valid = false;
+}
+
+TObject* Resolve(const Workspace& ws, const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (!tIndex) return FindObject(name, ws.document);
+  if (!tIndex->valid) BuildIndex(ws.document, *tIndex);
+  auto hit = tIndex->byName.find(name);
+  return hit == tIndex->byName.end() ? nullptr : hit->second;
+}
 
 struct PathEntry {
   explicit PathEntry(const TObject* object) : index(tPath.size()) { tPath.push_back(object); }
@@ -83,7 +125,10 @@ class QuietProperties : public Frontend {
 
 // ---- parents ----
 
-TObject* Parent(Workspace& ws, const TObject& object, int index) { return ParentAt(&object, index, ws.document); }
+TObject* Parent(Workspace& ws, const TObject& object, int index) {
+  if (index < 0 || index >= static_cast<int>(object.Parents.size())) return nullptr;
+  return Resolve(ws, object.Parents[static_cast<std::size_t>(index)]);
+}
 
 // The parent, when it exists and has a result.
 template <typename T, typename Cast>
@@ -254,6 +299,7 @@ TObject* Replace(Workspace& ws, TObject& old, const geo::Meet& result, PathEntry
   }
   ws.DestroyObject(&old);
   ++tDestroyed;
+  NamesChanged();
   entry.Replace(&replacement);
   if (ws.frontend) ws.frontend->ClearHighlights();
   if (newNode) ws.tree.SetText(newNode, replacement.Name);
@@ -272,6 +318,7 @@ void WriteResult(Workspace& ws, TObject& object, const geo::Meet& result) {
     SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
+      NamesChanged();
       ws.tree.DeleteNode(ws.tree.NodeOf(segment));
       HideObject(*segment);
       segment->Mark = kMarkKeptHidden;
@@ -477,9 +524,11 @@ bool HasNoResult(const TObject& object) { return !object.visible && object.Mark 
 
 unsigned long ReplacementCount() { return tDestroyed; }
 
-DeferredDescriptions::DeferredDescriptions(Workspace& ws) : ws_(ws), outermost_(tDeferDepth == 0) {
+RecomputeScope::RecomputeScope(Workspace& ws) : ws_(ws), outermost_(tDeferDepth == 0) {
   ++tDeferDepth;
   if (!outermost_) return;
+  index_ = std::make_unique<NameIndexHolder>();
+  tIndex = &index_->index;
   tLastDescribed = nullptr;
   saved_ = ws.describer;
   ws.describer = [](const TObject& object, std::vector<std::string>&, TVarsArray&) {
@@ -493,9 +542,10 @@ DeferredDescriptions::DeferredDescriptions(Workspace& ws) : ws_(ws), outermost_(
   ws.frontend = quiet_.get();
 }
 
-DeferredDescriptions::~DeferredDescriptions() {
+RecomputeScope::~RecomputeScope() {
   --tDeferDepth;
   if (!outermost_) return;
+  tIndex = nullptr;
   ws_.describer = saved_;
   ws_.frontend = savedFrontend_;
   if (tLastDescribed && IsLive(ws_, tLastDescribed, tLastKind)) {
@@ -510,7 +560,7 @@ DeferredDescriptions::~DeferredDescriptions() {
 
 TObject* Recompute(Workspace& ws, TObject* object, const std::string& changedParameter) {
   if (!object || OnPath(object)) return object;
-  DeferredDescriptions defer(ws);
+  RecomputeScope scope(ws);
   PathEntry entry(object);
   Outcome outcome = RecomputeOwn(ws, *object, changedParameter, entry);
   if (!outcome.childrenDone) RecomputeChildren(ws, outcome.object, changedParameter);
@@ -524,12 +574,12 @@ void RecomputeChildren(Workspace& ws, TObject* object, const std::string& change
   const std::vector<std::string> children = object->Children;
   for (const std::string& name : children) {
     if (name.empty()) continue;
-    if (TObject* child = FindObject(name, ws.document)) Recompute(ws, child, changedParameter);
+    if (TObject* child = Resolve(ws, name)) Recompute(ws, child, changedParameter);
   }
 }
 
 void ParameterChanged(Workspace& ws, const std::string& parameter) {
-  DeferredDescriptions defer(ws);
+  RecomputeScope scope(ws);
   FreshPath fresh;
   for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
                           ObjectKind::Circle, ObjectKind::Sphere}) {

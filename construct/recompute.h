@@ -48,23 +48,31 @@ void ShowObject(TObject& object);
 // "Hide": invisible; the mark stays.
 void HideObject(TObject& object);
 
-// Writes the object's description into the properties lines only once, for the
-// last object realised, while it lives: a recomputation realises hundreds of
-// objects and each realiser would otherwise describe its object in turn.
-class DeferredDescriptions {
+// Lives for one walk of recomputation (the outermost one when they nest).
+// Meanwhile the realisers' descriptions are deferred: only the last object
+// realised is described, once, at the end (a walk realises hundreds of
+// objects and each realiser would otherwise rewrite the properties lines),
+// and names are resolved through an index of the document instead of a scan
+// per lookup.
+class RecomputeScope {
  public:
-  explicit DeferredDescriptions(Workspace& ws);
-  ~DeferredDescriptions();
-  DeferredDescriptions(const DeferredDescriptions&) = delete;
-  DeferredDescriptions& operator=(const DeferredDescriptions&) = delete;
+  explicit RecomputeScope(Workspace& ws);
+  ~RecomputeScope();
+  RecomputeScope(const RecomputeScope&) = delete;
+  RecomputeScope& operator=(const RecomputeScope&) = delete;
 
  private:
+  struct NameIndexHolder;
   Workspace& ws_;
   bool outermost_;
   Describer saved_;
   Frontend* savedFrontend_ = nullptr;
   std::unique_ptr<Frontend> quiet_;
+  std::unique_ptr<NameIndexHolder> index_;
 };
+
+// The name callers used before the scope also took over name lookups.
+using DeferredDescriptions = RecomputeScope;
 
 // True when the object's construction currently has no result: hidden by a
 // recomputation rather than by the user. Dependants of such an object are

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/workspace.h"
 #include "scene/scene.h"
 
 namespace geomira::ui {
@@ -49,6 +50,10 @@ std::vector<TickLabel> TickLabels(float step, float k);
 // Brings the three tick groups to the labels of TickLabels, reusing the nodes
 // already there, and turns every label towards the camera.
 void RebuildTicks(FixedScene& fixed, const Camera& camera, float step, float k);
+
+// The grids and tick labels for a step and a scale k (grid lines step·k scene
+// units apart) and the tube of every circle of the document (0.02 · step).
+void CompensateView(FixedScene& fixed, Workspace& ws, float step, float k);
 
 // Turns a label-like node towards the camera: direction := camera position minus
 // the node's absolute position, in its parent's frame; up := (0, 1, 0).

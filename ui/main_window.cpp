@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "io/scene_file.h"
+#include "io/startup.h"
 #include "model/realise.h"
 #include "ui/gradient.h"
 #include "ui/icons.h"
@@ -137,6 +139,19 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  if (!options_.startFile.empty()) {
+    // What was read before an error stays; the program starts with it.
+    bool loaded = false;
+    if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
+      try {
+        LoadScene(*ws_, options_.startFile);
+        loaded = true;
+      } catch (const std::exception&) {
+      }
+    }
+    // Construction scripts load once the replay is part of the program.
+    if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
+  }
   // The zoom follows the window's width at creation.
   ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);
@@ -170,9 +185,9 @@ void MainWindow::BuildMenu() {
   };
   QMenu* file = menuBar()->addMenu("&Datei");
   file->setObjectName("MenuDatei");
-  add(file, "&Neu", "ActNew");
-  add(file, QString::fromUtf8("Ö&ffnen"), "ActOpen");
-  add(file, "&Speichern", "ActSave");
+  connect(add(file, "&Neu", "ActNew", true), &QAction::triggered, this, &MainWindow::NewScene);
+  connect(add(file, QString::fromUtf8("Ö&ffnen"), "ActOpen", true), &QAction::triggered, this, &MainWindow::OpenScene);
+  connect(add(file, "&Speichern", "ActSave", true), &QAction::triggered, this, &MainWindow::SaveScene);
   add(file, "Speichern mit Konstruktionsverlauf", "ActSaveScript");
   connect(add(file, "Ansicht als Bild speichern", "ActSavePicture", true), &QAction::triggered, this,
           &MainWindow::SaveViewPicture);
@@ -219,6 +234,50 @@ void MainWindow::BuildMenu() {
     connect(add(viewMenu_, axisItems[i], QString("ActLookX%1").arg(i + 1), true), &QAction::triggered, this,
             [this, i] { navigator_->LookAlong(i); });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { viewMenu_->popup(p); });
+}
+
+namespace {
+SceneCommandHooks Hooks(MainWindow* window) {
+  SceneCommandHooks hooks;
+  hooks.save = [window] { window->SaveScene(); };
+  hooks.resetCaption = [window] { window->setWindowTitle("Geomira"); };
+  return hooks;
+}
+}  // namespace
+
+void MainWindow::NewScene() {
+  ClearScene(*ws_, Hooks(this));
+  ClearHighlightList();
+  SyncTree();
+}
+
+void MainWindow::OpenScene() {
+  OpenCommand(
+      *ws_,
+      [this] {
+        QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QDir::currentPath(),
+                           "Geomira - Datei (*.gmd);;Geomira - Skript (*.gms)");
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("gmd");
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first().toStdString()
+                   : std::string();
+      },
+      Hooks(this));
+  ClearHighlightList();
+  SyncTree();
+  CompensateSizes(settings_.Scale);
+}
+
+void MainWindow::SaveScene() {
+  QFileDialog dialog(this, "Speichern", QDir::currentPath(), "Geomira - Datei (*.gmd)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("gmd");
+  const std::string name = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                               ? dialog.selectedFiles().first().toStdString()
+                               : std::string();
+  SaveSceneCommand(*ws_, name);
 }
 
 TInfoScreen* MainWindow::infoScreen() {
@@ -420,7 +479,7 @@ void MainWindow::BuildLeftPanel() {
     auto* box = new QCheckBox(b.text, system);
     box->setObjectName(b.text);
     box->setChecked(settings_.*(b.field));
-    box->setGeometry(12 + b.column * 112, 8 + b.row * 30, 112, 24);
+    box->setGeometry(8 + b.column * 124, 8 + b.row * 30, b.column ? 100 : 122, 24);
     const auto field = b.field;
     connect(box, &QCheckBox::clicked, this, [this, field] { CheckBoxClicked(field); });
     checkBoxes_.push_back(box);
@@ -802,12 +861,7 @@ void MainWindow::CompensateSizes(float k) {
 }
 
 void MainWindow::ViewPartOfCompensate(float k) {
-  const float step = settings_.Step * k;
-  for (SceneNode* grid : fixed_.grids) {
-    for (GridSampling* s : {&grid->grid.x, &grid->grid.y, &grid->grid.z})
-      if (s->step != 0 || s->min != s->max) s->step = step;
-  }
-  RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, k);
+  CompensateView(fixed_, *ws_, settings_.Step, k);
   if (k >= 1) {
     SetFieldText(edit1_, G(k, 5));
     SetFieldText(edit2_, "1");
@@ -816,7 +870,6 @@ void MainWindow::ViewPartOfCompensate(float k) {
     SetFieldText(edit2_, G(1 / k, 5));
   }
   SetFieldText(edit3_, G(settings_.Step, 5));
-  for (TObject* circle : ws_->document.ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = 0.02f * settings_.Step;
 }
 
 // ---------------------------------------------------------- highlight ----

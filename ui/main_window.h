@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "io/settings.h"
@@ -41,6 +42,8 @@ struct MainWindowOptions {
   std::filesystem::path settingsFile;
   bool readSettings = true;
   bool writeSettings = true;
+  // A file named on the command line, loaded after the settings.
+  std::string startFile;
 };
 
 class MainWindow : public QMainWindow {
@@ -70,6 +73,10 @@ class MainWindow : public QMainWindow {
   bool SaveViewPictureTo(const QString& fileName);
   // One frame of the clock: behaviours, arrow keys, ticks, camera fields.
   void AdvanceFrame(double dt);
+  // The whole-scene commands of the "Datei" menu.
+  void NewScene();
+  void OpenScene();
+  void SaveScene();
   // The panel toggles of the tool bar.
   void ToggleLeftPanel();
   void ToggleRightPanel();

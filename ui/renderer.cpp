@@ -234,10 +234,12 @@ QMatrix4x4 ToQMatrix(const Matrix4& m) {
   return q;
 }
 
+float PixelsPerUnit(const Camera& camera) { return std::max(1.0f, camera.focalLength) * kPixelsPerUnitAndFocal; }
+
 QMatrix4x4 ProjectionMatrix(const Camera& camera, int width, int height) {
   QMatrix4x4 p;
   const float scale = camera.sceneScale > 0 ? camera.sceneScale : 1e-6f;
-  const float unit = std::max(1.0f, camera.focalLength) * kPixelsPerUnitAndFocal * scale;
+  const float unit = PixelsPerUnit(camera) * scale;
   const float halfW = float(std::max(width, 1)) / unit, halfH = float(std::max(height, 1)) / unit;
   const float distance = Length(camera.position - camera.TargetPosition());
   const float depth = std::max(camera.depthOfView, 1.0f);
@@ -375,6 +377,8 @@ void SceneRenderer::Collect(const SceneNode& node, const QMatrix4x4& parent, std
     bool transparent = node.material.blending;
     if (kind == NodeKind::Polyline) transparent = transparent || node.polyline.lineColor.w < 1;
     if (kind == NodeKind::Grid) transparent = transparent || node.grid.lineColor.w < 1;
+    // Text is a glyph mask on a quad: it always blends.
+    if (kind == NodeKind::Text3D) transparent = true;
     if (kind != NodeKind::Polyline && kind != NodeKind::Grid && kind != NodeKind::Text3D)
       transparent = transparent && (node.material.frontDiffuse.w < 1 || node.material.backDiffuse.w < 1);
     const float distance = (world.column(3).toVector3D() - eye).length();

@@ -23,6 +23,9 @@ namespace geomira::ui {
 // Projection of the camera for a viewport: the visible half-extent grows with
 // the viewport's size in pixels and shrinks with the scene scale.
 QMatrix4x4 ProjectionMatrix(const Camera& camera, int width, int height);
+// Pixels of the viewport per unit of half-extent at scene scale 1 (per unit of
+// distance in perspective).
+float PixelsPerUnit(const Camera& camera);
 QMatrix4x4 ToQMatrix(const Matrix4& m);
 
 struct RenderStats {

@@ -1,12 +1,25 @@
 #include <CLI/CLI.hpp>
 
 #include "console/commands.h"
+#ifdef GEOMIRA_WITH_GUI
+#include "ui/offscreen_render.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Geomira auf der Kommandozeile", "geomira-cli"};
   app.require_subcommand(1);
   int status = 0;
   geomira::console::AddExpressionCommands(app, status);
+  geomira::console::AddRunCommand(app, status);
+#ifdef GEOMIRA_WITH_GUI
+  // Needs a display (OpenGL); tests run it under a virtual one.
+  std::string renderFile, renderOut, renderSize;
+  CLI::App* render = app.add_subcommand("render", "Bild der Standardansicht einer Szenendatei (PNG oder BMP)");
+  render->add_option("FILE", renderFile, "Szenendatei (.gmd)")->required();
+  render->add_option("OUT", renderOut, "Bilddatei; .png gibt PNG, sonst BMP")->required();
+  render->add_option("--size", renderSize, "BREITExHÖHE, zum Beispiel 1016x779");
+  render->callback([&] { status = geomira::ui::RunRenderCommand(renderFile, renderOut, renderSize); });
+#endif
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -3,7 +3,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 #include <clocale>
 
 #include "io/settings.h"
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
   // Numbers are written with our own comma rule; never with the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Geomira");
+  // The interface is German, the standard buttons and dialogs too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -58,12 +65,10 @@ int main(int argc, char** argv) {
   splash.repaint();
   QCoreApplication::processEvents();
 
-  geomira::ui::MainWindow window;
+  geomira::ui::MainWindowOptions options;
+  options.startFile = commandLine.file;
+  geomira::ui::MainWindow window(nullptr, options);
   splash.setProgress(10);
-  if (!commandLine.file.empty()) {
-    // Scene files and construction scripts load once their readers exist.
-    QMessageBox::critical(&window, "Geomira", QString::fromUtf8(geomira::kLoadFailedMessage));
-  }
   for (int progress : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
     splash.setProgress(progress);
     QCoreApplication::processEvents();

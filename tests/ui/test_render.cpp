@@ -3,11 +3,16 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QProcess>
 #include <cmath>
 
 #include "model/document.h"
+#include "io/scene_file.h"
+#include "model/realise.h"
 #include "ui/main_window.h"
+#include "ui/info_screen.h"
 #include "ui/picture_file.h"
+#include "ui/splash_screen.h"
 #include "ui/renderer.h"
 #include "ui/view_3d.h"
 
@@ -146,6 +151,53 @@ class RenderTest : public QObject {
     QDir(dir).removeRecursively();
   }
 
+  void cliRendersASceneFile() {
+    const QString dir = QDir::tempPath() + "/geomira_cli_render_" + QString::number(QCoreApplication::applicationPid());
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    {
+      SilentFrontend silent;
+      Workspace ws(&silent, Describer{});
+      TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
+      ball.SetColour({1, 0, 0, 1});
+      ball.material.blending = false;
+      Rename(&ball, "K1", ws.document);
+      NewPoint(ws, 1, 2, 3);
+      NewPlane(ws, 0, 0, 1, 1);
+      SaveScene(ws, (dir + "/scene.gmd").toStdString());
+    }
+    QProcess cli;
+    cli.start(GEOMIRA_CLI_PATH, {"render", dir + "/scene.gmd", dir + "/scene.png", "--size", "400x300"});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QImage png(dir + "/scene.png");
+    QCOMPARE(png.size(), QSize(400, 300));
+    QCOMPARE(png.pixelColor(1, 1), QColor(54, 54, 54));
+    QVERIFY2(Dominant(png, {200, 150}, 0) || png.pixelColor(200, 130).red() > 150, "the red sphere near the middle");
+    if (!qEnvironmentVariable("GEOMIRA_SHOT_DIR").isEmpty()) png.save(qEnvironmentVariable("GEOMIRA_SHOT_DIR") + "/cli.png");
+
+    cli.start(GEOMIRA_CLI_PATH, {"render", dir + "/scene.gmd", dir + "/scene.bmp"});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QImage(dir + "/scene.bmp").size(), QSize(1016, 779));
+
+    // Bad input: a missing file, a bad size, an unwritable picture.
+    const struct {
+      QStringList args;
+      int status;
+    } bad[] = {{{"render", dir + "/missing.gmd", dir + "/x.png"}, 1},
+               {{"render", dir + "/scene.gmd", dir + "/x.png", "--size", "0x5"}, 2},
+               {{"render", dir + "/scene.gmd", dir + "/x.png", "--size", "gross"}, 2},
+               {{"render", dir + "/scene.gmd", "/nonexistent/dir/x.png"}, 1}};
+    for (const auto& b : bad) {
+      cli.start(GEOMIRA_CLI_PATH, b.args);
+      QVERIFY(cli.waitForFinished(120000));
+      QCOMPARE(cli.exitCode(), b.status);
+      QVERIFY(cli.readAllStandardError().contains("message: "));
+    }
+    QDir(dir).removeRecursively();
+  }
+
   void screenshots() {
     if (qEnvironmentVariable("GEOMIRA_SHOT_DIR").isEmpty()) QSKIP("screenshots only on request");
     MainWindow w(nullptr, QuietOptions());
@@ -171,6 +223,54 @@ class RenderTest : public QObject {
     w.ApplySettings();
     QTest::qWait(200);
     SaveShot(w, "changed_settings");
+  }
+
+  void splashAndInfo() {
+    TSplashScreen splash;
+    QCOMPARE(splash.size(), QSize(428, 435));
+    splash.show();
+    splash.setProgress(60);
+    QCOMPARE(splash.progress(), 60);
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QImage picture = splash.grab().toImage();
+    QCOMPARE(picture.pixelColor(427, 300), QColor(0, 0, 128));  // navy beside the picture
+    TInfoScreen info;
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    const QString dir = qEnvironmentVariable("GEOMIRA_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    picture.save(dir + "/splash.png");
+    info.grab().save(dir + "/info.png");
+  }
+
+  void everyKindOfObject() {
+    if (qEnvironmentVariable("GEOMIRA_SHOT_DIR").isEmpty()) QSKIP("screenshots only on request");
+    MainWindow w(nullptr, QuietOptions());
+    w.resize(1016, 779);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Workspace& ws = w.workspace();
+    TPunkt& p = NewPoint(ws, 2, 1, 3);
+    Rename(&p, "P1", ws.document);
+    TPunkt& q = NewPoint(ws, -2, 3, 1);
+    Rename(&q, "Q", ws.document);
+    NewSegment(ws, 2, 1, 3, -2, 3, 1);
+    TGerade& g = NewLine(ws, 0, 0, 0, 1, -1, 0.5f);
+    NewPlane(ws, 1, 1, 2, -4);
+    NewCircle(ws, 0, -2, 1, 0, 0, 1, 1.5f);
+    NewSphere(ws, -2, -3, 2, 1);
+    TObject& locus = ws.document.Create(ObjectKind::Locus);
+    locus.visible = true;
+    locus.polyline.lineWidth = 3;
+    locus.SetColour({1, 1, 0, 1});
+    for (int i = 0; i <= 40; ++i) {
+      const float t = i / 40.0f * 6.2832f;
+      locus.polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
+    }
+    ws.tree.Select(ws.tree.NodeOf(&g));
+    w.HighlightSelection();
+    QTest::qWait(300);
+    SaveShot(w, "objects");
   }
 };
 

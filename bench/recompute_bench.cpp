@@ -1,0 +1,114 @@
+// Recomputation of a large scene that hangs on one parameter: what a slider
+// drag costs per step, and what drawing a locus costs.
+//
+// Scene: parameter a; 300 points whose coordinates use a; 300 lines through
+// pairs of them; 150 planes through triples; 150 intersections of line i with
+// plane i; one locus of 100 steps on the first intersection point.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/descriptions.h"
+#include "construct/constructions.h"
+#include "construct/locus.h"
+#include "construct/recompute.h"
+#include "expr/number_text.h"
+#include "model/document.h"
+#include "model/realise.h"
+
+namespace geomira {
+namespace {
+
+constexpr int kPoints = 300;
+constexpr int kPlanes = 150;
+constexpr int kIntersections = 150;
+
+// Small deterministic coordinates in [-5, 5) with two decimals.
+struct Dice {
+  std::uint32_t state = 12345;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>((state >> 8) % 1000) / 100.0f - 5;
+  }
+};
+
+void Select(Workspace& ws, std::initializer_list<TObject*> objects) {
+  ws.tree.ClearSelection();
+  for (TObject* o : objects) ws.tree.AddToSelection(ws.tree.NodeOf(o));
+}
+
+struct Scene {
+  Workspace ws{nullptr, DescribeObject};
+  TPunkt* traced = nullptr;
+  int visibleIntersections = 0;
+
+  Scene() {
+    Dice dice;
+    SetVariable("a", ws.vars, 0);
+    std::vector<TObject*> points, lines, planes;
+    for (int i = 0; i < kPoints; ++i) {
+      float x = dice.Next(), y = dice.Next(), z = dice.Next();
+      TPunkt& p = NewPoint(ws, x, y, z);
+      // Every point moves with a, each in its own way.
+      p.Position = {NumberText(x) + "+a", NumberText(y) + "-" + NumberText(0.5f + 0.01f * i) + "*a",
+                    NumberText(z) + "+a*a/10"};
+      points.push_back(&p);
+    }
+    for (int i = 0; i < kPoints; ++i) {
+      Select(ws, {points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % kPoints)]});
+      GeradeDurch2Punkte(ws);
+      lines.push_back(ws.tree.Selected()->Object);
+    }
+    for (int i = 0; i < kPlanes; ++i) {
+      Select(ws, {points[static_cast<std::size_t>(2 * i)], points[static_cast<std::size_t>(2 * i + 1)],
+                  points[static_cast<std::size_t>((2 * i + 7) % kPoints)]});
+      EbeneDurch3Punkte(ws);
+      planes.push_back(ws.tree.Selected()->Object);
+    }
+    for (int i = 0; i < kIntersections; ++i) {
+      Select(ws, {lines[static_cast<std::size_t>(i + 150)], planes[static_cast<std::size_t>(i)]});
+      Objekteschneiden(ws);
+      if (AsPoint(ws.tree.Selected()->Object)) {
+        ++visibleIntersections;
+        if (!traced) traced = AsPoint(ws.tree.Selected()->Object);
+      }
+    }
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_ParameterChanged(benchmark::State& state) {
+  Scene& scene = TheScene();
+  float value = 0;
+  for (auto _ : state) {
+    value = value == 0 ? 0.5f : 0;  // a slider step back and forth
+    SetVariable("a", scene.ws.vars, value);
+    ParameterChanged(scene.ws, "a");
+  }
+  state.counters["objects"] = static_cast<double>(scene.ws.document.AllObjects().size());
+  state.counters["points_met"] = scene.visibleIntersections;
+}
+BENCHMARK(BM_ParameterChanged)->Unit(benchmark::kMillisecond);
+
+void BM_CreateLocus(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    TOrtsLinie& locus = CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
+    state.PauseTiming();
+    RemoveChild(scene.traced, "OL1");
+    scene.ws.DestroyObject(&locus);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace geomira
+
+BENCHMARK_MAIN();

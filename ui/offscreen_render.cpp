@@ -1,0 +1,105 @@
+#include "ui/offscreen_render.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "base/errors.h"
+#include "io/scene_file.h"
+#include "model/realise.h"
+#include "ui/fixed_scene.h"
+#include "ui/picture_file.h"
+#include "ui/renderer.h"
+
+namespace geomira::ui {
+
+QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) {
+    error = "Die Datei " + fileName + " existiert nicht.";
+    return {};
+  }
+  SilentFrontend silent;
+  Workspace ws(&silent, Describer{});
+  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  try {
+    LoadScene(ws, fileName);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return {};
+  }
+  // The standard view, zoomed so that the shorter side of the picture spans
+  // 15 units at the target, whatever the picture's size.
+  ws.scene.camera.sceneScale = float(std::min(size.width(), size.height())) / (PixelsPerUnit(ws.scene.camera) * 0.75f);
+  ws.compensateView = [&fixed](Workspace& w, float k) { CompensateView(fixed, w, 1, k); };
+  ws.SetScale(1);
+  CompensateSizes(ws, 1);
+
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  QOpenGLContext context;
+  context.setFormat(format);
+  if (!context.create()) {
+    error = "OpenGL ist nicht verf\xC3\xBC" "gbar.";
+    return {};
+  }
+  QOffscreenSurface surface;
+  surface.setFormat(context.format());
+  surface.create();
+  if (!context.makeCurrent(&surface)) {
+    error = "OpenGL ist nicht verf\xC3\xBC" "gbar.";
+    return {};
+  }
+  QImage image;
+  {
+    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    SceneRenderer renderer;
+    QString shaderError;
+    if (!renderer.Initialize(&shaderError)) {
+      error = shaderError.toStdString();
+    } else {
+      renderer.Render(ws.scene, size.width(), size.height(), target.handle(), QColor(54, 54, 54), true);
+      image = target.toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    renderer.Release();
+  }
+  context.doneCurrent();
+  return image;
+}
+
+int RunRenderCommand(const std::string& fileName, const std::string& output, const std::string& sizeText) {
+  QSize size(1016, 779);
+  if (!sizeText.empty()) {
+    const QRegularExpressionMatch m = QRegularExpression("^(\\d{1,5})[xX](\\d{1,5})$").match(QString::fromStdString(sizeText));
+    if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 || m.captured(1).toInt() > 8192 ||
+        m.captured(2).toInt() > 8192) {
+      std::fprintf(stderr, "message: Die Gr\xC3\xB6\xC3\x9F" "e muss als BREITExH\xC3\x96HE angegeben werden, zum Beispiel 800x600.\n");
+      return 2;
+    }
+    size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+  }
+  int argc = 1;
+  char name[] = "geomira-cli";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  std::string error;
+  const QImage image = RenderSceneFile(fileName, size, error);
+  if (image.isNull()) {
+    std::fprintf(stderr, "message: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WritePicture(image, QString::fromStdString(output))) {
+    std::fprintf(stderr, "message: Die Datei %s kann nicht geschrieben werden.\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace geomira::ui
