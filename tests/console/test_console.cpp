@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"RenameGroup", {"select Punkte", "rename X"}, "rename: "},
                       FailureCase{"DeleteAllUnknownGroup", {"delete-all Ortslinien"}, "delete-all: "},
                       FailureCase{"LoadMissing", {"load /nonexistent/szene.gmd"}, "load: "},
-                      FailureCase{"NewWithoutFile", {"yes", "new"}, "new: "}),
+                      FailureCase{"NewSaveFails", {"yes", "new /nonexistent/dir/szene.gmd"}, "new: "}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Console, StreamSkipsBlankLinesCommentsAndCarriageReturns) {
@@ -350,6 +350,16 @@ TEST_F(ConsoleFiles, NewAnsweredYesSavesToTheLastFileFirst) {
   EXPECT_EQ(run.status, 0) << run.err.str();
   json ws = run.LastJson();
   EXPECT_FALSE(FindObject(ws, "P2").is_null());  // saved before clearing
+}
+
+TEST(Console, NewAnsweredYesWithoutAFileClearsUnsaved) {
+  Session run({"point P1 1 2 3", "new", "json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.Dialogue(),
+            Lines{"question: Die vorhandene Szene wird gelöscht, wollen Sie erst speichern? -> Ja"});
+  EXPECT_TRUE(run.LastJson()["objects"].empty());
+  ASSERT_EQ(run.Err().size(), 1u);
+  EXPECT_EQ(run.Err()[0].rfind("new: ", 0), 0u);
 }
 
 TEST_F(ConsoleFiles, NewWithFileSavesThere) {

@@ -16,7 +16,9 @@ using Lines = std::vector<std::string>;
 class RecordingFrontend : public SilentFrontend {
  public:
   void ShowMessage(MessageKind, const std::string&, const std::string& text) override { messages.push_back(text); }
+  void ParameterCreated(const std::string& name, float) override { parameters.push_back(name); }
   Lines messages;
+  Lines parameters;
 };
 
 class CreationTest : public ::testing::Test {
@@ -326,6 +328,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"Overflow", ObjectKind::Sphere, {"0", "0", "0", "1E40"}},
                       BadCase{"TooFewFields", ObjectKind::Point, {"1", "2"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CreationTest, UnknownLetterBecomesAParameterWithValueOne) {
+  CreationResult r = Draw(ObjectKind::Point, "P1", {"2*a", "b", "0"});
+  ASSERT_EQ(r.status, CreationStatus::Created);
+  EXPECT_EQ(AsPoint(r.object)->Position, (Texts3{"2a", "b", "0"}));
+  ExpectVector(AsPoint(r.object)->Coords, {2, 1, 0});
+  EXPECT_EQ(frontend.parameters, (Lines{"a", "b"}));  // their windows open in field order
+}
 
 TEST_F(CreationTest, ParametersMadeByAFailedEvaluationStay) {
   CreationResult r = Draw(ObjectKind::Point, "P1", {"a", "1.5", "0"});
