@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -289,6 +290,14 @@ TEST(Console, StreamSkipsBlankLinesCommentsAndCarriageReturns) {
   Lines lines = SplitLines(out.str());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(json::parse(lines[0])["objects"].size(), 2u);
+}
+
+TEST(Console, HelpListsEveryCommandWithItsUsage) {
+  Session run({"help"});
+  Lines out = run.Out();
+  EXPECT_EQ(out.size(), run.console.Commands().size());
+  EXPECT_NE(std::find(out.begin(), out.end(), "point NAME X1 X2 X3"), out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "plane-param NAME A1 A2 A3 u1 u2 u3 v1 v2 v3"), out.end());
 }
 
 TEST(Console, MessagesStayOnOneLine) {
