@@ -467,17 +467,12 @@ void RedoAction(Workspace& ws) {
   list.Cursor = std::min(list.Cursor + 1, list.Count());
 }
 
-// Whole runs describe only the object realised last: the properties pane
-// shows nothing else at the end, and describing thousands of intermediate
-// objects would cost more than the run itself.
 void UndoAll(Workspace& ws) {
-  DeferredDescriptions once(ws);
   const int times = ws.actions.Cursor;
   for (int i = 0; i < times; ++i) UndoAction(ws);
 }
 
 void RedoAll(Workspace& ws) {
-  DeferredDescriptions once(ws);
   const int times = ws.actions.Count() - ws.actions.Cursor;
   for (int i = 0; i < times; ++i) RedoAction(ws);
 }
