@@ -160,9 +160,14 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   frameTimer_.setInterval(1);
   connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    const double dt = frameClock_.isValid() ? frameClock_.restart() / 1000.0 : 0.0;
-    if (!frameClock_.isValid()) frameClock_.start();
-    AdvanceFrame(dt);
+    // One clock step per drawn frame: the next waits until the last is on
+    // the screen, and a hidden view stops the clock.
+    if (!view_->isVisible()) {
+      frameClock_.restart();  // time spent hidden does not count
+      return;
+    }
+    if (view_->framePending()) return;
+    AdvanceFrame(frameClock_.restart() / 1000.0);
   });
   frameClock_.start();
   frameTimer_.start();
@@ -919,7 +924,7 @@ void MainWindow::AdvanceFrame(double dt) {
   RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
   RefreshCameraFields();
   SyncTree();
-  view_->update();
+  view_->requestFrame();
 }
 
 void MainWindow::RefreshCameraFields() {

@@ -591,6 +591,36 @@ class MainWindowTest : public QObject {
     QVERIFY(model->flags(pointIndex) & Qt::ItemIsEditable);
   }
 
+  void viewMenuOnRightClickOnly() {
+    MainWindow w(nullptr, QuietOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy menu(w.view(), &View3D::contextMenuWanted);
+    QWidget* view = w.view();
+    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, {50, 50});
+    QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, {50, 50});
+    QCOMPARE(menu.count(), 1);
+    w.viewMenu()->close();
+    // With the left button held the right click opens nothing.
+    QMouseEvent leftDown(QEvent::MouseButtonPress, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &leftDown);
+    QMouseEvent rightDown(QEvent::MouseButtonPress, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &rightDown);
+    QMouseEvent rightUp(QEvent::MouseButtonRelease, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                        Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &rightUp);
+    QCOMPARE(menu.count(), 1);
+    QMouseEvent leftUp(QEvent::MouseButtonRelease, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &leftUp);
+
+    // The clock runs once per drawn frame while the view is shown.
+    const int frames = w.view()->framesDrawn();
+    QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames + 2, 20000);
+  }
+
   void arrowKeysPanEveryFrame() {
     MainWindow w(nullptr, QuietOptions());
     Navigator& nav = w.navigator();
