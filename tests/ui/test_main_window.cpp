@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolBar>
@@ -619,6 +620,36 @@ class MainWindowTest : public QObject {
     // The clock runs once per drawn frame while the view is shown.
     const int frames = w.view()->framesDrawn();
     QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames + 2, 20000);
+  }
+
+  void constructionButtonsAndUndo() {
+    MainWindow w(nullptr, QuietOptions());
+    Workspace& ws = w.workspace();
+    TPunkt& a = NewPoint(ws, 0, 0, 0);
+    Rename(&a, "A", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&a), "A");
+    TPunkt& b = NewPoint(ws, 1, 2, 3);
+    Rename(&b, "B", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&b), "B");
+    ws.tree.Select(ws.tree.NodeOf(&a));
+    ws.tree.AddToSelection(ws.tree.NodeOf(&b));
+    // "Gerade durch 2 Punkte" from the first drop-down button.
+    w.multiButton(0)->button(3)->click();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    QCOMPARE(w.multiButton(0)->button(0)->toolTip(), QString("Gerade durch 2 Punkte"));
+    w.AdvanceFrame(0);
+    QVERIFY(w.action("ActUndo")->isEnabled());
+    w.action("ActUndo")->trigger();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 0);
+    QVERIFY(w.action("ActRedo")->isEnabled());
+    w.action("ActRedo")->trigger();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    // Selecting a point shows its properties.
+    QTreeView* tree = w.treeView();
+    w.AdvanceFrame(0);
+    tree->selectionModel()->select(tree->model()->index(0, 0, tree->model()->index(0, 0)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QVERIFY(!w.memo()->toPlainText().isEmpty());
   }
 
   void arrowKeysPanEveryFrame() {
