@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"BadNumber", {"point P1 1.5 0 0"}, {kBadInput}},
         DialogueCase{"DivisionByZero", {"segment s1 0 0 0 1/0 0 0"}, {kBadInput}},
         DialogueCase{"NegativeSphere", {"sphere K1 0 0 0 -1"}, {"message: Der Radius darf nicht negativ sein!"}},
+        DialogueCase{"PlaneWithoutNormal", {"plane E1 0 0 0 1"},
+                     {"message: Der Normalenvektor darf nicht der Nullvektor sein!"}},
         DialogueCase{"NegativeCircle", {"circle k1 0 0 0 0 0 1 -1"}, {}},
         DialogueCase{"SelectUnknown", {"point P1 0 0 0", "select P1 P9"},
                      {"message: Im Objektbaum gibt es keinen Eintrag \"P9\"."}},
