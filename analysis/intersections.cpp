@@ -1,6 +1,8 @@
 #include "analysis/intersections.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace geomira::geo {
 
@@ -46,18 +48,17 @@ Real Determinant(Vector3 r1, Vector3 r2, Vector3 r3) {
          r1.z * (static_cast<Real>(r2.x) * r3.y - static_cast<Real>(r2.y) * r3.x);
 }
 
-// A unit vector perpendicular to n: n crossed with the axis it is least aligned with.
-Vector3 Perpendicular(Vector3 n) {
-  Vector3 axis{1, 0, 0};
-  if (std::fabs(n.y) < std::fabs(n.x) && std::fabs(n.y) <= std::fabs(n.z)) {
-    axis = {0, 1, 0};
-  } else if (std::fabs(n.z) < std::fabs(n.x) && std::fabs(n.z) < std::fabs(n.y)) {
-    axis = {0, 0, 1};
-  }
-  return XUnit(XCross(n, axis));
-}
-
 Plane PlaneOf(const Circle& k) { return {k.centre, k.normal, k.normal}; }
+
+// A point found on a segment's carrier lies on the segment when its position
+// along the carrier is within the touch tolerance of [0, L]. Rounding moves
+// such points along the carrier; the test on |A-P| + |B-P| - L would count
+// that twice.
+bool AlongSegment(Vector3 p, const Segment& s) {
+  if (s.length == 0) return PointOnSegment(p, s);
+  Real t = XDot(p - s.start, s.dir);
+  return t >= -kTouchTolerance && t <= s.length + kTouchTolerance;
+}
 
 // A point known to lie in the circle's plane is on the circle when its distance
 // from the centre is the radius.
@@ -91,8 +92,10 @@ Found MeetLinePlane(const Line& g, Vector3 p0, Vector3 n) {
   return FoundNone();
 }
 
-// Plane with plane; the line's base point lies in e1. The defined normals build
-// the line when both operands are planes with usable normals.
+// Plane with plane; the line's base point lies in e1. When both operands are
+// planes the line is the result: the defined normals build it (unless one is
+// zero) and its base point is rounded to six decimals. A common line used on
+// the way (with a circle's plane) keeps its full precision.
 Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
   if (Parallel(e1.normal, e2.normal)) {
     if (WithinZero(XDot(e2.point - e1.point, e1.normal), kTouchTolerance)) return FoundSame();
@@ -110,7 +113,8 @@ Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
   float t = static_cast<float>(XDot(e2.point - e1.point, n2) / XDot(w, n2));
   Found f;
   f.type = Found::Line;
-  f.line = Line::Through(RoundDecimals(XAxpy(e1.point, t, w), kSixDecimals), d);
+  Vector3 base = XAxpy(e1.point, t, w);
+  f.line = Line::Through(bothPlanes ? RoundDecimals(base, kSixDecimals) : base, d);
   return f;
 }
 
@@ -119,8 +123,10 @@ Found MeetPlanes(const Plane& e1, const Plane& e2, bool bothPlanes) {
 Found MeetLineSphere(const Line& g, Vector3 c, float r) {
   Vector3 foot = XAxpy(g.base, XDot(c - g.base, g.dir), g.dir);
   float a = static_cast<float>(XLength(c - foot));
-  if (!(a <= r)) return FoundNone();
-  if (a == r) return FoundPoint(foot);
+  // Touching is decided with the touch tolerance: a slanted tangent never gives
+  // a == r exactly in single precision.
+  if (WithinZero(static_cast<Real>(a) - r, kTouchTolerance)) return FoundPoint(foot);
+  if (!(a < r)) return FoundNone();
   float h = static_cast<float>(std::sqrt(static_cast<Real>(r) * r - static_cast<Real>(a) * a));
   return FoundPair(XAxpy(foot, -h, g.dir), XAxpy(foot, h, g.dir));
 }
@@ -141,20 +147,23 @@ Found MeetSpheres(const Sphere& A, const Sphere& B) {
   Real dl = XLength(d);
   float len = static_cast<float>(dl);
   if (len == 0 && A.radius == B.radius) return FoundSame();
-  float sum = static_cast<float>(static_cast<Real>(A.radius) + B.radius);
-  if (!(len <= sum)) return FoundNone();
-  if (len == sum) return FoundPoint(XAxpy(A.centre, A.radius / dl, d));
+  Real sum = static_cast<Real>(A.radius) + B.radius;
+  if (WithinZero(dl - sum, kTouchTolerance)) return FoundPoint(XAxpy(A.centre, A.radius / dl, d));
+  if (!(dl < sum)) return FoundNone();
   if (len == 0) return FoundNone();
   Real dd = dl * dl;
-  float h = static_cast<float>((dd + static_cast<Real>(A.radius) * A.radius -
-                                static_cast<Real>(B.radius) * B.radius) / (2 * dd));
-  float s2 = static_cast<float>(static_cast<Real>(A.radius) * A.radius - static_cast<Real>(h) * h * dd);
-  if (s2 < 0) return FoundNone();
+  // h stays in extended precision: r² - h²|d|² cancels badly when a small
+  // sphere cuts a large one.
+  Real h = (dd + static_cast<Real>(A.radius) * A.radius - static_cast<Real>(B.radius) * B.radius) / (2 * dd);
   // Spheres touching from inside meet in one point, as from outside.
-  if (s2 == 0) return FoundPoint(XAxpy(A.centre, h, d));
+  if (WithinZero(dl - std::fabs(static_cast<Real>(A.radius) - B.radius), kTouchTolerance)) {
+    return FoundPoint(XAxpy(A.centre, h, d));
+  }
+  Real s2 = static_cast<Real>(A.radius) * A.radius - h * h * dd;
+  if (!(s2 > 0)) return FoundNone();
   Found f;
   f.type = Found::Circle;
-  f.circle = {XAxpy(A.centre, h, d), XUnit(d), static_cast<float>(std::sqrt(static_cast<Real>(s2)))};
+  f.circle = {XAxpy(A.centre, h, d), XUnit(d), static_cast<float>(std::sqrt(s2))};
   return f;
 }
 
@@ -166,15 +175,16 @@ struct Overlap {
 
 // Two segments on one carrier line.
 Overlap OverlapCollinear(const Segment& s1, const Segment& s2) {
+  // Segments that only share an end point do not overlap.
   Real gap = XLength(s1.mid - s2.mid);
-  if (!(gap < (static_cast<Real>(s1.length) + s2.length) / 2)) return {};
-  bool startOn = PointOnSegment(s1.start, s2);
-  bool endOn = PointOnSegment(s1.end, s2);
+  if (!(gap < (static_cast<Real>(s1.length) + s2.length) / 2 - kTouchTolerance)) return {};
+  bool startOn = AlongSegment(s1.start, s2);
+  bool endOn = AlongSegment(s1.end, s2);
   if (startOn && endOn) return {OverlapType::First, {}, {}};
   if (!startOn && !endOn) return {OverlapType::Second, {}, {}};
   Vector3 named = startOn ? s1.start : s1.end;
-  bool aOn = PointOnSegment(s2.start, s1);
-  bool bOn = PointOnSegment(s2.end, s1);
+  bool aOn = AlongSegment(s2.start, s1);
+  bool bOn = AlongSegment(s2.end, s1);
   Vector3 x;
   if (aOn && bOn) {
     // Both ends of s2 lie on s1: the one away from the end of s1 that is kept.
@@ -189,21 +199,41 @@ Overlap OverlapCollinear(const Segment& s1, const Segment& s2) {
   return startOn ? Overlap{OverlapType::Part, s1.start, x} : Overlap{OverlapType::Part, x, s1.end};
 }
 
-// The two common points of a segment's carrier with a sphere or circle, cut to
-// the segment: those of the two points that lie on it.
-Meet ChordEnds(const Found& chord, const Segment& s) {
-  bool first = PointOnSegment(chord.a, s);
-  bool second = PointOnSegment(chord.b, s);
-  if (first && second) return NewPair(chord.a, chord.b);
-  if (first) return NewPoint(chord.a);
-  if (second) return NewPoint(chord.b);
+// The chord of a sphere (or of a circle in its plane) on a segment's carrier,
+// cut to the segment. Whether an end of the chord lies on the segment is read
+// from where the segment's own ends lie: inside, on the surface (within the
+// touch tolerance), or outside before or after the chord. A short chord of a
+// large sphere moves its ends along the carrier much more than the surface
+// moves, so comparing positions along the carrier would miss an end of the
+// segment that lies on the surface.
+Meet ChordOnSegment(const Found& chord, const Segment& s, Vector3 centre, float radius) {
+  enum Where { Inside, AtEntry, AtExit, Before, After };
+  Vector3 mid = XAxpy(chord.a, 0.5L, chord.b - chord.a);
+  Real tMid = XDot(mid - s.start, s.dir);
+  auto where = [&](Vector3 p) {
+    Real gap = XLength(p - centre) - radius;
+    bool early = XDot(p - s.start, s.dir) <= tMid;
+    if (gap < -kTouchTolerance) return Inside;
+    if (gap <= kTouchTolerance) return early ? AtEntry : AtExit;
+    return early ? Before : After;
+  };
+  Where a = where(s.start);
+  Where b = where(s.end);
+  bool entry = (a == Before || a == AtEntry) && b != Before;
+  bool exit = a != After && (b == After || b == AtExit);
+  // An end of the segment on the surface stands for the chord's end there.
+  Vector3 e1 = a == AtEntry ? s.start : (b == AtEntry ? s.end : chord.a);
+  Vector3 e2 = b == AtExit ? s.end : (a == AtExit ? s.start : chord.b);
+  if (entry && exit) return NewPair(e1, e2);
+  if (entry) return NewPoint(e1);
+  if (exit) return NewPoint(e2);
   return Nothing();
 }
 
 // A touching point or a chord of a segment's carrier, cut to the segment.
-Meet OnSegment(const Found& f, const Segment& s) {
-  if (f.type == Found::Point) return PointOnSegment(f.a, s) ? NewPoint(f.a) : Nothing();
-  if (f.type == Found::Pair) return ChordEnds(f, s);
+Meet OnSegment(const Found& f, const Segment& s, Vector3 centre, float radius) {
+  if (f.type == Found::Point) return AlongSegment(f.a, s) ? NewPoint(f.a) : Nothing();
+  if (f.type == Found::Pair) return ChordOnSegment(f, s, centre, radius);
   return Nothing();
 }
 
@@ -253,7 +283,7 @@ Meet LineWithCircle(const Meet& g, const Meet& k) {
 Meet SegmentWithLine(const Meet& s, const Meet& g) {
   const Segment& seg = SegmentOf(s);
   Found f = MeetLines(LineOf(g), Carrier(seg));
-  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
+  if (f.type == Found::Point) return AlongSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
   return f.type == Found::Same ? s : Nothing();
 }
 
@@ -261,8 +291,14 @@ Meet SegmentWithPlane(const Meet& s, const Meet& e) {
   const Segment& seg = SegmentOf(s);
   const Plane& plane = PlaneOfMeet(e);
   Found f = MeetLinePlane(Carrier(seg), plane.point, plane.normal);
-  if (f.type == Found::Point) return PointOnSegment(f.a, seg) ? NewPoint(f.a) : Nothing();
-  return f.type == Found::Same ? s : Nothing();
+  if (f.type != Found::Point) return f.type == Found::Same ? s : Nothing();
+  // Whether the segment reaches the plane is read from its ends' distances to
+  // it, which do not grow when the segment is flat to the plane.
+  Real sa = XDot(seg.start - plane.point, plane.normal);
+  Real sb = XDot(seg.end - plane.point, plane.normal);
+  if (WithinZero(sa, kTouchTolerance)) return NewPoint(seg.start);
+  if (WithinZero(sb, kTouchTolerance)) return NewPoint(seg.end);
+  return (sa < 0) != (sb < 0) ? NewPoint(f.a) : Nothing();
 }
 
 Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
@@ -270,7 +306,7 @@ Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
   const Segment& s2 = SegmentOf(m2);
   Found f = MeetLines(Carrier(s1), Carrier(s2));
   if (f.type == Found::Point) {
-    return PointOnSegment(f.a, s1) && PointOnSegment(f.a, s2) ? NewPoint(f.a) : Nothing();
+    return AlongSegment(f.a, s1) && AlongSegment(f.a, s2) ? NewPoint(f.a) : Nothing();
   }
   if (f.type != Found::Same) return Nothing();
   Overlap o = OverlapCollinear(s1, s2);
@@ -287,12 +323,13 @@ Meet SegmentWithSegment(const Meet& m1, const Meet& m2) {
 Meet SegmentWithSphere(const Meet& s, const Meet& k) {
   const Segment& seg = SegmentOf(s);
   const Sphere& sphere = SphereOf(k);
-  return OnSegment(MeetLineSphere(Carrier(seg), sphere.centre, sphere.radius), seg);
+  return OnSegment(MeetLineSphere(Carrier(seg), sphere.centre, sphere.radius), seg, sphere.centre, sphere.radius);
 }
 
 Meet SegmentWithCircle(const Meet& s, const Meet& k) {
   const Segment& seg = SegmentOf(s);
-  return OnSegment(MeetLineCircle(Carrier(seg), CircleOf(k)), seg);
+  const Circle& circle = CircleOf(k);
+  return OnSegment(MeetLineCircle(Carrier(seg), circle), seg, circle.centre, circle.radius);
 }
 
 // Circle with plane at the level of findings: none, the same plane, a touching
@@ -301,7 +338,7 @@ Found MeetCirclePlane(const Circle& k, const Plane& e) {
   Found f = MeetPlanes(PlaneOf(k), e, false);
   if (f.type != Found::Line) return f;
   // The common line lies in the circle's plane by construction; testing that
-  // again after its base point was rounded could reject it.
+  // again with the touch tolerance could reject it away from the origin.
   return MeetLineSphere(f.line, k.centre, k.radius);
 }
 
@@ -309,17 +346,59 @@ Meet CircleWithPlane(const Meet& k, const Meet& e) {
   return ToMeet(MeetCirclePlane(CircleOf(k), PlaneOfMeet(e)), k);
 }
 
+// The plane's common part with the sphere: the foot F of the centre on the
+// plane, as a touching point or as the centre of a circle with normal n. (The
+// same as the chord of a great circle standing perpendicular to the plane.)
 Meet SphereWithPlane(const Meet& k, const Meet& e) {
   const Sphere& sphere = SphereOf(k);
   const Plane& plane = PlaneOfMeet(e);
-  // An auxiliary circle of the sphere whose plane stands perpendicular to e.
-  Circle helper{sphere.centre, Perpendicular(plane.normal), sphere.radius};
-  Found f = MeetCirclePlane(helper, plane);
-  if (f.type == Found::Point) return NewPoint(f.a);
-  if (f.type != Found::Pair) return Nothing();
-  Vector3 mid = XAxpy(f.a, 0.5L, f.b - f.a);
-  float radius = static_cast<float>(XLength(f.b - f.a) / 2);
-  return {Circle{mid, plane.normal, radius}, -1, false};
+  Real dist = XDot(sphere.centre - plane.point, plane.normal);
+  Vector3 foot = XAxpy(sphere.centre, -dist, plane.normal);
+  Real gap = std::fabs(dist) - sphere.radius;
+  if (WithinZero(gap, kTouchTolerance)) return NewPoint(foot);
+  if (!(gap < 0)) return Nothing();
+  Real r = sphere.radius;
+  float radius = static_cast<float>(std::sqrt(r * r - dist * dist));
+  return {Circle{foot, plane.normal, radius}, -1, false};
+}
+
+// Two circles in crossing planes meet on the planes' common line g, where the
+// ends of their chords on g coincide. A chord end moves along g by about
+// r·e/h when the radius changes by e (h: half the chord), by at most
+// sqrt(2·r·e) near a tangent: two ends coincide when they are closer than these
+// shifts for e = the touch tolerance. A fixed distance along g would miss
+// circles with radii that single precision rounds and that cross g steeply.
+Meet CirclesOnCommonLine(const Line& g, const Circle& k1, const Circle& k2) {
+  struct Chord {
+    Found found;
+    Real slack = 0;
+  };
+  auto chordOf = [&g](const Circle& k) {
+    Chord c{MeetLineSphere(g, k.centre, k.radius)};
+    Real r = k.radius;
+    Real half = c.found.type == Found::Pair ? XLength(c.found.b - c.found.a) / 2 : 0;
+    Real nearTangent = std::sqrt(2 * r * kTouchTolerance);
+    c.slack = kTouchTolerance + (half > 0 ? std::min(r * kTouchTolerance / half, nearTangent) : nearTangent);
+    return c;
+  };
+  Chord c1 = chordOf(k1);
+  Chord c2 = chordOf(k2);
+  if (c1.found.type == Found::None || c2.found.type == Found::None) return Nothing();
+  auto ends = [](const Found& f) {
+    return f.type == Found::Pair ? std::vector<Vector3>{f.a, f.b} : std::vector<Vector3>{f.a};
+  };
+  std::vector<Vector3> common;
+  for (Vector3 e : ends(c1.found)) {
+    for (Vector3 f : ends(c2.found)) {
+      if (XLength(e - f) <= c1.slack + c2.slack) {
+        common.push_back(e);
+        break;
+      }
+    }
+  }
+  if (common.size() == 2) return NewPair(common[0], common[1]);
+  if (common.size() == 1) return NewPoint(common[0]);
+  return Nothing();
 }
 
 // k1 is the second operand, k2 the first.
@@ -329,17 +408,7 @@ Meet CircleWithCircle(const Meet& m1, const Meet& m2) {
   Found f = MeetPlanes(PlaneOf(k1), PlaneOf(k2), false);
   if (f.type == Found::None) return Nothing();
   if (f.type == Found::Line) {
-    // The common line lies in both planes: k1's points on it are common to
-    // both circles when they lie on k2 as well.
-    Found x = MeetLineSphere(f.line, k1.centre, k1.radius);
-    if (x.type == Found::Point) return OnRim(x.a, k2) ? NewPoint(x.a) : Nothing();
-    if (x.type != Found::Pair) return Nothing();
-    bool first = OnRim(x.a, k2);
-    bool second = OnRim(x.b, k2);
-    if (first && second) return NewPair(x.a, x.b);
-    if (first) return NewPoint(x.a);
-    if (second) return NewPoint(x.b);
-    return Nothing();
+    return CirclesOnCommonLine(f.line, k1, k2);
   }
   // One plane.
   Vector3 d = k2.centre - k1.centre;
@@ -347,11 +416,16 @@ Meet CircleWithCircle(const Meet& m1, const Meet& m2) {
   if (dd == 0) return k1.radius == k2.radius ? m1 : Nothing();
   Real r1 = k1.radius;
   Real r2 = k2.radius;
-  float h = static_cast<float>((dd + r1 * r1 - r2 * r2) / (2 * dd));
+  Real h = (dd + r1 * r1 - r2 * r2) / (2 * dd);
   Vector3 m = XAxpy(k1.centre, h, d);
-  float s2 = static_cast<float>(r1 * r1 - static_cast<Real>(h) * h * dd);
+  Real s2 = r1 * r1 - h * h * dd;
+  // Touching circles give two equal points; touching is decided with the
+  // touch tolerance, as for spheres.
+  Real dl = std::sqrt(dd);
+  bool touching = WithinZero(dl - (r1 + r2), kTouchTolerance) || WithinZero(dl - std::fabs(r1 - r2), kTouchTolerance);
+  if (touching) s2 = 0;
   if (s2 < 0) return Nothing();
-  float s = static_cast<float>(std::sqrt(static_cast<Real>(s2)));
+  float s = static_cast<float>(std::sqrt(s2));
   Vector3 w = XUnit(XCross(k1.normal, d));
   return NewPair(XAxpy(m, -s, w), XAxpy(m, s, w));
 }
@@ -419,7 +493,8 @@ bool PointOnCircle(Vector3 p, const Circle& k) {
   return PointInPlane(p, k.centre, k.normal) && OnRim(p, k);
 }
 
-bool PointInSphere(Vector3 p, const Sphere& k) { return XLength(k.centre - p) < k.radius; }
+// Strictly inside: a point on the surface, within the touch tolerance, is not.
+bool PointInSphere(Vector3 p, const Sphere& k) { return XLength(k.centre - p) - k.radius < -kTouchTolerance; }
 
 Meet IntersectPair(const Meet& first, const Meet& second) {
   if (second.pointPair) return ThroughPointPair(first, second, true);

@@ -34,6 +34,6 @@ bool PointOnSegment(Vector3 p, const Segment& s);      // |A-P| + |B-P| - L with
 bool PointOnLine(Vector3 p, const Line& g);            // P-Q parallel to u, or |P-Q| within 1e-5
 bool PointInPlane(Vector3 p, Vector3 q, Vector3 n);    // |(Q-P)·n| < 1e-6
 bool PointOnCircle(Vector3 p, const Circle& k);        // in its plane and |C-P| - r within 1e-6
-bool PointInSphere(Vector3 p, const Sphere& k);        // strictly inside
+bool PointInSphere(Vector3 p, const Sphere& k);        // |C-P| - r below -1e-6
 
 }  // namespace geomira::geo

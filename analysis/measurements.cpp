@@ -105,32 +105,39 @@ Real MinimumOnCircle(const Circle& k, Function f) {
   return best;
 }
 
+// What a measurement found: the number, and the sentence shown instead of it
+// (null when the number is shown).
+struct Outcome {
+  float value = 0;
+  const char* sentence = nullptr;
+};
+
 // Sentences for a gap that is negative inside, about zero when touching.
-std::string GapMessage(float d, const char* inside, const char* touching) {
-  if (d < -kTouchTolerance) return inside;
-  if (WithinZero(d, kTouchTolerance)) return touching;
-  return DistanceText(d);
+Outcome Gap(float d, const char* inside, const char* touching) {
+  if (d < -kTouchTolerance) return {d, inside};
+  if (WithinZero(d, kTouchTolerance)) return {d, touching};
+  return {d};
 }
 
-std::string ZeroMessage(float d, const char* zero) { return d == 0 ? std::string(zero) : DistanceText(d); }
+Outcome Zero(float d, const char* zero) { return {d, d == 0 ? zero : nullptr}; }
 
 // A plane's point is its foot point rounded to six decimals, so "in the plane"
 // can only hold up to that rounding: the touch tolerance, as for intersections.
-std::string InPlaneMessage(float d, const char* zero) {
-  return WithinZero(d, kTouchTolerance) ? std::string(zero) : DistanceText(d);
-}
+Outcome InPlane(float d, const char* zero) { return {d, WithinZero(d, kTouchTolerance) ? zero : nullptr}; }
 
-std::string SphereSphereMessage(const Sphere& a, const Sphere& b, float& d) {
+Outcome Near(float d, const char* zero) { return InPlane(d, zero); }
+
+Outcome SphereSphere(const Sphere& a, const Sphere& b) {
   Real between = XLength(a.centre - b.centre);
-  d = F(between - a.radius - b.radius);
+  float d = F(between - a.radius - b.radius);
   if (d < -kTouchTolerance) {
     float e = F(between - std::fabs(static_cast<Real>(a.radius) - b.radius));
-    if (e < -kTouchTolerance) return "Eine Kugel liegt in der anderen";
-    if (WithinZero(e, kTouchTolerance)) return "Die Kugeln berühren sich von innen";
-    return "Die Kugeln schneiden sich";
+    if (e < -kTouchTolerance) return {d, "Eine Kugel liegt in der anderen"};
+    if (WithinZero(e, kTouchTolerance)) return {d, "Die Kugeln berühren sich von innen"};
+    return {d, "Die Kugeln schneiden sich"};
   }
-  if (WithinZero(d, kTouchTolerance)) return "Die Kugeln berühren sich von außen";
-  return DistanceText(d);
+  if (WithinZero(d, kTouchTolerance)) return {d, "Die Kugeln berühren sich von außen"};
+  return {d};
 }
 
 bool IsLineLike(Kind k) { return k == Kind::Line || k == Kind::Segment; }
@@ -289,7 +296,9 @@ std::string DistanceText(float d) {
 
 std::string AngleText(float degrees) { return "Der Winkel beträgt " + FixedText(degrees, 1) + "°"; }
 
-std::optional<std::string> DistanceMessage(const Shape& first, const Shape& second) {
+namespace {
+
+std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) {
   Kind a = KindOf(first);
   Kind b = KindOf(second);
   if (a == Kind::None || b == Kind::None || a == Kind::Locus || b == Kind::Locus) return std::nullopt;
@@ -297,30 +306,30 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
   const Shape& lo = a <= b ? first : second;
   const Shape& hi = a <= b ? second : first;
   float d = 0;
-  std::string message;
+  Outcome out;
   auto point = [](const Shape& s) { return std::get<Point>(s).at; };
   switch (KindOf(lo)) {
     case Kind::Point: {
       Vector3 p = point(lo);
       switch (KindOf(hi)) {
-        case Kind::Point: d = DistancePointPoint(p, point(hi)); message = DistanceText(d); break;
+        case Kind::Point: d = DistancePointPoint(p, point(hi)); out = {d}; break;
         case Kind::Segment:
           d = DistancePointSegment(p, std::get<Segment>(hi));
-          message = ZeroMessage(d, "Der Punkt liegt auf der Strecke");
+          out = Zero(d, "Der Punkt liegt auf der Strecke");
           break;
-        case Kind::Line: d = DistancePointLine(p, std::get<Line>(hi)); message = DistanceText(d); break;
+        case Kind::Line: d = DistancePointLine(p, std::get<Line>(hi)); out = {d}; break;
         case Kind::Plane:
           d = DistancePointPlane(p, std::get<Plane>(hi));
-          message = InPlaneMessage(d, "Der Punkt liegt in der Ebene");
+          out = InPlane(d, "Der Punkt liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistancePointCircle(p, std::get<Circle>(hi));
-          message = WithinZero(d, kTouchTolerance) ? "Der Punkt liegt auf dem Kreis" : DistanceText(d);
+          out = Near(d, "Der Punkt liegt auf dem Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
           d = F(XLength(k.centre - p) - k.radius);
-          message = GapMessage(d, "Der Punkt liegt in der Kugel", "Der Punkt liegt auf der Kugel");
+          out = Gap(d, "Der Punkt liegt in der Kugel", "Der Punkt liegt auf der Kugel");
           break;
         }
         default: return std::nullopt;
@@ -332,24 +341,24 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
       switch (KindOf(hi)) {
         case Kind::Segment:
           d = DistanceSegmentSegment(std::get<Segment>(first), std::get<Segment>(second));
-          message = ZeroMessage(d, "Die Strecken schneiden sich");
+          out = Zero(d, "Die Strecken schneiden sich");
           break;
         case Kind::Line:
           d = DistanceSegmentLine(s, std::get<Line>(hi));
-          message = ZeroMessage(d, "Die Strecke schneidet die Gerade");
+          out = Zero(d, "Die Strecke schneidet die Gerade");
           break;
         case Kind::Plane:
           d = DistanceSegmentPlane(s, std::get<Plane>(hi));
-          message = ZeroMessage(d, "Die Strecke schneidet die Ebene");
+          out = Zero(d, "Die Strecke schneidet die Ebene");
           break;
         case Kind::Circle:
           d = DistanceSegmentCircle(s, std::get<Circle>(hi));
-          message = WithinZero(d, kTouchTolerance) ? "Die Strecke schneidet den Kreis" : DistanceText(d);
+          out = Near(d, "Die Strecke schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
           d = F(static_cast<Real>(DistancePointSegment(k.centre, s)) - k.radius);
-          message = GapMessage(d, "Die Strecke schneidet die Kugel", "Die Strecke berührt die Kugel");
+          out = Gap(d, "Die Strecke schneidet die Kugel", "Die Strecke berührt die Kugel");
           break;
         }
         default: return std::nullopt;
@@ -361,21 +370,21 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
       switch (KindOf(hi)) {
         case Kind::Line:
           d = DistanceLineLine(std::get<Line>(first), std::get<Line>(second));
-          message = ZeroMessage(d, "Die Geraden schneiden sich, oder sind identisch");
+          out = Zero(d, "Die Geraden schneiden sich, oder sind identisch");
           break;
         case Kind::Plane:
           d = DistanceLinePlane(g, std::get<Plane>(hi));
-          message = InPlaneMessage(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
+          out = InPlane(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
                                                    : "Die Gerade schneidet die Ebene, oder liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistanceLineCircle(g, std::get<Circle>(hi));
-          message = WithinZero(d, kTouchTolerance) ? "Die Gerade schneidet den Kreis" : DistanceText(d);
+          out = Near(d, "Die Gerade schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
           d = F(static_cast<Real>(DistancePointLine(k.centre, g)) - k.radius);
-          message = GapMessage(d, "Die Gerade schneidet die Kugel", "Die Gerade berührt die Kugel");
+          out = Gap(d, "Die Gerade schneidet die Kugel", "Die Gerade berührt die Kugel");
           break;
         }
         default: return std::nullopt;
@@ -387,12 +396,12 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
       switch (KindOf(hi)) {
         case Kind::Plane:
           d = DistancePlanePlane(std::get<Plane>(first), std::get<Plane>(second));
-          message = InPlaneMessage(d, "Die Ebenen schneiden sich, oder sind identisch");
+          out = InPlane(d, "Die Ebenen schneiden sich, oder sind identisch");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
           d = F(static_cast<Real>(DistancePointPlane(k.centre, e)) - k.radius);
-          message = GapMessage(d, "Die Ebene schneidet die Kugel", "Die Ebene berührt die Kugel");
+          out = Gap(d, "Die Ebene schneidet die Kugel", "Die Ebene berührt die Kugel");
           break;
         }
         default: return std::nullopt;  // plane with circle
@@ -401,15 +410,32 @@ std::optional<std::string> DistanceMessage(const Shape& first, const Shape& seco
     }
     case Kind::Sphere:
       if (KindOf(hi) != Kind::Sphere) return std::nullopt;
-      message = SphereSphereMessage(std::get<Sphere>(first), std::get<Sphere>(second), d);
+      out = SphereSphere(std::get<Sphere>(first), std::get<Sphere>(second));
       break;
     default: return std::nullopt;  // circle with circle or sphere
   }
-  if (!std::isfinite(d)) return std::string(kNoDistance);
-  return message;
+  return out;
 }
 
-std::optional<std::string> AngleMessage(const Shape& first, const Shape& second) {
+}  // namespace
+
+std::optional<float> DistanceValue(const Shape& first, const Shape& second) {
+  std::optional<Outcome> out = MeasureDistance(first, second);
+  if (!out) return std::nullopt;
+  return out->value;
+}
+
+std::optional<std::string> DistanceMessage(const Shape& first, const Shape& second) {
+  std::optional<Outcome> out = MeasureDistance(first, second);
+  if (!out) return std::nullopt;
+  if (!std::isfinite(out->value)) return std::string(kNoDistance);
+  if (out->sentence) return std::string(out->sentence);
+  return DistanceText(out->value);
+}
+
+namespace {
+
+std::optional<Outcome> MeasureAngle(const Shape& first, const Shape& second) {
   Kind a = KindOf(first);
   Kind b = KindOf(second);
   float alpha = 0;
@@ -428,9 +454,23 @@ std::optional<std::string> AngleMessage(const Shape& first, const Shape& second)
   } else {
     return std::nullopt;
   }
-  if (!std::isfinite(alpha)) return std::string(kNoAngle);
-  if (WithinZero(alpha, kTouchTolerance)) return std::string(parallel);
-  return AngleText(alpha);
+  return Outcome{alpha, WithinZero(alpha, kTouchTolerance) ? parallel : nullptr};
+}
+
+}  // namespace
+
+std::optional<float> AngleValue(const Shape& first, const Shape& second) {
+  std::optional<Outcome> out = MeasureAngle(first, second);
+  if (!out) return std::nullopt;
+  return out->value;
+}
+
+std::optional<std::string> AngleMessage(const Shape& first, const Shape& second) {
+  std::optional<Outcome> out = MeasureAngle(first, second);
+  if (!out) return std::nullopt;
+  if (!std::isfinite(out->value)) return std::string(kNoAngle);
+  if (out->sentence) return std::string(out->sentence);
+  return AngleText(out->value);
 }
 
 std::optional<std::string> SelectionProblem(std::size_t selected, Measure measure) {

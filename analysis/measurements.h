@@ -44,9 +44,16 @@ std::string AngleText(float degrees);
 // plane or sphere).
 std::optional<std::string> DistanceMessage(const Shape& first, const Shape& second);
 
+// The number behind DistanceMessage (for spheres the gap between the surfaces,
+// negative inside); nothing for a pair that is not measured.
+std::optional<float> DistanceValue(const Shape& first, const Shape& second);
+
 // What "Winkel bestimmen" reports: for two lines or segments, two planes, or a
 // line or segment with a plane. Nothing for any other pair.
 std::optional<std::string> AngleMessage(const Shape& first, const Shape& second);
+
+// The angle behind AngleMessage, in degrees.
+std::optional<float> AngleValue(const Shape& first, const Shape& second);
 
 enum class Measure { Distance, Angle };
 

@@ -243,6 +243,12 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
   fs::path target(fileName);
   std::error_code ec;
   if (fs::is_directory(target, ec)) fail("Es ist ein Verzeichnis.");
+  // Saving over a link updates the file it points to, not the link.
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  const std::string targetName = target.string();
 
   // The temporary file sits beside the target so that the rename stays on
   // one file system and replaces the old file in one step.
@@ -261,7 +267,7 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
   };
   // Keep the permissions of a file that is replaced; a new one gets the usual.
   struct stat old {};
-  if (::stat(fileName.c_str(), &old) == 0) {
+  if (::stat(targetName.c_str(), &old) == 0) {
     ::fchmod(fd, old.st_mode & 07777);
   } else {
     mode_t mask = ::umask(0);
@@ -283,7 +289,7 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
     ::unlink(tempName.c_str());
     fail(SystemMessage(error));
   }
-  if (std::rename(tempName.c_str(), fileName.c_str()) != 0) {
+  if (std::rename(tempName.c_str(), targetName.c_str()) != 0) {
     int error = errno;
     ::unlink(tempName.c_str());
     fail(SystemMessage(error));

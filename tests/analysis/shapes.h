@@ -20,9 +20,10 @@ inline Shape Ln(Vector3 base, Vector3 dir) {
   g.base = XAxpy(base, -XDot(base, g.dir), g.dir);
   return g;
 }
-// The plane n·x + d = 0 through the foot of the perpendicular from the origin.
+// The plane n·x + d = 0 as the document keeps it: through the foot of the
+// perpendicular from the origin, rounded to six decimals.
 inline Shape Pl(Vector3 n, float d) {
-  return Plane::Through(XScale(n, -static_cast<Real>(d) / XDot(n, n)), n);
+  return Plane::Through(RoundDecimals(XScale(n, -static_cast<Real>(d) / XDot(n, n)), 1e6L), n);
 }
 inline Shape Ci(Vector3 c, Vector3 n, float r) { return Circle{c, XUnit(n), r}; }
 inline Shape Sp(Vector3 c, float r) { return Sphere{c, r}; }

@@ -21,11 +21,12 @@ struct PairCase {
   Shape expected;  // monostate: no common part
   Is is = Is::New;
   bool pointPair = false;
+  float tolerance = 2e-6f;
 };
 
 void ExpectMeet(const Meet& got, const PairCase& c, int indexOfA, int indexOfB) {
   SCOPED_TRACE(c.what);
-  EXPECT_TRUE(SameShape(got.shape, c.expected)) << "got " << Describe(got.shape) << ", expected "
+  EXPECT_TRUE(SameShape(got.shape, c.expected, c.tolerance)) << "got " << Describe(got.shape) << ", expected "
                                                 << Describe(c.expected);
   if (c.expected.index() == 0) return;
   int operand = c.is == Is::New ? -1 : (c.is == Is::A ? indexOfA : indexOfB);
@@ -247,6 +248,45 @@ TEST(IntersectPair, CirclesAndSpheresAwayFromTheOrigin) {
     missed += !(m.kind() == Kind::Segment && m.pointPair);
   }
   EXPECT_EQ(missed, 0);
+}
+
+// Touching configurations whose numbers single precision cannot hold exactly:
+// touching is decided with the touch tolerance.
+TEST(IntersectPair, SlantedTouching) {
+  const float r3 = std::sqrt(3.0f);
+  const float r8 = std::sqrt(8.0f);
+  const std::vector<PairCase> cases = {
+      {"slanted line touching a sphere", Ln(V(0, 0, 0), V(1, 2, 2)), Sp(V(3, 0, 0), r8),
+       Pt(1.0f / 3, 2.0f / 3, 2.0f / 3)},
+      {"slanted segment touching a sphere", Seg(V(-1, -2, -2), V(1, 2, 2)), Sp(V(3, 0, 0), r8),
+       Pt(1.0f / 3, 2.0f / 3, 2.0f / 3)},
+      {"slanted plane touching a sphere", Pl(V(1, 1, 1), -3), Sp(V(0, 0, 0), r3), Pt(1, 1, 1)},
+      {"point on a sphere of irrational radius", Pt(1, 1, 1), Sp(V(0, 0, 0), r3), {}},
+      {"spheres touching on a diagonal", Sp(V(0, 0, 0), r3), Sp(V(2, 2, 2), r3), Pt(1, 1, 1)},
+      {"spheres touching from inside on a diagonal", Sp(V(0, 0, 0), 2 * r3), Sp(V(1, 1, 1), r3), Pt(2, 2, 2)},
+      {"circles touching on a diagonal", Ci(V(0, 0, 0), V(0, 0, 1), std::sqrt(2.0f)),
+       Ci(V(2, 2, 0), V(0, 0, 1), std::sqrt(2.0f)), Seg(V(1, 1, 0), V(1, 1, 0)), Is::New, true},
+      // Ends of segments on surfaces whose numbers are not exact in single precision.
+      {"segment ending in a plane with a rounded foot point", Seg(V(-1, -3, -2), V(-3, -2, -2)),
+       Pl(V(-1, 1, 1), 1), Pt(-3, -2, -2)},
+      {"segment ending in a slanted plane at a flat angle", Seg(V(1, 1, 1), V(10, -8, 1.3f)), Pl(V(1, 1, 1), -3),
+       Pt(1, 1, 1)},
+      // The far end of a short chord of a large sphere moves with the rounding of the radius.
+      {"segment starting on a large sphere", Seg(V(-2, 0, 3), V(-1, 2, 2)), Sp(V(0, -3, -2), std::sqrt(38.0f)),
+       Seg(V(-2, 0, 3), V(-5.0f / 3, 2.0f / 3, 8.0f / 3)), Is::New, true, 1e-5f},
+      {"segment from a large sphere outwards", Seg(V(-2, 0, 3), V(-3, -2, 4)), Sp(V(0, -3, -2), std::sqrt(38.0f)),
+       Pt(-2, 0, 3)},
+      {"circles in crossing planes meeting once", Ci(V(-2, -2, -1), V(-1, -2, -1), r3),
+       Ci(V(-0.5f, 2, -1), V(-2, -2, -11), std::sqrt(26.25f)), Pt(-1, -3, 0), Is::New, false, 1e-5f},
+      // A small sphere centred on a large one: r² - h²|d|² cancels.
+      {"small circle centred on a large sphere", Ci(V(2, 3, -3), V(2, -2, -2), 0.5f),
+       Sp(V(0, -3, 0.5f), std::sqrt(52.25f)),
+       Seg(V(2.3742771f, 3.0459385f, -2.6716613f), V(1.6153395f, 2.9261062f, -3.3107668f)), Is::New, true},
+  };
+  for (const PairCase& c : cases) {
+    ExpectMeet(IntersectShapes({c.a, c.b}), c, 0, 1);
+    ExpectMeet(IntersectShapes({c.b, c.a}), c, 1, 0);
+  }
 }
 
 TEST(IntersectShapes, FoldsFromTheLastOperand) {

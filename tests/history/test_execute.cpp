@@ -216,6 +216,83 @@ TEST_F(HistoryTest, ThePlaneChangeRebuildsPointTextsAndConstant) {
   EXPECT_EQ(plane->Konstante, "-1");
 }
 
+TEST_F(HistoryTest, ALocusRecordSamplesThePointAndItsInverseDeletesIt) {
+  Load({PointRecord("P1", "t", "2*t", "0"),
+        "Create|Ortslinie|-1|2|o1|P1|t|2|0|4|" + std::string(kRed) + "|Ortslinie|P1|"});
+  RedoAll(ws);
+  auto* locus = AsLocus(Find("o1"));
+  ASSERT_NE(locus, nullptr);
+  EXPECT_EQ(locus->TracedPoint, "P1");
+  EXPECT_EQ(locus->Steps, 4);
+  EXPECT_EQ(locus->StartValue, 0);
+  EXPECT_EQ(locus->EndValue, 2);
+  EXPECT_EQ(locus->polyline.nodes.size(), 5u);
+  // Recording is off while the executor creates it.
+  EXPECT_EQ(ws.actions.Count(), 2);
+  TreeNode* node = ws.tree.NodeOf(locus);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Parent(), ws.tree.NodeOf(Find("P1")));
+
+  UndoAction(ws);
+  EXPECT_EQ(Find("o1"), nullptr);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"P1"}));
+}
+
+TEST_F(HistoryTest, LocusRecordsOutsideTheToolsBoundsAreRefused) {
+  for (const char* values : {"2|0|100001", "INF|0|4", "2|0|x"}) {
+    SCOPED_TRACE(values);
+    ws.actions.Clear();
+    for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
+    Load({PointRecord("P1", "t", "0", "0"),
+          "Create|Ortslinie|-1|2|o1|P1|t|" + std::string(values) + "|" + std::string(kRed) + "|Ortslinie|P1|"});
+    EXPECT_THROW(RedoAll(ws), GeomiraError);
+    EXPECT_EQ(Cursor(), 1);
+    EXPECT_EQ(Find("o1"), nullptr);
+  }
+}
+
+TEST_F(HistoryTest, UndoingADeletionThatTookALocusAlongSkipsTheLocus) {
+  Load({PointRecord("P1", "t", "0", "0"),
+        "Create|Ortslinie|-1|2|o1|P1|t|2|0|4|" + std::string(kRed) + "|Ortslinie|P1|",
+        PointRecord("P1", "t", "0", "0", "Delete"),
+        "Delete|Ortslinie|-1|2|o1|P1|t|2|0|4|" + std::string(kRed) + "|Ortslinie|P1|"});
+  RedoAll(ws);
+  EXPECT_TRUE(Names().empty());
+  UndoAction(ws);
+  EXPECT_TRUE(Names().empty());
+  UndoAction(ws);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"P1"}));
+  UndoAll(ws);
+  EXPECT_EQ(Cursor(), 0);
+  RedoAll(ws);
+  EXPECT_TRUE(Names().empty());
+}
+
+// When a recomputation during a redo turns an intersection into a point pair,
+// it records the pair's end points, and recording drops the redo tail - the
+// record being redone and everything after it. The cursor stays within the
+// list and the recorded macro undoes as one step.
+TEST_F(HistoryTest, APointPairRecordedDuringARedoKeepsTheCursorInsideTheList) {
+  Load({"Create|Kugel|-1|0|K1|0|0|0|2|" + std::string(kRed) + "||",
+        TwoTripleRecord("Gerade", "g1", "0|0|0", "1|0|0"),
+        PointRecord("S1", "0", "0", "0", "Create", "Schnitt", "K1#g1#"), PointRecord("X", "9", "9", "9")});
+  RedoAll(ws);
+  EXPECT_LE(Cursor(), ws.actions.Count());
+  EXPECT_EQ(Cursor(), ws.actions.Count());
+  ASSERT_EQ(ws.actions.Count(), 4);
+  EXPECT_EQ(ParseAction(ws.actions.Strings[2]).ActionKind, "Create Macro Begin");
+  EXPECT_EQ(ParseAction(ws.actions.Strings[3]).ActionKind, "Create Macro End");
+  EXPECT_EQ(Find("X"), nullptr);
+  TObject* pair = Find("S1");
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->Type(), ObjectKind::Segment);
+  EXPECT_EQ(pair->Mark, kMarkKeptHidden);
+
+  UndoAction(ws);
+  EXPECT_EQ(Cursor(), 2);
+  EXPECT_EQ(ws.document.CountOf(ObjectKind::Point), 0);
+}
+
 TEST(InvertAction, SwapsKindsAndTheOldAndNewBlocks) {
   struct KindCase {
     const char* kind;

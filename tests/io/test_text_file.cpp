@@ -168,5 +168,15 @@ TEST_F(AtomicWriteTest, ReplacingKeepsThePermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(AtomicWriteTest, SavingOverALinkUpdatesItsFile) {
+  std::string real = (dir / "real.gmd").string(), link = (dir / "link.gmd").string();
+  WriteFileAtomically(real, "a");
+  fs::create_symlink(real, link);
+  WriteFileAtomically(link, "b");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(real), "b");
+  EXPECT_EQ(FilesInDir(), 2);
+}
+
 }  // namespace
 }  // namespace geomira
