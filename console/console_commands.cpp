@@ -6,6 +6,7 @@ void RegisterAllCommands(Console& console) {
   RegisterCreationCommands(console);
   RegisterTreeCommands(console);
   RegisterDocumentCommands(console);
+  RegisterGeometryCommands(console);
 }
 
 }  // namespace geomira::console
