@@ -7,6 +7,11 @@ void RegisterAllCommands(Console& console) {
   RegisterTreeCommands(console);
   RegisterDocumentCommands(console);
   RegisterGeometryCommands(console);
+  RegisterHistoryCommands(console);
+
+  console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {
+    for (const auto& [name, command] : c.Commands()) c.out() << command.usage << '\n';
+  });
 }
 
 }  // namespace geomira::console
