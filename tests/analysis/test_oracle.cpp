@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "analysis/intersections.h"
 #include "analysis/measurements.h"
 #include "shapes.h"
@@ -125,7 +127,8 @@ std::string CompareIntersection(const Meet& got, const json& e) {
 TEST(SympyOracle, RandomConfigurations) {
   const char* seedText = std::getenv("GEOMIRA_ORACLE_SEED");
   std::string seed = seedText ? seedText : "20261214";
-  std::string out = std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + ".jsonl";
+  std::string out =
+      std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + "_" + std::to_string(getpid()) + ".jsonl";
   // Any python3 with SymPy: the one on the path, else the system's.
   std::string command = "{ python3 -c 'import sympy' 2>/dev/null && py=python3 || py=/usr/bin/python3; \"$py\" " +
                         std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " + seed +
