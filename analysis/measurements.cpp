@@ -119,13 +119,13 @@ Outcome Gap(float d, const char* inside, const char* touching) {
   return {d};
 }
 
+// The sentence when d is exactly 0.
 Outcome Zero(float d, const char* zero) { return {d, d == 0 ? zero : nullptr}; }
 
-// A plane's point is its foot point rounded to six decimals, so "in the plane"
-// can only hold up to that rounding: the touch tolerance, as for intersections.
-Outcome InPlane(float d, const char* zero) { return {d, WithinZero(d, kTouchTolerance) ? zero : nullptr}; }
-
-Outcome Near(float d, const char* zero) { return InPlane(d, zero); }
+// The sentence when d is within the touch tolerance of 0. Planes need it: a
+// plane's point is its foot point rounded to six decimals, so "in the plane"
+// can only hold up to that rounding (as for intersections).
+Outcome NearZero(float d, const char* zero) { return {d, WithinZero(d, kTouchTolerance) ? zero : nullptr}; }
 
 Outcome SphereSphere(const Sphere& a, const Sphere& b) {
   Real between = XLength(a.centre - b.centre);
@@ -320,11 +320,11 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
         case Kind::Line: d = DistancePointLine(p, std::get<Line>(hi)); out = {d}; break;
         case Kind::Plane:
           d = DistancePointPlane(p, std::get<Plane>(hi));
-          out = InPlane(d, "Der Punkt liegt in der Ebene");
+          out = NearZero(d, "Der Punkt liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistancePointCircle(p, std::get<Circle>(hi));
-          out = Near(d, "Der Punkt liegt auf dem Kreis");
+          out = NearZero(d, "Der Punkt liegt auf dem Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -353,7 +353,7 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
           break;
         case Kind::Circle:
           d = DistanceSegmentCircle(s, std::get<Circle>(hi));
-          out = Near(d, "Die Strecke schneidet den Kreis");
+          out = NearZero(d, "Die Strecke schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -374,12 +374,12 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
           break;
         case Kind::Plane:
           d = DistanceLinePlane(g, std::get<Plane>(hi));
-          out = InPlane(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
+          out = NearZero(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
                                                    : "Die Gerade schneidet die Ebene, oder liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistanceLineCircle(g, std::get<Circle>(hi));
-          out = Near(d, "Die Gerade schneidet den Kreis");
+          out = NearZero(d, "Die Gerade schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -396,7 +396,7 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
       switch (KindOf(hi)) {
         case Kind::Plane:
           d = DistancePlanePlane(std::get<Plane>(first), std::get<Plane>(second));
-          out = InPlane(d, "Die Ebenen schneiden sich, oder sind identisch");
+          out = NearZero(d, "Die Ebenen schneiden sich, oder sind identisch");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
