@@ -8,4 +8,7 @@ namespace geomira::console {
 // simplify, exact, eval
 void AddExpressionCommands(CLI::App& app, int& status);
 
+// run: the command console over one workspace (-c COMMAND..., -f FILE or stdin)
+void AddRunCommand(CLI::App& app, int& status);
+
 }  // namespace geomira::console

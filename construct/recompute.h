@@ -71,6 +71,9 @@ class RecomputeScope {
   std::unique_ptr<NameIndexHolder> index_;
 };
 
+// The name callers used before the scope also took over name lookups.
+using DeferredDescriptions = RecomputeScope;
+
 // True when the object's construction currently has no result: hidden by a
 // recomputation rather than by the user. Dependants of such an object are
 // hidden as well.

@@ -1,6 +1,7 @@
 #include "ui/info_screen.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -62,10 +63,7 @@ TInfoScreen::TInfoScreen(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTop
   line->setGeometry(236, 92, 185, 4);
   for (int i = 0; i < 3; ++i) {
     memory_[i] = new QLabel(this);
-    memory_[i]->setGeometry(236, 110 + 26 * i, 190, 20);
-    QFont small = memory_[i]->font();
-    small.setPixelSize(11);
-    memory_[i]->setFont(small);
+    memory_[i]->setGeometry(230, 110 + 26 * i, 196, 20);
   }
   auto* ok = new QPushButton("OK", this);
   ok->setGeometry(300, 262, 75, 25);
@@ -76,7 +74,19 @@ TInfoScreen::TInfoScreen(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTop
 void TInfoScreen::Refresh() {
   version_->setText("Version " + VersionText());
   const QStringList lines = MemoryLines(QueryMemoryStatus());
-  for (int i = 0; i < 3; ++i) memory_[i]->setText(lines[i]);
+  // The lines are long for the column: the largest type that fits them.
+  QFont font = memory_[0]->font();
+  for (int pixels = 11; pixels >= 7; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    bool fits = true;
+    for (const QString& line : lines) fits = fits && metrics.horizontalAdvance(line) <= memory_[0]->width();
+    if (fits) break;
+  }
+  for (int i = 0; i < 3; ++i) {
+    memory_[i]->setFont(font);
+    memory_[i]->setText(lines[i]);
+  }
 }
 
 void TInfoScreen::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int status = 0;
   geomira::console::AddExpressionCommands(app, status);
+  geomira::console::AddRunCommand(app, status);
 #ifdef GEOMIRA_WITH_GUI
   // Needs a display (OpenGL); tests run it under a virtual one.
   std::string renderFile, renderOut, renderSize;

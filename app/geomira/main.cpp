@@ -3,7 +3,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 #include <clocale>
 
 #include "io/settings.h"
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
   // Numbers are written with our own comma rule; never with the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Geomira");
+  // The interface is German, the standard buttons and dialogs too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

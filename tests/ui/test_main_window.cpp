@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "io/startup.h"
 #include "model/realise.h"
 #include "ui/info_screen.h"
+#include "ui/tree_model.h"
 #include "ui/main_window.h"
 #include "ui/multi_button.h"
 #include "ui/panels.h"
@@ -527,6 +530,79 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(shown, QString::fromUtf8(kLoadFailedMessage));
     QDir(dir).removeRecursively();
+  }
+
+  void treeSelectionHighlightsAndRenames() {
+    MainWindow w(nullptr, QuietOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Workspace& ws = w.workspace();
+    TPunkt& p1 = NewPoint(ws, 1, 0, 0);
+    Rename(&p1, "P1", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&p1), "P1");
+    TGerade& g = NewLine(ws, 0, 0, 0, 1, 1, 0);
+    Rename(&g, "g1", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&g), "g1");
+    ws.tree.ClearSelection();
+    w.AdvanceFrame(0);  // the view follows the core's tree
+    const float radius = g.cylinder.topRadius;
+
+    // Ctrl-clicks add in the order of clicking.
+    QTreeView* tree = w.treeView();
+    auto* model = tree->model();
+    const QModelIndex lineIndex = model->index(0, 0, model->index(2, 0));
+    const QModelIndex pointIndex = model->index(0, 0, model->index(0, 0));
+    QCOMPARE(lineIndex.data().toString(), QString("g1"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(lineIndex).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(pointIndex).center());
+    QCOMPARE(ws.tree.SelectionCount(), 2);
+    QCOMPARE(ws.tree.Selection()[0]->Text, std::string("g1"));
+    QCOMPARE(ws.tree.Selection()[1]->Text, std::string("P1"));
+    // Selected objects glow; lines get 0.001 thicker.
+    QCOMPARE(g.material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QCOMPARE(p1.material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QCOMPARE(p1.Label->material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QVERIFY(std::abs(g.cylinder.topRadius - (radius + 0.001f)) < 1e-7f);
+    // Selecting the point alone restores the line.
+    tree->selectionModel()->select(pointIndex, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(ws.tree.SelectionCount(), 1);
+    QCOMPARE(g.material.frontEmission, (Vector4{0, 0, 0, 1}));
+    QVERIFY(std::abs(g.cylinder.topRadius - radius) < 1e-7f);
+
+    // Renaming to a taken name: the message and the next free number.
+    struct Recorder : Frontend {
+      std::vector<std::string> messages;
+      void ShowMessage(MessageKind, const std::string&, const std::string& text) override { messages.push_back(text); }
+      Answer Ask(const std::string&, const std::string&, bool) override { return Answer::Yes; }
+    } recorder;
+    Frontend* before = ws.frontend;
+    ws.frontend = &recorder;
+    TreeNode* lineNode = ws.tree.NodeOf(&g);
+    QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "P1"), std::string("P2"));
+    QCOMPARE(recorder.messages, std::vector<std::string>{"Name schon vorhanden"});
+    QCOMPARE(g.Name, std::string("P2"));
+    QCOMPARE(lineNode->Text, std::string("P2"));
+    QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "P2"), std::string("P2"));  // its own name: no message
+    QCOMPARE(recorder.messages.size(), std::size_t(1));
+    QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "h"), std::string("h"));
+    ws.frontend = before;
+    // Group labels cannot be edited.
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(pointIndex) & Qt::ItemIsEditable);
+  }
+
+  void arrowKeysPanEveryFrame() {
+    MainWindow w(nullptr, QuietOptions());
+    Navigator& nav = w.navigator();
+    Camera& camera = w.workspace().scene.camera;
+    camera.position = {0, 0, 10};
+    nav.ArrowKeys(false, true, true, false, 0.5);  // right and up together
+    QVERIFY(std::abs(camera.position.x - 2.5f) < 1e-5f);
+    QVERIFY(std::abs(camera.position.y - 2.5f) < 1e-5f);
+    QVERIFY(std::abs(w.fixedScene().targetCube->GetPosition().x - 2.5f) < 1e-5f);
+    nav.ArrowKeys(true, false, false, true, 0.5);
+    QVERIFY(std::abs(camera.position.x) < 1e-5f);
+    QVERIFY(std::abs(camera.position.y) < 1e-5f);
   }
 
   void infoWindow() {

@@ -10,7 +10,9 @@
 #include "io/scene_file.h"
 #include "model/realise.h"
 #include "ui/main_window.h"
+#include "ui/info_screen.h"
 #include "ui/picture_file.h"
+#include "ui/splash_screen.h"
 #include "ui/renderer.h"
 #include "ui/view_3d.h"
 
@@ -221,6 +223,24 @@ class RenderTest : public QObject {
     w.ApplySettings();
     QTest::qWait(200);
     SaveShot(w, "changed_settings");
+  }
+
+  void splashAndInfo() {
+    TSplashScreen splash;
+    QCOMPARE(splash.size(), QSize(428, 435));
+    splash.show();
+    splash.setProgress(60);
+    QCOMPARE(splash.progress(), 60);
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QImage picture = splash.grab().toImage();
+    QCOMPARE(picture.pixelColor(427, 300), QColor(0, 0, 128));  // navy beside the picture
+    TInfoScreen info;
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    const QString dir = qEnvironmentVariable("GEOMIRA_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    picture.save(dir + "/splash.png");
+    info.grab().save(dir + "/info.png");
   }
 
   void everyKindOfObject() {

@@ -1,0 +1,140 @@
+#include "console/console.h"
+
+#include <charconv>
+#include <exception>
+#include <istream>
+#include <ostream>
+
+#include "analysis/descriptions.h"
+#include "console/console_commands.h"
+
+namespace geomira::console {
+namespace {
+
+const char* AnswerText(Answer answer) {
+  switch (answer) {
+    case Answer::Yes: return "Ja";
+    case Answer::No: return "Nein";
+    case Answer::Cancel: return "Abbrechen";
+  }
+  return "";
+}
+
+// A message is one output line: line breaks inside it are written as "\n".
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r')
+      line += "\\n";
+    else
+      line += text[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+void ConsoleFrontend::ShowMessage(MessageKind, const std::string&, const std::string& text) {
+  out_ << "message: " << OneLine(text) << '\n';
+}
+
+Answer ConsoleFrontend::Ask(const std::string&, const std::string& text, bool withCancel) {
+  Answer answer = Answer::Yes;
+  if (!answers.empty()) {
+    answer = answers.front();
+    answers.pop_front();
+  }
+  // A Yes/No box has no Cancel button: closing it means No.
+  if (answer == Answer::Cancel && !withCancel) answer = Answer::No;
+  out_ << "question: " << OneLine(text) << " -> " << AnswerText(answer) << '\n';
+  return answer;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+Console::Console(std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), frontend_(out), ws_(&frontend_, DescribeObject) {
+  RegisterAllCommands(*this);
+}
+
+void Console::Register(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
+                       CommandHandler handler) {
+  commands_[name] = Command{minArgs, maxArgs, usage, std::move(handler)};
+}
+
+const Command* Console::Find(const std::string& name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+bool Console::RunLine(const std::string& line) {
+  std::vector<std::string> words = SplitWords(line);
+  if (words.empty() || words.front()[0] == '#') return true;
+  const std::string name = words.front();
+  const Command* command = Find(name);
+  if (!command) {
+    err_ << "Unbekannter Befehl: " << name << '\n';
+    return false;
+  }
+  Arguments args(words.begin() + 1, words.end());
+  const int count = static_cast<int>(args.size());
+  if (count < command->minArgs || (command->maxArgs >= 0 && count > command->maxArgs)) {
+    err_ << "Falsche Anzahl von Argumenten für " << name << " (" << count << " angegeben). Aufruf: "
+         << command->usage << '\n';
+    return false;
+  }
+  try {
+    command->handler(*this, args);
+  } catch (const CommandError& e) {
+    err_ << name << ": " << e.what() << '\n';
+    return false;
+  } catch (const GeomiraError& e) {
+    // What the program itself refuses is shown like the GUI's message box.
+    ws_.Message(MessageKind::Error, "Geomira", e.what());
+  } catch (const std::exception& e) {
+    err_ << name << ": Interner Fehler: " << e.what() << '\n';
+    return false;
+  }
+  out_.flush();
+  return true;
+}
+
+int Console::Run(const std::vector<std::string>& lines) {
+  int status = 0;
+  for (const std::string& line : lines)
+    if (!RunLine(line)) status = 1;
+  return status;
+}
+
+int Console::Run(std::istream& in) {
+  int status = 0;
+  std::string line;
+  while (std::getline(in, line))
+    if (!RunLine(line)) status = 1;
+  return status;
+}
+
+int Console::ReadInt(const std::string& text, const std::string& what) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end)
+    throw CommandError("'" + text + "' ist keine ganze Zahl (" + what + ").");
+  return value;
+}
+
+}  // namespace geomira::console

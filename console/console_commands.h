@@ -1,0 +1,20 @@
+#pragma once
+// The command groups of the console. Each group lives in its own file and
+// registers its commands on a console; RegisterAllCommands calls every group.
+// A new group: declare its Register function here, define it in its own file
+// and add the call to RegisterAllCommands (console/console_commands.cpp).
+#include "console/console.h"
+
+namespace geomira::console {
+
+// point, segment, line, line-pp, plane, plane-param, plane-normal, circle,
+// sphere, color, seed (creation_commands.cpp)
+void RegisterCreationCommands(Console& console);
+// select, describe, delete, delete-all, toggle, rename (tree_commands.cpp)
+void RegisterTreeCommands(Console& console);
+// yes, no, cancel, json, load, save, new (document_commands.cpp)
+void RegisterDocumentCommands(Console& console);
+
+void RegisterAllCommands(Console& console);
+
+}  // namespace geomira::console

@@ -1,0 +1,136 @@
+#include "console/json_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace geomira::console {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json Vector(Vector3 v) { return json::array({NumberJson(v.x), NumberJson(v.y), NumberJson(v.z)}); }
+
+json Texts(const Texts3& t) { return json::array({t[0], t[1], t[2]}); }
+
+json TreeNodeJson(const TreeNode& node) {
+  json children = json::array();
+  for (int i = 0; i < node.ChildCount(); ++i) children.push_back(TreeNodeJson(node.Child(i)));
+  return {{"text", node.Text}, {"kind", node.ImageIndex}, {"children", std::move(children)}};
+}
+
+}  // namespace
+
+json NumberJson(float value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  // The shortest text that reads back as this float, so 0.1f shows as 0.1.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  *result.ptr = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+json ObjectJson(const Workspace& ws, const TObject& object) {
+  json texts = json::object();
+  json values = json::object();
+  switch (object.Type()) {
+    case ObjectKind::Point: {
+      const auto& p = static_cast<const TPunkt&>(object);
+      texts["Position"] = Texts(p.Position);
+      values["Coords"] = Vector(p.Coords);
+      break;
+    }
+    case ObjectKind::Segment: {
+      const auto& s = static_cast<const TStrecke&>(object);
+      texts["Punkt1"] = Texts(s.Punkt1);
+      texts["Punkt2"] = Texts(s.Punkt2);
+      values["StartPoint"] = Vector(s.StartPoint);
+      values["EndPoint"] = Vector(s.EndPoint);
+      break;
+    }
+    case ObjectKind::Line: {
+      const auto& g = static_cast<const TGerade&>(object);
+      texts["Aufpunkt"] = Texts(g.Aufpunkt);
+      texts["Richtung"] = Texts(g.Richtung);
+      values["BasePoint"] = Vector(g.BasePoint);
+      values["DirVector"] = Vector(g.DirVector);
+      break;
+    }
+    case ObjectKind::Plane: {
+      const auto& e = static_cast<const TEbene&>(object);
+      texts["Aufpunkt"] = Texts(e.Aufpunkt);
+      texts["Normale"] = Texts(e.Normale);
+      texts["Konstante"] = e.Konstante;
+      values["NormalVector"] = Vector(e.NormalVector);
+      values["PlanePoint"] = Vector(e.PlanePoint);
+      values["Intercepts"] = Vector(e.Intercepts);
+      break;
+    }
+    case ObjectKind::Circle: {
+      const auto& k = static_cast<const TKreis&>(object);
+      texts["Position"] = Texts(k.Position);
+      texts["Direction"] = Texts(k.Direction);
+      texts["Radius"] = k.Radius;
+      values["Centre"] = Vector(k.CentreValue());
+      values["Normal"] = Vector(k.NormalValue());
+      values["Radius"] = NumberJson(k.RadiusValue());
+      break;
+    }
+    case ObjectKind::Sphere: {
+      const auto& k = static_cast<const TKugel&>(object);
+      texts["Position"] = Texts(k.Position);
+      texts["Radius"] = k.Radius;
+      values["Centre"] = Vector(k.Centre);
+      values["Radius"] = NumberJson(k.RadiusValue());
+      break;
+    }
+    case ObjectKind::Locus: {
+      const auto& l = static_cast<const TOrtsLinie&>(object);
+      values["TracedPoint"] = l.TracedPoint;
+      values["Parameter"] = l.Parameter;
+      values["StartValue"] = NumberJson(l.StartValue);
+      values["EndValue"] = NumberJson(l.EndValue);
+      values["Steps"] = l.Steps;
+      json nodes = json::array();
+      for (Vector3 n : l.polyline.nodes) nodes.push_back(Vector(SceneToMath(n)));
+      values["Nodes"] = std::move(nodes);
+      break;
+    }
+  }
+  Vector4 c = object.Colour();
+  const TreeNode* node = ws.tree.NodeOf(&object);
+  return {{"kind", Info(object.Type()).kindWord},
+          {"name", object.Name},
+          {"visible", object.visible},
+          {"mark", NumberJson(object.Mark)},
+          {"creationMode", object.CreationMode},
+          {"parents", object.Parents},
+          {"children", object.Children},
+          {"color", json::array({NumberJson(c.x), NumberJson(c.y), NumberJson(c.z), NumberJson(c.w)})},
+          {"node", node ? json(ws.tree.AbsoluteIndex(node)) : json(nullptr)},
+          {"texts", std::move(texts)},
+          {"values", std::move(values)}};
+}
+
+json WorkspaceJson(const Workspace& ws) {
+  json parameters = json::array();
+  for (const TVariable& v : ws.vars) parameters.push_back({{"name", v.Name}, {"value", NumberJson(v.Value)}});
+  json objects = json::array();
+  for (const TObject* object : ws.document.AllObjects()) objects.push_back(ObjectJson(ws, *object));
+  json tree = json::array();
+  for (int i = 0; i < ws.tree.TopCount(); ++i) tree.push_back(TreeNodeJson(ws.tree.Top(i)));
+  json selection = json::array();
+  for (const TreeNode* node : ws.tree.Selection()) selection.push_back(node->Text);
+  json history = {{"cursor", ws.actions.Cursor}, {"records", ws.actions.Strings}};
+  return {{"parameters", std::move(parameters)},
+          {"objects", std::move(objects)},
+          {"tree", std::move(tree)},
+          {"selection", std::move(selection)},
+          {"history", std::move(history)}};
+}
+
+std::string JsonLine(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace geomira::console

@@ -1,0 +1,20 @@
+#pragma once
+// The whole workspace as JSON: parameters, objects (group by group in the
+// document's group order, hidden auxiliary objects included), the object
+// tree, the selection (node texts in selection order) and the action list.
+// Numbers that are not finite are written as the strings "INF", "-INF", "NAN".
+#include <nlohmann/json.hpp>
+
+#include "model/workspace.h"
+
+namespace geomira::console {
+
+nlohmann::ordered_json WorkspaceJson(const Workspace& ws);
+nlohmann::ordered_json ObjectJson(const Workspace& ws, const TObject& object);
+// A float as JSON: its shortest decimal form, or one of the three strings.
+nlohmann::ordered_json NumberJson(float value);
+
+// One line of JSON (invalid UTF-8 replaced, so writing never fails).
+std::string JsonLine(const nlohmann::ordered_json& json);
+
+}  // namespace geomira::console

@@ -1,0 +1,314 @@
+#include "construct/creation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "base/errors.h"
+#include "expr/evaluate.h"
+#include "expr/simplifier.h"
+#include "model/action_list.h"
+#include "model/document.h"
+#include "model/realise.h"
+
+namespace geomira {
+namespace {
+
+constexpr const char* kCaption = "Geomira";
+
+std::string Paren(const std::string& text) { return "(" + text + ")"; }
+
+Texts3 Simplified(const std::string& a, const std::string& b, const std::string& c) {
+  return {SimplifyExpression(a), SimplifyExpression(b), SimplifyExpression(c)};
+}
+
+// Evaluates the fields in their order (new parameters appear in that order).
+// A value that is not finite is as unusable as a text that does not evaluate.
+std::vector<float> Evaluate(const std::vector<std::string>& fields, TVarsArray& table) {
+  std::vector<float> values;
+  values.reserve(fields.size());
+  for (const std::string& text : fields) {
+    float v = EvaluateExpression(text, table);
+    if (!std::isfinite(v)) throw ConversionError("'" + text + "' ist kein gültiger Gleitkommawert");
+    values.push_back(v);
+  }
+  return values;
+}
+
+Vector4 ToColour(BoxColour c, float alpha) {
+  return {static_cast<float>(c.red) / 255.0f, static_cast<float>(c.green) / 255.0f,
+          static_cast<float>(c.blue) / 255.0f, alpha};
+}
+
+// Makes the object with its creator and writes the window's definition texts.
+TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& v) {
+  const auto& f = in.fields;
+  switch (in.kind) {
+    case ObjectKind::Point: {
+      TPunkt& point = NewPoint(ws, v[0], v[1], v[2]);
+      point.Position = Simplified(f[0], f[1], f[2]);
+      return point;
+    }
+    case ObjectKind::Segment: {
+      TStrecke& segment = NewSegment(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
+      segment.Punkt1 = Simplified(f[0], f[1], f[2]);
+      segment.Punkt2 = Simplified(f[3], f[4], f[5]);
+      return segment;
+    }
+    case ObjectKind::Line: {
+      if (in.lineMode == LineMode::PunktVektor) {
+        TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
+        line.Aufpunkt = Simplified(f[0], f[1], f[2]);
+        line.Richtung = Simplified(f[3], f[4], f[5]);
+        return line;
+      }
+      TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3] - v[0], v[4] - v[1], v[5] - v[2]);
+      line.Aufpunkt = Simplified(f[0], f[1], f[2]);
+      line.Richtung = Simplified(f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
+      return line;
+    }
+    case ObjectKind::Plane: {
+      switch (in.planeMode) {
+        case PlaneMode::Koordinatengleichung: {
+          TEbene& plane = NewPlane(ws, v[0], v[1], v[2], v[3]);
+          plane.Normale = Simplified(f[0], f[1], f[2]);
+          plane.Aufpunkt = Simplified(PlaneFootText(f[0], f[1], f[2], f[3], 0),
+                                      PlaneFootText(f[0], f[1], f[2], f[3], 1),
+                                      PlaneFootText(f[0], f[1], f[2], f[3], 2));
+          plane.Konstante = f[3];
+          return plane;
+        }
+        case PlaneMode::Parameterform: {
+          TEbene& plane = NewPlaneParametric(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+          Texts3 a{f[0], f[1], f[2]}, u{f[3], f[4], f[5]}, w{f[6], f[7], f[8]};
+          Texts3 n{CrossText(u, w, 0), CrossText(u, w, 1), CrossText(u, w, 2)};
+          plane.Aufpunkt = Simplified(a[0], a[1], a[2]);
+          plane.Normale = Simplified(n[0], n[1], n[2]);
+          plane.Konstante = PlaneConstantText(a, n);
+          return plane;
+        }
+        case PlaneMode::PunktNormale: {
+          TEbene& plane = NewPlanePointNormal(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
+          Texts3 p{f[0], f[1], f[2]}, n{f[3], f[4], f[5]};
+          plane.Aufpunkt = Simplified(p[0], p[1], p[2]);
+          plane.Normale = Simplified(n[0], n[1], n[2]);
+          plane.Konstante = PlaneConstantText(p, n);
+          return plane;
+        }
+      }
+      break;
+    }
+    case ObjectKind::Circle: {
+      TKreis& circle = NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      circle.Position = Simplified(f[0], f[1], f[2]);
+      circle.Direction = Simplified(f[3], f[4], f[5]);
+      circle.Radius = f[6];
+      return circle;
+    }
+    case ObjectKind::Sphere: {
+      TKugel& sphere = NewSphere(ws, v[0], v[1], v[2], v[3]);
+      sphere.Position = Simplified(f[0], f[1], f[2]);
+      sphere.Radius = SimplifyExpression(f[3]);
+      return sphere;
+    }
+    case ObjectKind::Locus:
+      break;
+  }
+  throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
+}
+
+void SetDialogColour(TObject& object, BoxColour colour) {
+  switch (object.Type()) {
+    case ObjectKind::Point: {
+      auto& point = static_cast<TPunkt&>(object);
+      point.SetColour(ToColour(colour, 1.0f));
+      // The label stays a little transparent, as the creator made it.
+      if (point.Label) point.Label->material.frontDiffuse.w = 0.8f;
+      break;
+    }
+    case ObjectKind::Segment:
+    case ObjectKind::Line:
+      object.SetColour(ToColour(colour, 1.0f));
+      break;
+    case ObjectKind::Plane:
+    case ObjectKind::Circle:
+      object.material.frontDiffuse = object.material.backDiffuse = ToColour(colour, 0.8f);
+      break;
+    case ObjectKind::Sphere:
+    case ObjectKind::Locus:
+      object.material.frontDiffuse = ToColour(colour, 0.8f);
+      break;
+  }
+}
+
+void BadInput(Workspace& ws, ObjectKind kind) {
+  // The segment window shows a plain box, the others an error box.
+  ws.Message(kind == ObjectKind::Segment ? MessageKind::Information : MessageKind::Error, kCaption,
+             kBadInputMessage);
+}
+
+// Decodes one UTF-8 sequence at s[i] and steps over it; -1 for a malformed one.
+long DecodeUtf8(const std::string& s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) return -1;
+  long code = extra == 0 ? c : c & (0x3F >> extra);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(extra); ++k) {
+    if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return code;
+}
+
+}  // namespace
+
+const char* ModeText(LineMode mode) { return mode == LineMode::PunktVektor ? "Punkt-Vektor" : "Punkt-Punkt"; }
+
+const char* ModeText(PlaneMode mode) {
+  switch (mode) {
+    case PlaneMode::Koordinatengleichung: return "Koordinatengleichung";
+    case PlaneMode::Parameterform: return "Parameterform";
+    case PlaneMode::PunktNormale: return "Punkt-Normale";
+  }
+  return "";
+}
+
+BoxColour ProposeColour(Workspace& ws) {
+  Vector4 dice = ws.RandomColour(1.0f);
+  auto die = [](float u) { return std::min(14, static_cast<int>(u * 15.0f)); };
+  int r1 = die(dice.x), r2 = die(dice.y), r3 = die(dice.z);
+  return {16 * r3, 16 * r2, 16 * r1};
+}
+
+std::string ProposeName(ObjectKind kind, const TDocument& doc) { return FreeName(Info(kind).prefix, doc); }
+
+bool FitsWindows1252(const std::string& text) {
+  // The characters that Windows-1252 puts at 0x80..0x9F.
+  static const long extras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  for (std::size_t i = 0; i < text.size();) {
+    long code = DecodeUtf8(text, i);
+    if (code < 0) return false;
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) continue;
+    bool found = false;
+    for (long e : extras) found = found || e == code;
+    if (!found) return false;
+  }
+  return true;
+}
+
+std::string NameProblem(const std::string& name) {
+  if (name.empty()) return kEmptyNameMessage;
+  if (name.find_first_of("|#") != std::string::npos) return kNameSeparatorMessage;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20) return kNameCharsetMessage;
+  if (!FitsWindows1252(name)) return kNameCharsetMessage;
+  return "";
+}
+
+int FieldCount(ObjectKind kind, LineMode lineMode, PlaneMode planeMode) {
+  (void)lineMode;  // both line panels have six fields
+  switch (kind) {
+    case ObjectKind::Point: return 3;
+    case ObjectKind::Segment:
+    case ObjectKind::Line: return 6;
+    case ObjectKind::Plane:
+      return planeMode == PlaneMode::Koordinatengleichung ? 4 : planeMode == PlaneMode::Parameterform ? 9 : 6;
+    case ObjectKind::Circle: return 7;
+    case ObjectKind::Sphere: return 4;
+    case ObjectKind::Locus: return 0;
+  }
+  return 0;
+}
+
+std::string PlaneFootText(const std::string& n1, const std::string& n2, const std::string& n3,
+                          const std::string& d, int i) {
+  const std::string n[3] = {n1, n2, n3};
+  std::string square = Paren(n1) + "^2+" + Paren(n2) + "^2+" + Paren(n3) + "^2";
+  return "-" + Paren(n[i]) + "*" + Paren(d) + "/" + Paren(square);
+}
+
+std::string CrossText(const Texts3& u, const Texts3& v, int i) {
+  int a = (i + 1) % 3, b = (i + 2) % 3;
+  return Paren(u[static_cast<std::size_t>(a)]) + "*" + Paren(v[static_cast<std::size_t>(b)]) + "-" +
+         Paren(u[static_cast<std::size_t>(b)]) + "*" + Paren(v[static_cast<std::size_t>(a)]);
+}
+
+std::string PlaneConstantText(const Texts3& point, const Texts3& normal) {
+  return "-(" + Paren(point[0]) + "*" + Paren(normal[0]) + "+" + Paren(point[1]) + "*" + Paren(normal[1]) + "+" +
+         Paren(point[2]) + "*" + Paren(normal[2]) + ")";
+}
+
+CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
+  CreationResult result;
+  const int count = FieldCount(input.kind, input.lineMode, input.planeMode);
+  if (count == 0) throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
+
+  // 1. The name check.
+  if (ObjectExists(input.name, ws.document)) {
+    ws.Message(MessageKind::Information, kCaption, kNameTakenMessage);
+    result.status = CreationStatus::NameTaken;
+    result.proposedName = FreeName(StripTrailingDigits(input.name), ws.document);
+    return result;
+  }
+  if (std::string problem = NameProblem(input.name); !problem.empty()) {
+    ws.Message(MessageKind::Information, kCaption, problem);
+    result.status = CreationStatus::NameRefused;
+    return result;
+  }
+  if (static_cast<int>(input.fields.size()) != count) {
+    BadInput(ws, input.kind);
+    return result;
+  }
+
+  // 2. Evaluation; the sphere's radius is looked at first.
+  std::vector<float> values;
+  try {
+    if (input.kind == ObjectKind::Sphere && EvaluateExpression(input.fields[3], ws.vars) < 0) {
+      ws.Message(MessageKind::Information, kCaption, kNegativeRadiusMessage);
+      result.status = CreationStatus::NegativeRadius;
+      return result;
+    }
+    values = Evaluate(input.fields, ws.vars);
+  } catch (const std::exception&) {
+    BadInput(ws, input.kind);
+    return result;
+  }
+
+  // 3. and 4. Creator, name, texts, colour, description, record. A failure
+  // before the record takes the new object away again, so no unrecorded
+  // object with a provisional name stays behind.
+  TObject* object = nullptr;
+  try {
+    object = &Make(ws, input, values);
+    TreeNode* node = ws.tree.NodeOf(object);
+    ws.tree.SetText(node, input.name);
+    Rename(object, input.name, ws.document);
+    SetDialogColour(*object, input.colour);
+    if (input.kind != ObjectKind::Circle && input.kind != ObjectKind::Sphere) ws.Describe(*object);
+  } catch (const std::exception&) {
+    if (object) {
+      ws.DestroyObject(object);
+      ws.ClearMemo();
+    }
+    BadInput(ws, input.kind);
+    return result;
+  }
+  RecordCreation(ws, *object, "Create", true);
+  result.status = CreationStatus::Created;
+  result.object = object;
+  if (input.kind == ObjectKind::Sphere) {
+    try {
+      ws.Describe(*object);
+    } catch (const std::exception&) {
+      // The sphere is made and recorded; only its description failed.
+      BadInput(ws, input.kind);
+    }
+  }
+  return result;
+}
+
+}  // namespace geomira
