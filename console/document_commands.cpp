@@ -30,14 +30,17 @@ void RegisterDocumentCommands(Console& console) {
   });
 
   // Answered Yes, the question whether to save first saves to the given file
-  // or the one last loaded or saved; with neither, or when saving fails, the
-  // scene stays as it is.
+  // or the one last loaded or saved; when that fails the scene stays as it
+  // is. With neither file the scene is cleared unsaved, as in the GUI when
+  // the save dialog is cancelled, and a note goes to the error stream.
   console.Register("new", 0, 1, "new [DATEI]", [](Console& c, const Arguments& args) {
     std::string file = args.empty() ? c.sceneFile : args[0];
     SceneCommandHooks hooks;
     hooks.save = [&c, &file]() {
-      if (file.empty())
-        throw CommandError("Es ist keine Datei zum Speichern bekannt (new DATEI); die Szene bleibt erhalten.");
+      if (file.empty()) {
+        c.err() << "new: Keine Datei zum Speichern bekannt (new DATEI); die Szene wird ohne Speichern geleert.\n";
+        return;
+      }
       if (!SaveSceneCommand(c.ws(), file)) throw CommandError("Die Szene bleibt erhalten.");
       c.sceneFile = file;
     };

@@ -107,8 +107,12 @@ void LocusBlock(Workspace& ws, const TActions& a) {
     throw GeomiraError(refused + "Start- und Endwert müssen endliche Zahlen sein.");
   if (steps > kMaxLocusSteps)
     throw GeomiraError(refused + "Die Genauigkeit darf höchstens " + std::to_string(kMaxLocusSteps) + " sein.");
+  // The traced point is the locus's parent: when it is missing (an undone
+  // deletion that took the locus along comes back locus first) the locus is
+  // skipped like any other link to a missing parent. An error here would
+  // stop every undo at this record.
   TPunkt* traced = FindPoint(a.Value(1), ws.document);
-  if (!traced) throw GeomiraError(refused + "Der Punkt \"" + a.Value(1) + "\" existiert nicht.");
+  if (!traced) return;
   if (!FindParameter(a.Value(2), ws.vars))
     throw GeomiraError(refused + "Der Parameter \"" + a.Value(2) + "\" existiert nicht.");
   TOrtsLinie& locus =

@@ -28,7 +28,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "analysis/descriptions.h"
+#include "analysis/measure_commands.h"
+#include "construct/constructions.h"
+#include "history/execute.h"
 #include "io/scene_file.h"
+#include "io/script_file.h"
 #include "io/startup.h"
 #include "model/realise.h"
 #include "ui/gradient.h"
@@ -90,7 +95,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   // The workspace brings the target, the coordinate-system node and the
   // document's groups; the axes, grids, ticks and planes are added here.
-  ws_ = std::make_unique<Workspace>(frontend_.get(), Describer{});
+  ws_ = std::make_unique<Workspace>(frontend_.get(), Describer(&DescribeObject));
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
   fixed_ = BuildFixedScene(ws_->scene, *ws_->targetCube, *ws_->dummyCube1, ws_->document.Objects());
   ws_->compensateView = [this](Workspace&, float k) { ViewPartOfCompensate(k); };
@@ -142,14 +147,15 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (!options_.startFile.empty()) {
     // What was read before an error stays; the program starts with it.
     bool loaded = false;
-    if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
-      try {
+    try {
+      if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
         LoadScene(*ws_, options_.startFile);
-        loaded = true;
-      } catch (const std::exception&) {
+      } else {
+        LoadScript(*ws_, options_.startFile);
       }
+      loaded = true;
+    } catch (const std::exception&) {
     }
-    // Construction scripts load once the replay is part of the program.
     if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
   }
   // The zoom follows the window's width at creation.
@@ -160,9 +166,14 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   frameTimer_.setInterval(1);
   connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    const double dt = frameClock_.isValid() ? frameClock_.restart() / 1000.0 : 0.0;
-    if (!frameClock_.isValid()) frameClock_.start();
-    AdvanceFrame(dt);
+    // One clock step per drawn frame: the next waits until the last is on
+    // the screen, and a hidden view stops the clock.
+    if (!view_->isVisible()) {
+      frameClock_.restart();  // time spent hidden does not count
+      return;
+    }
+    if (view_->framePending()) return;
+    AdvanceFrame(frameClock_.restart() / 1000.0);
   });
   frameClock_.start();
   frameTimer_.start();
@@ -188,15 +199,33 @@ void MainWindow::BuildMenu() {
   connect(add(file, "&Neu", "ActNew", true), &QAction::triggered, this, &MainWindow::NewScene);
   connect(add(file, QString::fromUtf8("Ö&ffnen"), "ActOpen", true), &QAction::triggered, this, &MainWindow::OpenScene);
   connect(add(file, "&Speichern", "ActSave", true), &QAction::triggered, this, &MainWindow::SaveScene);
-  add(file, "Speichern mit Konstruktionsverlauf", "ActSaveScript");
+  connect(add(file, "Speichern mit Konstruktionsverlauf", "ActSaveScript", true), &QAction::triggered, this, [this] {
+    const QString name = QFileDialog::getSaveFileName(this, "Speichern mit Konstruktionsverlauf", QDir::currentPath(),
+                                                      "Geomira - Skript (*.gms)");
+    if (name.isEmpty()) return;
+    try {
+      SaveScript(*ws_, name.toStdString());
+    } catch (const std::exception& e) {
+      ws_->Message(MessageKind::Error, "Geomira", e.what());
+    }
+  });
   connect(add(file, "Ansicht als Bild speichern", "ActSavePicture", true), &QAction::triggered, this,
           &MainWindow::SaveViewPicture);
   connect(add(file, "&Beenden", "ActQuit", true), &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("&Bearbeiten");
   edit->setObjectName("MenuBearbeiten");
-  add(edit, QString::fromUtf8("Rückgängig machen"), "ActUndo")->setShortcut(QKeySequence("Ctrl+Z"));
-  add(edit, "Wiederherstellen", "ActRedo")->setShortcut(QKeySequence("Ctrl+Alt+Z"));
+  QAction* undo = add(edit, QString::fromUtf8("Rückgängig machen"), "ActUndo");
+  undo->setShortcut(QKeySequence("Ctrl+Z"));
+  QAction* redo = add(edit, "Wiederherstellen", "ActRedo");
+  redo->setShortcut(QKeySequence("Ctrl+Alt+Z"));
+  connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+    const EditMenuEnabling state = EditMenuState(ws_->actions);
+    undo->setEnabled(state.undo);
+    redo->setEnabled(state.redo);
+  });
+  connect(undo, &QAction::triggered, this, [this] { RunCommand(&UndoAction); });
+  connect(redo, &QAction::triggered, this, [this] { RunCommand(&RedoAction); });
 
   QMenu* create = menuBar()->addMenu("&Neues Objekt erstellen");
   create->setObjectName("MenuNeu");
@@ -237,16 +266,29 @@ void MainWindow::BuildMenu() {
 }
 
 namespace {
-SceneCommandHooks Hooks(MainWindow* window) {
-  SceneCommandHooks hooks;
+SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
+  SceneCommandHooks hooks = WithScriptLoading(ws);
   hooks.save = [window] { window->SaveScene(); };
   hooks.resetCaption = [window] { window->setWindowTitle("Geomira"); };
   return hooks;
 }
 }  // namespace
 
+void MainWindow::RunCommand(void (*command)(Workspace&)) {
+  try {
+    command(*ws_);
+  } catch (const std::exception& e) {
+    ws_->Message(MessageKind::Error, "Geomira", e.what());
+  }
+  SyncTree();
+  HighlightSelection();
+  const EditMenuEnabling state = EditMenuState(ws_->actions);
+  action("ActUndo")->setEnabled(state.undo);
+  action("ActRedo")->setEnabled(state.redo);
+}
+
 void MainWindow::NewScene() {
-  ClearScene(*ws_, Hooks(this));
+  ClearScene(*ws_, Hooks(this, *ws_));
   ClearHighlightList();
   SyncTree();
 }
@@ -264,7 +306,7 @@ void MainWindow::OpenScene() {
                    ? dialog.selectedFiles().first().toStdString()
                    : std::string();
       },
-      Hooks(this));
+      Hooks(this, *ws_));
   ClearHighlightList();
   SyncTree();
   CompensateSizes(settings_.Scale);
@@ -338,6 +380,16 @@ void MainWindow::BuildToolBar() {
       w->installEventFilter(this);
     }
   }
+  // The commands that exist; the creation dialogs and the locus tool come with their windows.
+  const std::pair<const char*, void (*)(Workspace&)> commands[] = {
+      {"ActNormal", &MakeNormalClick},       {"ActIntersect", &IntersectButton}, {"ActLineFrom2Points", &LineButton},
+      {"ActPlaneFrom3Points", &Plane3PButton}, {"ActDistance", &MeasureDistance}, {"ActAngle", &MeasureAngle}};
+  for (const auto& [name, command] : commands) {
+    QAction* a = action(name);
+    a->setEnabled(true);
+    auto* run = command;
+    connect(a, &QAction::triggered, this, [this, run] { RunCommand(run); });
+  }
   toggleLeft_ = action("ActToggleLeft");
   toggleRight_ = action("ActToggleRight");
   connect(toggleLeft_, &QAction::triggered, this, &MainWindow::ToggleLeftPanel);
@@ -346,21 +398,22 @@ void MainWindow::BuildToolBar() {
   // The two drop-down buttons lie over the third and fourth construction buttons.
   multi1_ = new TMultiButton(39, 38, this);
   multi1_->setObjectName("MultiButton1");
-  multi1_->SetChoices({{MakeToolIcon(ToolIcon::SegmentFromPoints), {}, {}, "Zwei Punkte markieren"},
-                       {MakeToolIcon(ToolIcon::SegmentFromPoints), "Strecke zwischen 2 Punkten", {}, "Zwei Punkte markieren"},
-                       {MakeToolIcon(ToolIcon::LineFromPoints), "Gerade durch 2 Punkte", {}, "Zwei Punkte markieren"}},
+  auto run = [this](void (*command)(Workspace&)) { return [this, command] { RunCommand(command); }; };
+  multi1_->SetChoices({{MakeToolIcon(ToolIcon::SegmentFromPoints), {}, run(&SegmentButton), "Zwei Punkte markieren"},
+                       {MakeToolIcon(ToolIcon::SegmentFromPoints), "Strecke zwischen 2 Punkten", run(&SegmentButton),
+                        "Zwei Punkte markieren"},
+                       {MakeToolIcon(ToolIcon::LineFromPoints), "Gerade durch 2 Punkte", run(&LineButton),
+                        "Zwei Punkte markieren"}},
                       1);
   multi2_ = new TMultiButton(39, 38, this);
   multi2_->setObjectName("MultiButton2");
   multi2_->SetChoices({{MakeToolIcon(ToolIcon::PlaneFromPoints), {}, {}, "Drei Punkte markieren"},
-                       {MakeToolIcon(ToolIcon::PlaneFromPoints), "Ebene durch 3 Punkte", {}, "Drei Punkte markieren"},
-                       {MakeToolIcon(ToolIcon::PlaneFromPointAndLine), "Ebene durch Punkt und Gerade", {},
-                        "Punkt und Gerade markieren"}},
+                       {MakeToolIcon(ToolIcon::PlaneFromPoints), "Ebene durch 3 Punkte", run(&Plane3PButton),
+                        "Drei Punkte markieren"},
+                       {MakeToolIcon(ToolIcon::PlaneFromPointAndLine), "Ebene durch Punkt und Gerade",
+                        run(&PlanePointLineButton), "Punkt und Gerade markieren"}},
                       1);
-  for (TMultiButton* m : {multi1_, multi2_}) {
-    for (int i = 1; i < m->buttonCount(); ++i) m->setChoiceEnabled(i, false);
-    connect(m, &TMultiButton::statusTextChanged, this, &MainWindow::SetStatus);
-  }
+  for (TMultiButton* m : {multi1_, multi2_}) connect(m, &TMultiButton::statusTextChanged, this, &MainWindow::SetStatus);
 }
 
 void MainWindow::PlaceMultiButtons() {
@@ -919,7 +972,10 @@ void MainWindow::AdvanceFrame(double dt) {
   RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
   RefreshCameraFields();
   SyncTree();
-  view_->update();
+  const EditMenuEnabling edit = EditMenuState(ws_->actions);
+  action("ActUndo")->setEnabled(edit.undo);
+  action("ActRedo")->setEnabled(edit.redo);
+  view_->requestFrame();
 }
 
 void MainWindow::RefreshCameraFields() {

@@ -120,6 +120,8 @@ class MainWindow : public QMainWindow {
   void BuildCameraSection(QWidget* body);
   void PlaceMultiButtons();
   void SetStatus(const QString& text);
+  // Runs a core command on the workspace; its errors become messages.
+  void RunCommand(void (*command)(Workspace&));
   void SetFieldText(QLineEdit* edit, const QString& text);
   void Edit1Changed(const QString& text);
   void Edit2Changed(const QString& text);

@@ -60,6 +60,7 @@ void View3D::initializeGL() {
 }
 
 void View3D::paintGL() {
+  framePending_ = false;
   if (!ready_) return;
   const qreal ratio = devicePixelRatioF();
   renderer_.Render(scene_, int(width() * ratio), int(height() * ratio), defaultFramebufferObject(), background_,

@@ -27,6 +27,12 @@ class View3D : public QOpenGLWidget {
   // The draw calls and drawn nodes of the last frame, and the frames drawn.
   const RenderStats& lastStats() const { return renderer_.stats(); }
   int framesDrawn() const { return frames_; }
+  // Asks for a frame; pending until it is drawn.
+  void requestFrame() {
+    framePending_ = true;
+    update();
+  }
+  bool framePending() const { return framePending_; }
   // Empty when the shaders could not be built.
   QString rendererError() const { return error_; }
 
@@ -54,6 +60,7 @@ class View3D : public QOpenGLWidget {
   bool multisampling_ = true;
   bool ready_ = false;
   bool menuAttached_ = true;
+  bool framePending_ = false;
   int frames_ = 0;
   QString error_;
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/descriptions.h"
 #include "base/errors.h"
+#include "construct/constructions.h"
 #include "construct/creation.h"
+#include "construct/recompute.h"
 #include "construct/tree_commands.h"
 #include "model/action_list.h"
 #include "model/document.h"
@@ -125,6 +129,32 @@ TEST_F(TreeCommandsTest, RenameCarriesFamilyLinks) {
   EXPECT_TRUE(RenameNode(ws, NodeOf(line), "h2"));
   EXPECT_EQ(p1->Children, Lines{"h2"});
   EXPECT_EQ(FindObject("A", ws.document), p1);
+}
+
+TEST_F(TreeCommandsTest, RenamedLineStillCarriesItsConstructedPlane) {
+  TObject* moving = Draw(ObjectKind::Point, "A", {"a", "0", "0"});
+  Draw(ObjectKind::Point, "B", {"0", "1", "0"});
+  Draw(ObjectKind::Point, "C", {"0", "0", "1"});
+  SelectByTexts(ws, {"A", "B"});
+  GeradeDurch2Punkte(ws);
+  TObject* line = moving->Children.empty() ? nullptr : FindObject(moving->Children.front(), ws.document);
+  ASSERT_NE(line, nullptr);
+  SelectByTexts(ws, {"C", line->Name});
+  EbeneDurchPunktGerade(ws);
+  ASSERT_EQ(line->Children.size(), 1u);
+  auto* plane = AsPlane(FindObject(line->Children.front(), ws.document));
+  ASSERT_NE(plane, nullptr);
+
+  ASSERT_TRUE(RenameNode(ws, NodeOf(line), "h"));
+  EXPECT_NE(std::find(plane->Parents.begin(), plane->Parents.end(), "h"), plane->Parents.end());
+  Vector3 before = plane->NormalVector;
+  SetVariable("a", ws.vars, 3);
+  ParameterChanged(ws, "a");
+  EXPECT_NE(plane->NormalVector, before);  // the plane followed A through h
+  // The plane through (3|0|0), (0|1|0), (0|0|1): x1 + 3 x2 + 3 x3 = 3.
+  Vector3 n = plane->NormalVector;
+  EXPECT_NEAR(n.y / n.x, 3, 1e-4);
+  EXPECT_NEAR(n.z / n.x, 3, 1e-4);
 }
 
 TEST_F(TreeCommandsTest, GroupAndMarkerNodesKeepTheirTexts) {

@@ -249,10 +249,23 @@ TEST_F(HistoryTest, LocusRecordsOutsideTheToolsBoundsAreRefused) {
     EXPECT_EQ(Cursor(), 1);
     EXPECT_EQ(Find("o1"), nullptr);
   }
-  ws.actions.Clear();
-  Load({"Create|Ortslinie|-1|2|o2|Nirgends|t|2|0|4|" + std::string(kRed) + "|Ortslinie|Nirgends|"});
-  EXPECT_THROW(RedoAll(ws), GeomiraError);
-  EXPECT_EQ(Find("o2"), nullptr);
+}
+
+TEST_F(HistoryTest, UndoingADeletionThatTookALocusAlongSkipsTheLocus) {
+  Load({PointRecord("P1", "t", "0", "0"),
+        "Create|Ortslinie|-1|2|o1|P1|t|2|0|4|" + std::string(kRed) + "|Ortslinie|P1|",
+        PointRecord("P1", "t", "0", "0", "Delete"),
+        "Delete|Ortslinie|-1|2|o1|P1|t|2|0|4|" + std::string(kRed) + "|Ortslinie|P1|"});
+  RedoAll(ws);
+  EXPECT_TRUE(Names().empty());
+  UndoAction(ws);
+  EXPECT_TRUE(Names().empty());
+  UndoAction(ws);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"P1"}));
+  UndoAll(ws);
+  EXPECT_EQ(Cursor(), 0);
+  RedoAll(ws);
+  EXPECT_TRUE(Names().empty());
 }
 
 // When a recomputation during a redo turns an intersection into a point pair,

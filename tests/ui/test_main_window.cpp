@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolBar>
@@ -589,6 +590,66 @@ class MainWindowTest : public QObject {
     // Group labels cannot be edited.
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(pointIndex) & Qt::ItemIsEditable);
+  }
+
+  void viewMenuOnRightClickOnly() {
+    MainWindow w(nullptr, QuietOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy menu(w.view(), &View3D::contextMenuWanted);
+    QWidget* view = w.view();
+    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, {50, 50});
+    QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, {50, 50});
+    QCOMPARE(menu.count(), 1);
+    w.viewMenu()->close();
+    // With the left button held the right click opens nothing.
+    QMouseEvent leftDown(QEvent::MouseButtonPress, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &leftDown);
+    QMouseEvent rightDown(QEvent::MouseButtonPress, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &rightDown);
+    QMouseEvent rightUp(QEvent::MouseButtonRelease, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                        Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &rightUp);
+    QCOMPARE(menu.count(), 1);
+    QMouseEvent leftUp(QEvent::MouseButtonRelease, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &leftUp);
+
+    // The clock runs once per drawn frame while the view is shown.
+    const int frames = w.view()->framesDrawn();
+    QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames + 2, 20000);
+  }
+
+  void constructionButtonsAndUndo() {
+    MainWindow w(nullptr, QuietOptions());
+    Workspace& ws = w.workspace();
+    TPunkt& a = NewPoint(ws, 0, 0, 0);
+    Rename(&a, "A", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&a), "A");
+    TPunkt& b = NewPoint(ws, 1, 2, 3);
+    Rename(&b, "B", ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(&b), "B");
+    ws.tree.Select(ws.tree.NodeOf(&a));
+    ws.tree.AddToSelection(ws.tree.NodeOf(&b));
+    // "Gerade durch 2 Punkte" from the first drop-down button.
+    w.multiButton(0)->button(3)->click();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    QCOMPARE(w.multiButton(0)->button(0)->toolTip(), QString("Gerade durch 2 Punkte"));
+    w.AdvanceFrame(0);
+    QVERIFY(w.action("ActUndo")->isEnabled());
+    w.action("ActUndo")->trigger();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 0);
+    QVERIFY(w.action("ActRedo")->isEnabled());
+    w.action("ActRedo")->trigger();
+    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    // Selecting a point shows its properties.
+    QTreeView* tree = w.treeView();
+    w.AdvanceFrame(0);
+    tree->selectionModel()->select(tree->model()->index(0, 0, tree->model()->index(0, 0)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QVERIFY(!w.memo()->toPlainText().isEmpty());
   }
 
   void arrowKeysPanEveryFrame() {
