@@ -6,6 +6,11 @@ void RegisterAllCommands(Console& console) {
   RegisterCreationCommands(console);
   RegisterTreeCommands(console);
   RegisterDocumentCommands(console);
+  RegisterHistoryCommands(console);
+
+  console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {
+    for (const auto& [name, command] : c.Commands()) c.out() << command.usage << '\n';
+  });
 }
 
 }  // namespace geomira::console

@@ -14,6 +14,10 @@ void RegisterCreationCommands(Console& console);
 void RegisterTreeCommands(Console& console);
 // yes, no, cancel, json, load, save, new (document_commands.cpp)
 void RegisterDocumentCommands(Console& console);
+// undo, redo, undo-all, redo-all, history, play, save-script, and load
+// extended to construction scripts (history_commands.cpp; after the
+// document commands, whose scene loading it keeps)
+void RegisterHistoryCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 namespace geomira::console {
 namespace {
@@ -33,6 +34,11 @@ json NumberJson(float value) {
 }
 
 json ObjectJson(const Workspace& ws, const TObject& object) {
+  const TreeNode* node = ws.tree.NodeOf(&object);
+  return ObjectJson(object, node ? ws.tree.AbsoluteIndex(node) : -1);
+}
+
+json ObjectJson(const TObject& object, int nodeIndex) {
   json texts = json::object();
   json values = json::object();
   switch (object.Type()) {
@@ -100,7 +106,6 @@ json ObjectJson(const Workspace& ws, const TObject& object) {
     }
   }
   Vector4 c = object.Colour();
-  const TreeNode* node = ws.tree.NodeOf(&object);
   return {{"kind", Info(object.Type()).kindWord},
           {"name", object.Name},
           {"visible", object.visible},
@@ -109,7 +114,7 @@ json ObjectJson(const Workspace& ws, const TObject& object) {
           {"parents", object.Parents},
           {"children", object.Children},
           {"color", json::array({NumberJson(c.x), NumberJson(c.y), NumberJson(c.z), NumberJson(c.w)})},
-          {"node", node ? json(ws.tree.AbsoluteIndex(node)) : json(nullptr)},
+          {"node", nodeIndex >= 0 ? json(nodeIndex) : json(nullptr)},
           {"texts", std::move(texts)},
           {"values", std::move(values)}};
 }
@@ -117,8 +122,18 @@ json ObjectJson(const Workspace& ws, const TObject& object) {
 json WorkspaceJson(const Workspace& ws) {
   json parameters = json::array();
   for (const TVariable& v : ws.vars) parameters.push_back({{"name", v.Name}, {"value", NumberJson(v.Value)}});
+  // Each object's first node in tree order, found in one walk.
+  std::unordered_map<const TObject*, int> nodeIndex;
+  int index = 0;
+  for (const TreeNode* node : ws.tree.AllNodes()) {
+    if (node->Object) nodeIndex.emplace(node->Object, index);
+    ++index;
+  }
   json objects = json::array();
-  for (const TObject* object : ws.document.AllObjects()) objects.push_back(ObjectJson(ws, *object));
+  for (const TObject* object : ws.document.AllObjects()) {
+    auto it = nodeIndex.find(object);
+    objects.push_back(ObjectJson(*object, it == nodeIndex.end() ? -1 : it->second));
+  }
   json tree = json::array();
   for (int i = 0; i < ws.tree.TopCount(); ++i) tree.push_back(TreeNodeJson(ws.tree.Top(i)));
   json selection = json::array();

@@ -11,6 +11,8 @@ namespace geomira::console {
 
 nlohmann::ordered_json WorkspaceJson(const Workspace& ws);
 nlohmann::ordered_json ObjectJson(const Workspace& ws, const TObject& object);
+// The same with the object's absolute tree index known (-1: no node).
+nlohmann::ordered_json ObjectJson(const TObject& object, int nodeIndex);
 // A float as JSON: its shortest decimal form, or one of the three strings.
 nlohmann::ordered_json NumberJson(float value);
 

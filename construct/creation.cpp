@@ -162,6 +162,37 @@ long DecodeUtf8(const std::string& s, std::size_t& i) {
   return code;
 }
 
+bool IsZero(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The reason a line, plane or circle cannot be drawn from these values, as
+// its creator would compute it; empty when it can.
+std::string Degeneracy(const CreationInput& in, const std::vector<float>& v) {
+  auto at = [&](std::size_t i) { return Vector3{v[i], v[i + 1], v[i + 2]}; };
+  switch (in.kind) {
+    case ObjectKind::Line: {
+      Vector3 r = in.lineMode == LineMode::PunktVektor ? at(3) : at(3) - at(0);
+      return IsZero(r) || !IsFinite(r) ? kZeroDirectionMessage : "";
+    }
+    case ObjectKind::Plane: {
+      Vector3 n = at(0);
+      float d = 0;
+      if (in.planeMode == PlaneMode::Parameterform) {
+        n = Cross(at(3), at(6));
+        d = -Dot(at(0), n);
+      } else if (in.planeMode == PlaneMode::PunktNormale) {
+        n = at(3);
+        d = -Dot(n, at(0));
+      }
+      return IsZero(n) || !IsFinite(n) || !std::isfinite(d) ? kZeroNormalMessage : "";
+    }
+    case ObjectKind::Circle:
+      return IsZero(at(3)) ? kZeroNormalMessage : "";
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 const char* ModeText(LineMode mode) { return mode == LineMode::PunktVektor ? "Punkt-Vektor" : "Punkt-Punkt"; }
@@ -275,6 +306,14 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
     values = Evaluate(input.fields, ws.vars);
   } catch (const std::exception&) {
     BadInput(ws, input.kind);
+    return result;
+  }
+
+  // A creator would draw nothing sensible from these: no direction, no
+  // normal (NaN foot points and intercepts otherwise).
+  if (std::string reason = Degeneracy(input, values); !reason.empty()) {
+    ws.Message(MessageKind::Information, kCaption, reason);
+    result.status = CreationStatus::Degenerate;
     return result;
   }
 

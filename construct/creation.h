@@ -16,6 +16,9 @@ inline constexpr const char* kNameTakenMessage = "Ein Objekt mit diesem Namen ex
 inline constexpr const char* kBadInputMessage =
     "Fehlerhafte Eingabe! Überprüfen Sie, ob alle Zahlen korrekt eingegeben wurden.";
 inline constexpr const char* kNegativeRadiusMessage = "Der Radius darf nicht negativ sein!";
+// Objects that would have no direction or no plane at all.
+inline constexpr const char* kZeroDirectionMessage = "Der Richtungsvektor darf nicht der Nullvektor sein!";
+inline constexpr const char* kZeroNormalMessage = "Der Normalenvektor darf nicht der Nullvektor sein!";
 // Names the records and files could not hold.
 inline constexpr const char* kEmptyNameMessage = "Bitte geben Sie einen Namen ein.";
 inline constexpr const char* kNameSeparatorMessage = "Ein Name darf die Zeichen | und # nicht enthalten.";
@@ -74,6 +77,7 @@ enum class CreationStatus {
   NameRefused,     // the name cannot be stored; the window stays
   BadInput,        // an evaluation error; the window stays with its contents
   NegativeRadius,  // sphere only; the window reverts the radius field
+  Degenerate,      // a line without direction, a plane or circle without normal
 };
 
 struct CreationResult {

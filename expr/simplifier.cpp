@@ -32,7 +32,9 @@ struct Budget {
   // Coefficient texts repeat a lot while polynomials are multiplied; the
   // simplification is a pure function of the text, so one call remembers them.
   std::unordered_map<std::string, std::string> known;
+  std::size_t knownBytes = 0;
 };
+constexpr std::size_t kMaxKnownBytes = 4 << 20;
 thread_local Budget budget;
 thread_local std::int64_t lastWork = 0;
 
@@ -62,6 +64,7 @@ bool IsNum(std::string_view text) {
 }
 
 long double Num(std::string_view text) {
+  Charge(6);  // reading extended precision is among the dearest steps
   long double v = 0;
   if (text.empty() || !ParseNumberText(text, &v)) throw Failure();
   return v;
@@ -507,7 +510,11 @@ std::string SimplifyText(const std::string& text) {
   if (!IsNum(result)) result = Pass(result);
   if (result.find("INF") != std::string::npos) throw Failure();
   if (result.find("NAN") != std::string::npos) throw Failure(true);
-  if (budget.known.size() < 20000) budget.known.emplace(text, result);
+  // Bounded, so that a text near the limits does not hold on to much memory.
+  if (budget.knownBytes + text.size() + result.size() <= kMaxKnownBytes) {
+    budget.knownBytes += text.size() + result.size();
+    budget.known.emplace(text, result);
+  }
   return result;
 }
 

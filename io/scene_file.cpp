@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "base/errors.h"
 #include "construct/deletion.h"
@@ -26,8 +27,15 @@ void PutTexts(std::vector<std::string>& lines, const char* key, const Texts3& te
   lines.insert(lines.end(), texts.begin(), texts.end());
 }
 
-void PutBlock(std::vector<std::string>& lines, const Workspace& ws, const TObject& object) {
-  const TDocument& doc = ws.document;
+// The names FindObject resolves; a family entry is written only when it names
+// an object (looking each entry up would make saving quadratic).
+using NameSet = std::unordered_set<std::string>;
+
+std::string Resolved(const std::string& entry, const NameSet& names) {
+  return !entry.empty() && names.count(entry) ? entry : std::string();
+}
+
+void PutBlock(std::vector<std::string>& lines, const NameSet& names, const TObject& object) {
   lines.emplace_back("Begin");
   lines.emplace_back(Info(object.Type()).kindWord);
   lines.push_back(object.Name);
@@ -62,13 +70,13 @@ void PutBlock(std::vector<std::string>& lines, const Workspace& ws, const TObjec
   lines.push_back(GetCreationMode(&object));
   lines.emplace_back("Farbe");
   lines.push_back(std::to_string(ColourNumber(object.Colour())));
-  for (int i = 0; i < ParentCount(&object); ++i) {
+  for (std::size_t i = 0; i < object.Parents.size(); ++i) {
     lines.push_back("Parent" + std::to_string(i + 1));
-    lines.push_back(GetName(ParentAt(&object, i, doc)));
+    lines.push_back(Resolved(object.Parents[i], names));
   }
-  for (int i = 0; i < ChildCount(&object); ++i) {
+  for (std::size_t i = 0; i < object.Children.size(); ++i) {
     lines.push_back("Child" + std::to_string(i + 1));
-    lines.push_back(GetName(ChildAt(&object, i, doc)));
+    lines.push_back(Resolved(object.Children[i], names));
   }
   lines.emplace_back("End");
 }
@@ -340,8 +348,10 @@ std::vector<std::string> SceneLines(const Workspace& ws) {
     lines.push_back(parameter.Name);
     lines.push_back(NumberText(parameter.Value));
   }
+  NameSet names;
+  for (const TObject* object : ws.document.AllObjects()) names.insert(object->Name);
   for (const TreeNode* node : ws.tree.AllNodes())
-    if (node->Level() == 1 && node->Object) PutBlock(lines, ws, *node->Object);
+    if (node->Level() == 1 && node->Object) PutBlock(lines, names, *node->Object);
   return lines;
 }
 

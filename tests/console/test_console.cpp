@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -132,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"BadNumber", {"point P1 1.5 0 0"}, {kBadInput}},
         DialogueCase{"DivisionByZero", {"segment s1 0 0 0 1/0 0 0"}, {kBadInput}},
         DialogueCase{"NegativeSphere", {"sphere K1 0 0 0 -1"}, {"message: Der Radius darf nicht negativ sein!"}},
+        DialogueCase{"PlaneWithoutNormal", {"plane E1 0 0 0 1"},
+                     {"message: Der Normalenvektor darf nicht der Nullvektor sein!"}},
         DialogueCase{"NegativeCircle", {"circle k1 0 0 0 0 0 1 -1"}, {}},
         DialogueCase{"SelectUnknown", {"point P1 0 0 0", "select P1 P9"},
                      {"message: Im Objektbaum gibt es keinen Eintrag \"P9\"."}},
@@ -289,6 +292,14 @@ TEST(Console, StreamSkipsBlankLinesCommentsAndCarriageReturns) {
   Lines lines = SplitLines(out.str());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(json::parse(lines[0])["objects"].size(), 2u);
+}
+
+TEST(Console, HelpListsEveryCommandWithItsUsage) {
+  Session run({"help"});
+  Lines out = run.Out();
+  EXPECT_EQ(out.size(), run.console.Commands().size());
+  EXPECT_NE(std::find(out.begin(), out.end(), "point NAME X1 X2 X3"), out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "plane-param NAME A1 A2 A3 u1 u2 u3 v1 v2 v3"), out.end());
 }
 
 TEST(Console, MessagesStayOnOneLine) {

@@ -337,6 +337,52 @@ TEST_F(CreationTest, UnknownLetterBecomesAParameterWithValueOne) {
   EXPECT_EQ(frontend.parameters, (Lines{"a", "b"}));  // their windows open in field order
 }
 
+struct DegenerateCase {
+  const char* label;
+  ObjectKind kind;
+  LineMode lineMode;
+  PlaneMode planeMode;
+  Lines fields;
+  const char* message;
+};
+void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << c.label; }
+
+class DegenerateTest : public CreationTest, public ::testing::WithParamInterface<DegenerateCase> {};
+
+// Without a direction or normal the creators would store NaN foot points,
+// intercepts and texts; the windows refuse before anything is made.
+TEST_P(DegenerateTest, RefusedBeforeTheCreator) {
+  const DegenerateCase& c = GetParam();
+  CreationResult r = Draw(c.kind, "X", c.fields, c.lineMode, c.planeMode);
+  EXPECT_EQ(r.status, CreationStatus::Degenerate);
+  EXPECT_EQ(frontend.messages, Lines{c.message});
+  EXPECT_TRUE(ws.document.AllObjects().empty());
+  EXPECT_EQ(ws.actions.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, DegenerateTest,
+    ::testing::Values(
+        DegenerateCase{"LineZeroDirection", ObjectKind::Line, PV, KG, {"1", "2", "3", "0", "0", "0"},
+                       kZeroDirectionMessage},
+        DegenerateCase{"LineSamePoints", ObjectKind::Line, PP, KG, {"1", "2", "3", "1", "4/2", "3"},
+                       kZeroDirectionMessage},
+        DegenerateCase{"PlaneZeroNormal", ObjectKind::Plane, PV, KG, {"0", "0", "0", "1"}, kZeroNormalMessage},
+        DegenerateCase{"PlaneParallelSpanners", ObjectKind::Plane, PV, PF,
+                       {"0", "0", "0", "1", "2", "3", "2", "4", "6"}, kZeroNormalMessage},
+        DegenerateCase{"PlaneOverflowingNormal", ObjectKind::Plane, PV, PF,
+                       {"0", "0", "0", "1E30", "0", "0", "0", "1E30", "0"}, kZeroNormalMessage},
+        DegenerateCase{"PlanePointZeroNormal", ObjectKind::Plane, PV, PN, {"1", "1", "1", "0", "0", "0"},
+                       kZeroNormalMessage},
+        DegenerateCase{"CircleZeroNormal", ObjectKind::Circle, PV, KG, {"0", "0", "0", "0", "0", "0", "1"},
+                       kZeroNormalMessage}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CreationTest, ZeroLengthSegmentAndTinyNormalsAreStillDrawn) {
+  EXPECT_EQ(Draw(ObjectKind::Segment, "s1", {"1", "1", "1", "1", "1", "1"}).status, CreationStatus::Created);
+  EXPECT_EQ(Draw(ObjectKind::Plane, "E1", {"0", "0", "0,001", "-1"}).status, CreationStatus::Created);
+}
+
 TEST_F(CreationTest, ParametersMadeByAFailedEvaluationStay) {
   CreationResult r = Draw(ObjectKind::Point, "P1", {"a", "1.5", "0"});
   EXPECT_EQ(r.status, CreationStatus::BadInput);
