@@ -6,6 +6,7 @@ void RegisterAllCommands(Console& console) {
   RegisterCreationCommands(console);
   RegisterTreeCommands(console);
   RegisterDocumentCommands(console);
+  RegisterGeometryCommands(console);
   RegisterHistoryCommands(console);
 
   console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {

@@ -14,6 +14,9 @@ void RegisterCreationCommands(Console& console);
 void RegisterTreeCommands(Console& console);
 // yes, no, cancel, json, load, save, new (document_commands.cpp)
 void RegisterDocumentCommands(Console& console);
+// intersect, join-segment, join-line, plane-3p, plane-pl, normal, traces,
+// endpoints, distance, angle, set, locus (geometry_commands.cpp)
+void RegisterGeometryCommands(Console& console);
 // undo, redo, undo-all, redo-all, history, play, save-script, and load
 // extended to construction scripts (history_commands.cpp; after the
 // document commands, whose scene loading it keeps)

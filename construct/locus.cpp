@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "construct/constructions.h"
+#include "construct/creation.h"
 #include "construct/recompute.h"
 #include "expr/number_text.h"
 #include "model/action_list.h"
@@ -126,6 +127,11 @@ bool DrawLocus(Workspace& ws, const std::string& pointName, const std::string& p
   }
   if (steps > kMaxLocusSteps) {
     Message(ws, kAccuracyTooLarge);
+    return false;
+  }
+  // The name goes into records and scene files, and into the point's children.
+  if (std::string problem = NameProblem(name); !problem.empty()) {
+    Message(ws, problem);
     return false;
   }
   if (ObjectExists(name, ws.document)) {

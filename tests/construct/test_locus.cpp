@@ -89,7 +89,8 @@ TEST_F(LocusTest, DrawRefusalsKeepTheToolOpen) {
       {"-10", "1.5", "10", "OL1", "a", general},
       {"-10", "INF", "10", "OL1", "a", general},
       {"-10", "10", "10", "OL1", "z", general},  // no such parameter
-      {"-10", "10", "10", "", "a", general},
+      {"-10", "10", "10", "", "a", "Bitte geben Sie einen Namen ein."},
+      {"-10", "10", "10", "O|L", "a", "Ein Name darf die Zeichen | und # nicht enthalten."},
       {"-10", "10", "10", "Q", "a", "Ein Objekt mit diesem Namen existiert bereits!"},
   };
   for (const Case& c : cases) {
