@@ -131,10 +131,19 @@ Found MeetLineSphere(const Line& g, Vector3 c, float r) {
   return FoundPair(XAxpy(foot, -h, g.dir), XAxpy(foot, h, g.dir));
 }
 
+// Where a line pierces a circle's plane at a flat angle, a shift of the plane by
+// e moves the piercing point by e/|u·n| along the line: the point lies on the
+// circle when it is that close to the rim, for e = the touch tolerance.
+bool PiercesRim(const Line& g, Vector3 x, const Circle& k) {
+  Real slant = std::fabs(XDot(g.dir, k.normal));
+  Real slack = kTouchTolerance * (1 + 1 / slant);
+  return WithinZero(XLength(k.centre - x) - k.radius, slack);
+}
+
 Found MeetLineCircle(const Line& g, const Circle& k) {
   Found f = MeetLinePlane(g, k.centre, k.normal);
   switch (f.type) {
-    case Found::Point: return PointOnCircle(f.a, k) ? f : FoundNone();
+    case Found::Point: return PiercesRim(g, f.a, k) ? f : FoundNone();
     // Within the circle's plane its common points with the line are the sphere's.
     case Found::Same: return MeetLineSphere(g, k.centre, k.radius);
     default: return FoundNone();
@@ -329,7 +338,20 @@ Meet SegmentWithSphere(const Meet& s, const Meet& k) {
 Meet SegmentWithCircle(const Meet& s, const Meet& k) {
   const Segment& seg = SegmentOf(s);
   const Circle& circle = CircleOf(k);
-  return OnSegment(MeetLineCircle(Carrier(seg), circle), seg, circle.centre, circle.radius);
+  Line carrier = Carrier(seg);
+  Found f = MeetLinePlane(carrier, circle.centre, circle.normal);
+  if (f.type == Found::Same) {
+    return OnSegment(MeetLineSphere(carrier, circle.centre, circle.radius), seg, circle.centre, circle.radius);
+  }
+  if (f.type != Found::Point) return Nothing();
+  // As with a plane, the ends' distances to the circle's plane tell whether the
+  // segment reaches it; an end in the plane is the only candidate then.
+  Real sa = XDot(seg.start - circle.centre, circle.normal);
+  Real sb = XDot(seg.end - circle.centre, circle.normal);
+  if (WithinZero(sa, kTouchTolerance)) return PointOnCircle(seg.start, circle) ? NewPoint(seg.start) : Nothing();
+  if (WithinZero(sb, kTouchTolerance)) return PointOnCircle(seg.end, circle) ? NewPoint(seg.end) : Nothing();
+  if ((sa < 0) == (sb < 0)) return Nothing();
+  return PiercesRim(carrier, f.a, circle) ? NewPoint(f.a) : Nothing();
 }
 
 // Circle with plane at the level of findings: none, the same plane, a touching

@@ -119,13 +119,12 @@ Outcome Gap(float d, const char* inside, const char* touching) {
   return {d};
 }
 
-Outcome Zero(float d, const char* zero) { return {d, d == 0 ? zero : nullptr}; }
-
-// A plane's point is its foot point rounded to six decimals, so "in the plane"
-// can only hold up to that rounding: the touch tolerance, as for intersections.
-Outcome InPlane(float d, const char* zero) { return {d, WithinZero(d, kTouchTolerance) ? zero : nullptr}; }
-
-Outcome Near(float d, const char* zero) { return InPlane(d, zero); }
+// The sentence when d is within the touch tolerance of 0, the tolerance with
+// which the intersections decide that objects meet. Exactly 0 is too strict:
+// a plane's point is its foot point rounded to six decimals, and constructed
+// points and lines carry the rounding of their construction, so a point
+// constructed on a segment would otherwise be reported 2E-7 away from it.
+Outcome NearZero(float d, const char* zero) { return {d, WithinZero(d, kTouchTolerance) ? zero : nullptr}; }
 
 Outcome SphereSphere(const Sphere& a, const Sphere& b) {
   Real between = XLength(a.centre - b.centre);
@@ -257,7 +256,9 @@ float DistanceSegmentPlane(const Segment& s, const Plane& e) {
   X n = Of(e.normal);
   Real sa = Dot(Of(s.start) - Of(e.point), n);
   Real sb = Dot(Of(s.end) - Of(e.point), n);
-  if (sa * sb <= kTouchTolerance) return 0;
+  // An end in the plane (up to the rounding of the plane's point) meets it too,
+  // however far the other end is.
+  if (sa * sb <= kTouchTolerance || WithinZero(sa, kTouchTolerance) || WithinZero(sb, kTouchTolerance)) return 0;
   return F(std::min(std::fabs(sa), std::fabs(sb)));
 }
 
@@ -315,16 +316,16 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
         case Kind::Point: d = DistancePointPoint(p, point(hi)); out = {d}; break;
         case Kind::Segment:
           d = DistancePointSegment(p, std::get<Segment>(hi));
-          out = Zero(d, "Der Punkt liegt auf der Strecke");
+          out = NearZero(d, "Der Punkt liegt auf der Strecke");
           break;
         case Kind::Line: d = DistancePointLine(p, std::get<Line>(hi)); out = {d}; break;
         case Kind::Plane:
           d = DistancePointPlane(p, std::get<Plane>(hi));
-          out = InPlane(d, "Der Punkt liegt in der Ebene");
+          out = NearZero(d, "Der Punkt liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistancePointCircle(p, std::get<Circle>(hi));
-          out = Near(d, "Der Punkt liegt auf dem Kreis");
+          out = NearZero(d, "Der Punkt liegt auf dem Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -341,19 +342,19 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
       switch (KindOf(hi)) {
         case Kind::Segment:
           d = DistanceSegmentSegment(std::get<Segment>(first), std::get<Segment>(second));
-          out = Zero(d, "Die Strecken schneiden sich");
+          out = NearZero(d, "Die Strecken schneiden sich");
           break;
         case Kind::Line:
           d = DistanceSegmentLine(s, std::get<Line>(hi));
-          out = Zero(d, "Die Strecke schneidet die Gerade");
+          out = NearZero(d, "Die Strecke schneidet die Gerade");
           break;
         case Kind::Plane:
           d = DistanceSegmentPlane(s, std::get<Plane>(hi));
-          out = Zero(d, "Die Strecke schneidet die Ebene");
+          out = NearZero(d, "Die Strecke schneidet die Ebene");
           break;
         case Kind::Circle:
           d = DistanceSegmentCircle(s, std::get<Circle>(hi));
-          out = Near(d, "Die Strecke schneidet den Kreis");
+          out = NearZero(d, "Die Strecke schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -370,16 +371,16 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
       switch (KindOf(hi)) {
         case Kind::Line:
           d = DistanceLineLine(std::get<Line>(first), std::get<Line>(second));
-          out = Zero(d, "Die Geraden schneiden sich, oder sind identisch");
+          out = NearZero(d, "Die Geraden schneiden sich, oder sind identisch");
           break;
         case Kind::Plane:
           d = DistanceLinePlane(g, std::get<Plane>(hi));
-          out = InPlane(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
+          out = NearZero(d, a == Kind::Line ? "Die Gerade schneidet die Ebene"
                                                    : "Die Gerade schneidet die Ebene, oder liegt in der Ebene");
           break;
         case Kind::Circle:
           d = DistanceLineCircle(g, std::get<Circle>(hi));
-          out = Near(d, "Die Gerade schneidet den Kreis");
+          out = NearZero(d, "Die Gerade schneidet den Kreis");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);
@@ -396,7 +397,7 @@ std::optional<Outcome> MeasureDistance(const Shape& first, const Shape& second) 
       switch (KindOf(hi)) {
         case Kind::Plane:
           d = DistancePlanePlane(std::get<Plane>(first), std::get<Plane>(second));
-          out = InPlane(d, "Die Ebenen schneiden sich, oder sind identisch");
+          out = NearZero(d, "Die Ebenen schneiden sich, oder sind identisch");
           break;
         case Kind::Sphere: {
           const Sphere& k = std::get<Sphere>(hi);

@@ -22,8 +22,10 @@ An intersection is expected as
   | {"kind": "segment", "ends": [A, B]} | {"kind": "line", "p": P, "d": D}
   | {"kind": "plane", ...} | {"kind": "circle", "c": C, "n": N, "r": r}
   | {"kind": "sphere", ...}
-a distance as {"value": d} (the gap between surfaces for spheres, negative
-inside), an angle as {"value": degrees} in [0, 90].
+a distance as {"value": d, "sentences": [S, T]} (d: the gap between surfaces
+for spheres, negative inside; S and T: the sentence shown instead of the
+number for the order a, b and for b, a, or null), an angle as
+{"value": degrees} in [0, 90].
 
 The common part follows the program's conventions: a point inside a sphere
 meets it (a point on its surface does not); two collinear segments that share
@@ -624,6 +626,61 @@ def distance(a, b):
     return None
 
 
+SENTENCE_AT_ZERO = {
+    ("point", "plane"): "Der Punkt liegt in der Ebene",
+    ("point", "segment"): "Der Punkt liegt auf der Strecke",
+    ("point", "circle"): "Der Punkt liegt auf dem Kreis",
+    ("segment", "segment"): "Die Strecken schneiden sich",
+    ("segment", "line"): "Die Strecke schneidet die Gerade",
+    ("segment", "plane"): "Die Strecke schneidet die Ebene",
+    ("segment", "circle"): "Die Strecke schneidet den Kreis",
+    ("line", "line"): "Die Geraden schneiden sich, oder sind identisch",
+    ("line", "circle"): "Die Gerade schneidet den Kreis",
+    ("plane", "plane"): "Die Ebenen schneiden sich, oder sind identisch",
+}
+SPHERE_SENTENCES = {
+    "point": ("Der Punkt liegt in der Kugel", "Der Punkt liegt auf der Kugel"),
+    "segment": ("Die Strecke schneidet die Kugel", "Die Strecke berührt die Kugel"),
+    "line": ("Die Gerade schneidet die Kugel", "Die Gerade berührt die Kugel"),
+    "plane": ("Die Ebene schneidet die Kugel", "Die Ebene berührt die Kugel"),
+}
+
+
+def distance_sentence(first, second, d):
+    """The sentence shown instead of the distance d, or None for the number."""
+    order = ["point", "segment", "line", "plane", "circle", "sphere"]
+    lo, hi = sorted([first, second], key=lambda o: order.index(o["kind"]))
+    kinds = (lo["kind"], hi["kind"])
+    if hi["kind"] == "circle" and lo["kind"] in ("line", "segment"):
+        # the least distance is found numerically; zero exactly when they meet
+        s = 0 if intersect(lo, hi)["kind"] != "none" else 1
+    else:
+        s = sign(d)
+    if kinds == ("sphere", "sphere"):
+        if s > 0:
+            return None
+        if s == 0:
+            return "Die Kugeln berühren sich von außen"
+        e = sign(sqrt(norm2(sub(lo["c"], hi["c"]))) - abs(lo["r"] - hi["r"]))
+        if e < 0:
+            return "Eine Kugel liegt in der anderen"
+        if e == 0:
+            return "Die Kugeln berühren sich von innen"
+        return "Die Kugeln schneiden sich"
+    if hi["kind"] == "sphere":
+        inside, touching = SPHERE_SENTENCES[lo["kind"]]
+        return inside if s < 0 else (touching if s == 0 else None)
+    if kinds == ("line", "plane"):
+        if s != 0:
+            return None
+        if first["kind"] == "line":
+            return "Die Gerade schneidet die Ebene"
+        return "Die Gerade schneidet die Ebene, oder liegt in der Ebene"
+    if s == 0 and kinds in SENTENCE_AT_ZERO:
+        return SENTENCE_AT_ZERO[kinds]
+    return None
+
+
 def direction(o):
     if o["kind"] == "line":
         return o["d"]
@@ -764,7 +821,8 @@ def case(rng):
     if op == "intersect":
         expect = out_result(intersect(a, b))
     elif op == "distance":
-        expect = {"value": num(distance(a, b))}
+        d = distance(a, b)
+        expect = {"value": num(d), "sentences": [distance_sentence(a, b, d), distance_sentence(b, a, d)]}
     else:
         expect = {"value": num(angle(a, b))}
     return {"op": op, "a": out_object(a), "b": out_object(b), "expect": expect}

@@ -65,6 +65,8 @@ TEST(DistanceMessage, Table) {
       {"segment parallel above a plane", Seg(V(1, 0, 1), V(-1, 0, 1)), floor, "Der Abstand ist 1 (~ 1,000)"},
       {"segment through a plane", Seg(V(0, 0, -1), V(0, 0, 1)), floor, "Die Strecke schneidet die Ebene"},
       {"segment ending in a plane", Seg(V(0, 0, 0), V(0, 0, 1)), floor, "Die Strecke schneidet die Ebene"},
+      {"long segment ending in a plane with a rounded foot point", Seg(V(-2, 2, 3), V(-2, 3, 1)),
+       Pl(V(-1, 1, -1), -1), "Die Strecke schneidet die Ebene"},
       {"slanted segment above a plane", Seg(V(0, 0, 2), V(1, 1, 5)), floor, "Der Abstand ist 2 (~ 2,000)"},
       {"segment crossing a line", Seg(V(2, -1, 0), V(2, 1, 0)), xAxis, "Die Strecke schneidet die Gerade"},
       {"segment skew to a line", Seg(V(2, -1, 3), V(2, 1, 3)), xAxis, "Der Abstand ist 3 (~ 3,000)"},

@@ -181,5 +181,21 @@ TEST_F(ObjectCommands, InASlantedPlane) {
   EXPECT_EQ(IntersectObjects({&p, &e}).operand, &p);
 }
 
+// A point made from an intersection carries its rounding; measured against
+// the objects it was made from, it still lies on them.
+TEST_F(ObjectCommands, ConstructedPointOnItsParents) {
+  TStrecke& s = NewSegment(ws, 0, 0, 0, 3, 1, 2);
+  TEbene& e = NewPlane(ws, 1, 1, 1, -1);
+  IntersectionResult meet = IntersectObjects({&s, &e});
+  ASSERT_EQ(meet.Object()->Type(), ObjectKind::Point);
+  Vector3 at = AsPoint(meet.Object())->Coords;
+  TPunkt& p = NewPoint(ws, at.x, at.y, at.z);
+  Select({&p, &s});
+  MeasureDistance(ws);
+  Select({&e, &p});
+  MeasureDistance(ws);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Der Punkt liegt auf der Strecke", "Der Punkt liegt in der Ebene"}));
+}
+
 }  // namespace
 }  // namespace geomira

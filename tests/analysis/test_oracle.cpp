@@ -2,6 +2,7 @@
 // exact results that geometry_oracle.py computes with SymPy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "analysis/intersections.h"
 #include "analysis/measurements.h"
@@ -122,10 +125,33 @@ std::string CompareIntersection(const Meet& got, const json& e) {
   return "unknown kind " + kind;
 }
 
+// The message: the expected sentence, or the distance whose value and
+// three-decimal approximation match.
+std::string CompareDistance(const Shape& first, const Shape& second, const json& e, int order) {
+  double expected = e["value"];
+  std::optional<float> value = DistanceValue(first, second);
+  if (!value || !CloseNumber(*value, expected)) {
+    return "expected distance " + std::to_string(expected) + ", got " + (value ? std::to_string(*value) : "nothing");
+  }
+  std::optional<std::string> message = DistanceMessage(first, second);
+  if (!message) return "no message";
+  const json& sentence = e["sentences"][order];
+  if (sentence.is_string()) {
+    return *message == sentence.get<std::string>() ? "" : "expected \"" + sentence.get<std::string>() + "\", got \"" + *message + "\"";
+  }
+  // "Der Abstand ist <exact> (~ <three decimals>)"
+  std::size_t open = message->rfind("(~ ");
+  if (message->rfind("Der Abstand ist ", 0) != 0 || open == std::string::npos) return "expected a distance, got \"" + *message + "\"";
+  std::string shown = message->substr(open + 3, message->size() - open - 4);
+  std::replace(shown.begin(), shown.end(), ',', '.');
+  return std::fabs(std::stod(shown) - expected) <= 1.5e-3 ? "" : "expected ~" + std::to_string(expected) + ", got \"" + *message + "\"";
+}
+
 TEST(SympyOracle, RandomConfigurations) {
   const char* seedText = std::getenv("GEOMIRA_ORACLE_SEED");
   std::string seed = seedText ? seedText : "20261214";
-  std::string out = std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + ".jsonl";
+  std::string out =
+      std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + "_" + std::to_string(getpid()) + ".jsonl";
   // Any python3 with SymPy: the one on the path, else the system's.
   std::string command = "{ python3 -c 'import sympy' 2>/dev/null && py=python3 || py=/usr/bin/python3; \"$py\" " +
                         std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " + seed +
@@ -146,6 +172,8 @@ TEST(SympyOracle, RandomConfigurations) {
       std::string problem;
       if (op == "intersect") {
         problem = CompareIntersection(IntersectShapes({ShapeOf(first, true), ShapeOf(second, true)}), c["expect"]);
+      } else if (op == "distance") {
+        problem = CompareDistance(ShapeOf(first, false), ShapeOf(second, false), c["expect"], order);
       } else {
         std::optional<float> got = op == "distance" ? DistanceValue(ShapeOf(first, false), ShapeOf(second, false))
                                                     : AngleValue(ShapeOf(first, false), ShapeOf(second, false));

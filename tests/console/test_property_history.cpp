@@ -1,8 +1,12 @@
 // Random sequences of what a user does - creations, constructions, parameter
-// changes, edits, renames, hides and deletions - each followed by the
-// history's invariants: undo-all gives the start, redo-all the end, undo and
-// redo of a part give the end again, and the saved script loaded into a new
-// workspace gives the end too.
+// changes, edits, renames, hides and deletions - typed into the console, each
+// followed by the history's invariants, also through the console: undo-all
+// gives the start, redo-all the end, undo and redo of a part give the end
+// again, and the saved script loaded into a new console gives the end too.
+// The console has no commands for the tree's selection by click, the
+// construction menus, the parameter sliders, the edit dialog and the locus
+// tool; the test adds them ("pick", "construct", "param", "edit", "locus"),
+// each calling what the window would call. A failing seed prints its session.
 //
 // Rules of the program that keep a replay from giving the same document, and
 // how the sequences and the comparison respect them:
@@ -23,6 +27,8 @@
 //   values.
 // - A parameter change centres a plane (its normal becomes of unit length);
 //   a replay creates it with the normal as typed: planes compare by place.
+// - Resampling a locus after a parameter change re-enters it at the end of
+//   its point's children: children compare without their order.
 // - Records name their objects: two objects of one name (a construction
 //   repeated on the same parents names both alike) are not told apart by
 //   undo or replay. A sequence that makes such a pair is set aside and
@@ -34,6 +40,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -48,12 +55,14 @@
 #include "history/execute.h"
 #include "io/script_file.h"
 #include "model/realise.h"
-#include "tests/history/history_fixture.h"
+#include "analysis/descriptions.h"
+#include "console/console.h"
 
 namespace geomira {
 namespace {
 
-using testing::RecordingFrontend;
+using console::Arguments;
+using console::Console;
 
 // ---- the document as a comparable value ----
 
@@ -189,8 +198,19 @@ std::string Differences(const std::vector<ObjectState>& want, const std::vector<
     }
     if (w.mode != g.mode) differ("creation mode");
     if (w.node != g.node || w.nodeParent != g.nodeParent) differ("tree node");
-    if (w.parents != g.parents) differ("parents");
-    if (w.children != g.children) differ("children");
+    auto joined = [](const std::vector<std::string>& names) {
+      std::string text;
+      for (const std::string& n : names) text += "[" + n + "]";
+      return text;
+    };
+    if (w.parents != g.parents) differ("parents " + joined(w.parents) + " / " + joined(g.parents));
+    // Resampling a locus (after a parameter change) re-enters it at the end
+    // of its point's children; the order of children only orders the walk.
+    auto sorted = [](std::vector<std::string> names) {
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    if (sorted(w.children) != sorted(g.children)) differ("children " + joined(w.children) + " / " + joined(g.children));
     bool userToggled = toggled.count(w.name) > 0;
     if (!userToggled && (w.visible != g.visible || w.mark != g.mark)) differ("visibility");
     // A locus samples only where its point is shown.
@@ -223,14 +243,86 @@ std::string Differences(const std::vector<ObjectState>& want, const std::vector<
   return out.str();
 }
 
+// ---- the window commands the console lacks ----
+
+TObject* ByIndex(Workspace& ws, const std::string& index) {
+  auto all = ws.document.AllObjects();
+  std::size_t i = static_cast<std::size_t>(std::stoi(index));
+  return i < all.size() ? all[i] : nullptr;
+}
+
+void AddWindowCommands(Console& console) {
+  // Clicks in the tree: objects by their place in the document.
+  console.Register("pick", 1, 3, "pick I...", [](Console& c, const Arguments& args) {
+    c.ws().tree.ClearSelection();
+    for (const std::string& index : args)
+      if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree.AddToSelection(c.ws().tree.NodeOf(o));
+  });
+  // The construction entries of the tree's menus, on the selection.
+  console.Register("construct", 1, 1, "construct ART", [](Console& c, const Arguments& args) {
+    const std::string& what = args[0];
+    Workspace& ws = c.ws();
+    if (what == "segment") StreckeDurch2Punkte(ws);
+    else if (what == "line") GeradeDurch2Punkte(ws);
+    else if (what == "plane3") EbeneDurch3Punkte(ws);
+    else if (what == "planepg") EbeneDurchPunktGerade(ws);
+    else if (what == "normal") MakeNormalClick(ws);
+    else if (what == "ends") Endpunktezeichnen(ws);
+    else if (what == "intersect") Objekteschneiden(ws);
+  });
+  // A parameter's slider.
+  console.Register("param", 2, 2, "param NAME WERT", [](Console& c, const Arguments& args) {
+    SetVariable(args[0], c.ws().vars, static_cast<float>(ReadNumber(args[1])));
+    ParameterChanged(c.ws(), args[0]);
+  });
+  // "Ü&bernehmen" of the edit dialog for the selected point or sphere: new
+  // centre texts, a new colour (red 0 or 1), a sphere's radius 1,5.
+  console.Register("edit", 4, 4, "edit X1 X2 X3 ROT", [](Console& c, const Arguments& args) {
+    Workspace& ws = c.ws();
+    TObject* o = ws.tree.Selected() ? ws.tree.Selected()->Object : nullptr;
+    if (!o) return;
+    std::unique_ptr<TObject> old = MakeObject(o->Type());
+    old->Name = o->Name;
+    old->material = o->material;
+    Texts3 t{args[0], args[1], args[2]};
+    Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws.vars);
+    Vector4 colour{args[3] == "1" ? 1.0f : 0.0f, 0.5f, 1, o->Colour().w};
+    if (auto* p = AsPoint(o)) {
+      AsPoint(old.get())->Position = p->Position;
+      colour.w = 1;
+      p->SetColour(colour);
+      SetKugel(ws, *p, MathToScene(v), kPointRadius);
+      p->Position = t;
+    } else if (auto* k = AsSphere(o)) {
+      AsSphere(old.get())->Position = k->Position;
+      AsSphere(old.get())->Radius = k->Radius;
+      k->SetColour(colour);
+      SetKugel(ws, *k, MathToScene(v), 1.5f);
+      k->Position = t;
+      k->Radius = "1,5";
+    } else {
+      return;
+    }
+    RecomputeChildren(ws, o, "");
+    RecordChange(ws, *o, *old, "ChangeObject");
+  });
+  // "Zeichnen" of the locus tool for the selected point and parameter a.
+  console.Register("locus", 1, 1, "locus NAME", [](Console& c, const Arguments& args) {
+    Workspace& ws = c.ws();
+    TPunkt* p = ws.tree.Selected() ? AsPoint(ws.tree.Selected()->Object) : nullptr;
+    if (!p) return;
+    DrawLocus(ws, p->Name, "a", "-1", "2", "6", args[0], {0, 0, 1, 1});
+  });
+}
+
 // ---- the user ----
 
 class User {
  public:
-  User(Workspace& ws, std::uint32_t seed) : ws_(ws), rng_(seed) { ws_.Seed(seed); }
+  User(Console& console, std::uint32_t seed) : console_(console), ws_(console.ws()), rng_(seed) { ws_.Seed(seed); }
 
   std::set<std::string> toggled;
-  std::vector<std::string> log;  // what was done, for the failure message
+  std::vector<std::string> session;  // every console line, for the failure message
 
   void Act() {
     switch (Pick(14)) {
@@ -259,6 +351,11 @@ class User {
       default:
         return CreatePoint();
     }
+  }
+
+  void Type(const std::string& line) {
+    session.push_back(line);
+    console_.RunLine(line);
   }
 
  private:
@@ -294,80 +391,31 @@ class User {
   TObject* Any(const std::vector<TObject*>& objects) {
     return objects.empty() ? nullptr : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))];
   }
-  void Select(std::initializer_list<TObject*> objects) {
-    ws_.tree.ClearSelection();
-    for (TObject* o : objects) ws_.tree.AddToSelection(ws_.tree.NodeOf(o));
+  std::string IndexOf(const TObject* o) {
+    auto all = ws_.document.AllObjects();
+    return std::to_string(std::find(all.begin(), all.end(), o) - all.begin());
   }
-  void Name(TObject& o, const std::string& name) {
-    o.Name = name;
-    if (auto* p = AsPoint(&o); p && p->Label) p->Label->text.text = name;
-    ws_.tree.SetText(ws_.tree.NodeOf(&o), name);
+  void Select(std::initializer_list<TObject*> objects) {
+    std::string line = "pick";
+    for (TObject* o : objects) line += " " + IndexOf(o);
+    Type(line);
   }
 
-  // "Zeichnen" of a creation window: texts evaluated, creator, name, texts
-  // as typed, the creation recorded.
-  void CreatePoint() {
-    Texts3 t{Term(), Term(), Term()};
-    Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws_.vars);
-    TPunkt& p = NewPoint(ws_, v.x, v.y, v.z);
-    Name(p, FreshName("P"));
-    p.Position = t;
-    RecordCreation(ws_, p, "Create", true);
-    log.push_back("point " + p.Name + " " + t[0] + " " + t[1] + " " + t[2]);
-  }
+  void CreatePoint() { Type("point " + FreshName("P") + " " + Term() + " " + Term() + " " + Term()); }
 
   void CreateOther() {
     switch (Pick(4)) {
-      case 0: {
-        Texts3 p{Term(), Term(), Term()}, r{Number(), "1", Term()};
-        Vector3 pv = EvaluateTriple(p[0], p[1], p[2], ws_.vars), rv = EvaluateTriple(r[0], r[1], r[2], ws_.vars);
-        TGerade& g = NewLine(ws_, pv.x, pv.y, pv.z, rv.x, rv.y, rv.z);
-        Name(g, FreshName("g"));
-        g.Aufpunkt = p;
-        g.Richtung = r;
-        RecordCreation(ws_, g, "Create", true);
-        log.push_back("line " + g.Name);
-        return;
-      }
-      case 1: {
-        Texts3 n{Number(), "1", Term()};
-        std::string d = Term();
-        Vector3 nv = EvaluateTriple(n[0], n[1], n[2], ws_.vars);
-        TEbene& e = NewPlane(ws_, nv.x, nv.y, nv.z, EvaluateExpression(d, ws_.vars));
-        Name(e, FreshName("E"));
-        e.Normale = n;
-        e.Konstante = d;
-        for (int i = 0; i < 3; ++i)
-          e.Aufpunkt[static_cast<std::size_t>(i)] = SimplifyExpression(
-              "-(" + n[static_cast<std::size_t>(i)] + ")*(" + d + ")/((" + n[0] + ")^2+(" + n[1] + ")^2+(" + n[2] +
-              ")^2" + ")");
-        RecordCreation(ws_, e, "Create", true);
-        log.push_back("plane " + e.Name);
-        return;
-      }
-      case 2: {
-        Texts3 c{Term(), Term(), Term()};
-        std::string r = Pick(2) ? "2" : "a+1";
-        Vector3 cv = EvaluateTriple(c[0], c[1], c[2], ws_.vars);
-        TKugel& k = NewSphere(ws_, cv.x, cv.y, cv.z, EvaluateExpression(r, ws_.vars));
-        Name(k, FreshName("K"));
-        k.Position = c;
-        k.Radius = r;
-        RecordCreation(ws_, k, "Create", true);
-        log.push_back("sphere " + k.Name);
-        return;
-      }
-      default: {
-        Texts3 a{Term(), Term(), Term()}, b{Term(), Number(), "4"};
-        Vector3 av = EvaluateTriple(a[0], a[1], a[2], ws_.vars), bv = EvaluateTriple(b[0], b[1], b[2], ws_.vars);
-        TStrecke& s = NewSegment(ws_, av.x, av.y, av.z, bv.x, bv.y, bv.z);
-        Name(s, FreshName("s"));
-        s.Punkt1 = a;
-        s.Punkt2 = b;
-        RecordCreation(ws_, s, "Create", true);
-        log.push_back("segment " + s.Name);
-        return;
-      }
+      case 0:
+        return Type("line " + FreshName("g") + " " + Term() + " " + Term() + " " + Term() + " " + Number() + " 1 " +
+                    Term());
+      case 1:
+        return Type("plane " + FreshName("E") + " " + Number() + " 1 " + Term() + " " + Term());
+      case 2:
+        return Type("sphere " + FreshName("K") + " " + Term() + " " + Term() + " " + Term() + " " +
+                    (Pick(2) ? "2" : "a*a+1"));
+      default:
+        return Type("segment " + FreshName("s") + " " + Term() + " " + Term() + " " + Term() + " " + Term() + " " +
+                    Number() + " 4");
     }
   }
 
@@ -380,22 +428,18 @@ class User {
     switch (Pick(6)) {
       case 0:
         Select({a, b});
-        log.push_back("segment-pp " + a->Name + " " + b->Name);
-        return StreckeDurch2Punkte(ws_);
+        return Type("construct segment");
       case 1:
         Select({a, b});
-        log.push_back("line-pp " + a->Name + " " + b->Name);
-        return GeradeDurch2Punkte(ws_);
+        return Type("construct line");
       case 2:
         Select({a, b, c});
-        log.push_back("plane-ppp " + a->Name + " " + b->Name + " " + c->Name);
-        return EbeneDurch3Punkte(ws_);
+        return Type("construct plane3");
       case 3: {
         TObject* g = Any(Free(ObjectKind::Line));
         if (!g) return;
         Select({a, g});
-        log.push_back("plane-pg " + a->Name + " " + g->Name);
-        return EbeneDurchPunktGerade(ws_);
+        return Type("construct planepg");
       }
       case 4: {
         auto targets = Free(ObjectKind::Plane);
@@ -403,15 +447,13 @@ class User {
         TObject* g = Any(targets);
         if (!g) return;
         Select({a, g});
-        log.push_back("normal " + a->Name + " " + g->Name);
-        return MakeNormalClick(ws_);
+        return Type("construct normal");
       }
       default: {
         TObject* s = Any(Free(ObjectKind::Segment));
         if (!s) return;
         Select({s});
-        log.push_back("end-points " + s->Name);
-        return Endpunktezeichnen(ws_);
+        return Type("construct ends");
       }
     }
   }
@@ -424,100 +466,71 @@ class User {
     TObject* b = Any(candidates);
     if (!a || !b || a == b) return;
     Select({a, b});
-    log.push_back("intersect " + a->Name + " " + b->Name);
-    Objekteschneiden(ws_);
+    Type("construct intersect");
   }
 
   void ChangeParameter() {
     if (frozen_ || ws_.vars.empty()) return;
-    TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
-    float value = static_cast<float>(Pick(9) - 4) / 2;
-    log.push_back("param " + v.Name + " " + std::to_string(value));
-    std::string name = v.Name;
-    SetVariable(name, ws_.vars, value);
-    ParameterChanged(ws_, name);
+    const TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
+    Type("param " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
   }
 
-  // "Ü&bernehmen" of the edit dialog on a free point or sphere.
   void Edit() {
     std::vector<TObject*> free;
     for (ObjectKind k : {ObjectKind::Point, ObjectKind::Sphere})
       for (TObject* o : Free(k))
-        if (o->CreationMode.empty() && !o->Name.empty()) free.push_back(o);
+        if (o->CreationMode.empty()) free.push_back(o);
     TObject* o = Any(free);
     if (!o) return;
-    std::unique_ptr<TObject> old = MakeObject(o->Type());
-    old->Name = o->Name;
-    old->material = o->material;
-    Vector4 colour{static_cast<float>(Pick(2)), 0.5f, 1, 1};
-    if (auto* p = AsPoint(o)) {
-      AsPoint(old.get())->Position = p->Position;
-      Texts3 t{Term(), Term(), Term()};
-      Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws_.vars);
-      p->SetColour(colour);
-      SetKugel(ws_, *p, MathToScene(v), kPointRadius);
-      p->Position = t;
-    } else if (auto* k = AsSphere(o)) {
-      AsSphere(old.get())->Position = k->Position;
-      AsSphere(old.get())->Radius = k->Radius;
-      Texts3 t{Term(), Term(), Term()};
-      Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws_.vars);
-      colour.w = k->Colour().w;
-      k->SetColour(colour);
-      SetKugel(ws_, *k, MathToScene(v), 1.5f);
-      k->Position = t;
-      k->Radius = "1,5";
-    }
-    RecomputeChildren(ws_, o, "");
-    RecordChange(ws_, *o, *old, "ChangeObject");
-    log.push_back("edit " + o->Name);
+    Select({o});
+    Type("edit " + Term() + " " + Term() + " " + Term() + " " + std::to_string(Pick(2)));
   }
 
-  // In-place renaming in the tree.
   void RenameOne() {
     TObject* o = Any(Listed());
-    if (!o || !ws_.tree.NodeOf(o) || ws_.tree.NodeOf(o)->Level() != 1) return;
+    if (!o || ws_.tree.NodeOf(o)->Level() != 1) return;
     std::string old = o->Name;
     std::string name = FreshName("R");
-    Rename(o, name, ws_.document);
-    ws_.tree.SetText(ws_.tree.NodeOf(o), name);
-    std::unique_ptr<TObject> before = MakeObject(o->Type());
-    before->Name = old;
-    RecordChange(ws_, *o, *before, "ChangeName");
+    Select({o});
+    Type("rename " + name);
     if (toggled.count(old)) toggled.insert(name);
-    log.push_back("rename " + old + " " + name);
   }
 
   void Hide() {
     TObject* o = Any(Listed());
     if (!o || ws_.tree.NodeOf(o)->Level() != 1) return;
-    o->visible = !o->visible;
-    o->Mark = std::fabs(o->Mark) - 2;
     toggled.insert(o->Name);
-    log.push_back("toggle " + o->Name);
+    Select({o});
+    Type("toggle");
   }
 
+  // The Delete key: "Wirklich löschen?" Yes, and for an object with
+  // dependants the second question Yes (with them) or No.
   void Delete() {
     TObject* o = Any(Listed());
     if (!o) return;
-    bool withDependants = Pick(2) == 0;
-    if (!withDependants && !o->Children.empty()) frozen_ = true;
-    log.push_back(std::string("delete ") + o->Name + (withDependants ? " with dependants" : ""));
-    DeleteObject(ws_, ws_.tree.NodeOf(o), /*record=*/true, withDependants);
+    Select({o});
+    if (!o->Children.empty()) {
+      bool withDependants = Pick(2) == 0;
+      if (!withDependants) frozen_ = true;
+      Type("yes");
+      Type(withDependants ? "yes" : "no");
+    }
+    Type("delete");
+    console_.frontend().answers.clear();
   }
 
   void Locus() {
+    if (!FindParameter("a", ws_.vars)) return;
     for (TObject* o : Free(ObjectKind::Point)) {
-      auto* p = AsPoint(o);
-      if (p->CreationMode.empty() && DependsOnParameter(p, "a", ws_.document) && FindParameter("a", ws_.vars)) {
-        std::string name = FreshName("o");
-        CreateLocus(ws_, name, {0, 0, 1, 1}, *p, "a", 2, -1, 6, /*record=*/true);
-        log.push_back("locus " + name + " of " + p->Name);
-        return;
+      if (o->CreationMode.empty() && DependsOnParameter(o, "a", ws_.document)) {
+        Select({o});
+        return Type("locus " + FreshName("o"));
       }
     }
   }
 
+  Console& console_;
   Workspace& ws_;
   std::mt19937 rng_;
   int counter_ = 0;
@@ -539,22 +552,20 @@ std::vector<float> ParameterValues(const Workspace& ws) {
 
 TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   namespace fs = std::filesystem;
-  const fs::path file = fs::temp_directory_path() / "geomira_history_property.gms";
+  const std::string file = (fs::temp_directory_path() / "geomira_history_property.gms").string();
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
-    RecordingFrontend frontend;
-    Workspace ws{&frontend, DescribeObject};
-    User user(ws, seed);
+    std::ostringstream out, err;
+    Console console(out, err);
+    AddWindowCommands(console);
+    Workspace& ws = console.ws();
+    User user(console, seed);
     const auto start = Snapshot(ws);
     const int length = 4 + static_cast<int>(seed % 17);
     bool shared = false;
     for (int i = 0; i < length && !shared; ++i) {
-      try {
-        user.Act();
-      } catch (const GeomiraError&) {
-        // A refused input changes nothing that was recorded.
-      }
+      user.Act();
       shared = NamesShared(ws);
     }
     if (shared) {
@@ -565,40 +576,41 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     recorded += ws.actions.Count();
     const auto end = Snapshot(ws);
     const auto params = ParameterValues(ws);
-    std::string trace;
-    for (const std::string& step : user.log) trace += "  " + step + "\n";
+    std::string trace = "session:\n";
+    for (const std::string& line : user.session) trace += "  " + line + "\n";
     trace += "records:\n" + ws.actions.Text();
     SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + trace);
+    ASSERT_EQ(err.str(), "") << "a command could not run";
 
-    auto invariants = [&] {
-      UndoAll(ws);
-      ASSERT_EQ(ws.actions.Cursor, 0);
-      ASSERT_EQ(Differences(start, Snapshot(ws), {}, ws.vars), "") << "after undo-all";
-      RedoAll(ws);
-      ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
-      ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";
+    user.Type("undo-all");
+    ASSERT_EQ(ws.actions.Cursor, 0);
+    ASSERT_EQ(Differences(start, Snapshot(ws), {}, ws.vars), "") << "after undo-all";
+    user.Type("redo-all");
+    ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
+    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";
 
-      // Part of the way back and forward again.
-      const int steps = 1 + static_cast<int>(seed % 5);
-      for (int i = 0; i < steps; ++i) UndoAction(ws);
-      while (ws.actions.Cursor < ws.actions.Count()) RedoAction(ws);
-      ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after undo and redo of " << steps;
+    // Part of the way back and forward again.
+    const int steps = 1 + static_cast<int>(seed % 5);
+    for (int i = 0; i < steps; ++i) user.Type("undo");
+    while (ws.actions.Cursor < ws.actions.Count()) user.Type("redo");
+    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after undo and redo of " << steps;
 
-      SaveScript(ws, file.string());
-      RecordingFrontend otherFrontend;
-      Workspace other{&otherFrontend, DescribeObject};
-      for (const TVariable& v : ws.vars) other.vars.push_back(v);
-      LoadScript(other, file.string());
-      EXPECT_EQ(other.actions.Strings, ws.actions.Strings);
-      ASSERT_EQ(Differences(end, Snapshot(other), user.toggled, ws.vars), "") << "after loading the script";
-      EXPECT_EQ(ParameterValues(other), params);
-    };
+    // A script holds no parameter values: the new workspace starts with the
+    // final ones (the console's "load" clears them with the scene first).
+    user.Type("save-script " + file);
+    std::ostringstream otherOut, otherErr;
+    Console other(otherOut, otherErr);
+    for (const TVariable& v : ws.vars) other.ws().vars.push_back(v);
     try {
-      invariants();
+      LoadScript(other.ws(), file);
     } catch (const GeomiraError& error) {
       FAIL() << error.what();
     }
-    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(other.ws().actions.Strings, ws.actions.Strings);
+    ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+    EXPECT_EQ(ParameterValues(other.ws()), params);
+    // No step of the history showed an error.
+    EXPECT_EQ(out.str().find("Fehler in Zeile"), std::string::npos);
   }
   fs::remove(file);
   EXPECT_EQ(checked, kSequences);
