@@ -70,19 +70,20 @@ Vector3 PlanePoint(Vector3 n, float d) { return n * (-d / Dot(n, n)); }
 bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, const std::string& children) {
   std::vector<std::string> names;
   SplitNameList(parents, names);
+  std::vector<TObject*> found;
   bool complete = true;
   for (std::string& name : names) {
-    if (!name.empty() && !FindObject(name, ws.document)) {
+    if (name.empty()) continue;
+    if (TObject* parent = FindObject(name, ws.document))
+      found.push_back(parent);
+    else {
       name.clear();
       complete = false;
     }
   }
   object.Parents = names;
   SplitNameList(children, object.Children);
-  for (const std::string& name : object.Parents) {
-    if (name.empty()) continue;
-    if (TObject* parent = FindObject(name, ws.document)) AddChild(parent, object.Name);
-  }
+  for (TObject* parent : found) AddChild(parent, object.Name);
   return complete;
 }
 
