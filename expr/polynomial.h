@@ -42,6 +42,9 @@ struct SimplifierLimits {
   static constexpr std::int64_t MaxWork = 600'000;       // work units of one call
 };
 
+// The operations below throw a std::exception where SimplifyExpression would
+// give "INF" or "NAN".
+
 // Work units spent by the last SimplifyExpression call of this thread.
 std::int64_t LastSimplifyWork();
 

@@ -27,6 +27,7 @@ struct Failure : std::exception {
 
 // Work of one top-level call, so that explosive texts end instead of hanging.
 struct Budget {
+  bool active = false;
   int nesting = 0;
   std::int64_t work = 0;
   // Coefficient texts repeat a lot while polynomials are multiplied; the
@@ -37,6 +38,28 @@ struct Budget {
 constexpr std::size_t kMaxKnownBytes = 4 << 20;
 thread_local Budget budget;
 thread_local std::int64_t lastWork = 0;
+
+// One call from outside owns the budget; calls made inside it share it.
+class CallScope {
+ public:
+  CallScope() : owner_(!budget.active) {
+    if (owner_) {
+      budget = Budget{};
+      budget.active = true;
+    }
+  }
+  ~CallScope() {
+    if (owner_) {
+      lastWork = budget.work;
+      budget = Budget{};
+    }
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  bool owner_;
+};
 
 void Charge(std::size_t units) {
   budget.work += static_cast<std::int64_t>(units);
@@ -719,11 +742,13 @@ int MaxParenthesisDepth(const std::string& s) {
 }  // namespace
 
 void BuildTriads(const std::string& text, TTriadArray& triads) {
+  CallScope scope;
   TriadBuilder builder(text, triads);
   builder.Run();
 }
 
 TTriadArray ParseToTriads(const std::string& text) {
+  CallScope scope;
   if (text.size() > SimplifierLimits::MaxTextLength) throw Failure();
   if (MaxParenthesisDepth(text) > SimplifierLimits::MaxParenthesisDepth) throw Failure();
   // Reading a text costs several passes over it; the charge follows that.
@@ -803,12 +828,14 @@ TTriadArray ParseToTriads(const std::string& text) {
 }
 
 TPolynom EvaluateTriad(const TTriadArray& triads, std::size_t index) {
+  CallScope scope;
   TTriadArray prefix(triads.begin(), triads.begin() + static_cast<std::ptrdiff_t>(index) + 1);
   StepValues values(prefix);
   return values[index];
 }
 
 TPolynom AddPolynomials(const TPolynom& a, const TPolynom& b) {
+  CallScope scope;
   const auto& ac = a.Coefficients;
   const auto& bc = b.Coefficients;
   if (!ac.empty() && !bc.empty() && !a.Variable.empty() && !b.Variable.empty() && a.Variable != b.Variable) {
@@ -852,6 +879,7 @@ TPolynom AddPolynomials(const TPolynom& a, const TPolynom& b) {
 }
 
 TPolynom MultiplyPolynomials(const TPolynom& a, const TPolynom& b) {
+  CallScope scope;
   const auto& ac = a.Coefficients;
   const auto& bc = b.Coefficients;
   if (ac.size() + bc.size() > SimplifierLimits::MaxDegree + 2) throw Failure();
@@ -889,6 +917,7 @@ TPolynom MultiplyPolynomials(const TPolynom& a, const TPolynom& b) {
 }
 
 std::string RenderTriad(const TTriadArray& triads, std::size_t index) {
+  CallScope scope;
   StepValues values(triads);
   return Cleanup(Renderer(triads, values).Text(index));
 }
@@ -917,8 +946,7 @@ std::string RemoveRedundantParentheses(const std::string& text) {
 std::string SimplifyExpression(const std::string& text) {
   if (text.empty()) return text;
   if (IsNumberText(text)) return text;
-  Budget saved = std::move(budget);
-  budget = Budget{};
+  CallScope scope;
   std::string result;
   try {
     result = Pass(text);
@@ -930,8 +958,6 @@ std::string SimplifyExpression(const std::string& text) {
   } catch (const std::exception&) {
     result = "INF";
   }
-  lastWork = budget.work;
-  budget = std::move(saved);
   return result;
 }
 

@@ -197,7 +197,10 @@ class Generator {
         return {Wrap(a, 1) + "/" + Wrap(b, 2), 1};
       }
       case 7: {
+        // Mostly small whole exponents, now and then a negative or a letter one.
         std::string exponent = std::to_string(Pick(4));
+        if (Chance(0.15)) exponent = "-" + std::to_string(1 + Pick(2));
+        if (Chance(0.1)) exponent = std::string(1, letters_[0]);
         return {Wrap(a, 4) + "^" + exponent, 3};
       }
       case 8: {
@@ -209,14 +212,14 @@ class Generator {
         char r = right.front();
         bool ok = (r == '(' || (r >= 'a' && r <= 'z')) && (l == ')' || (l >= '0' && l <= '9') || (l >= 'a' && l <= 'z'));
         // «2sin(30)» is malformed by design: a function is never a juxtaposed factor.
-        bool function = right.rfind("sqrt", 0) == 0 || right.rfind("sin", 0) == 0;
+        bool function = right.rfind("sqrt", 0) == 0 || right.rfind("sin", 0) == 0 || right.rfind("cos", 0) == 0;
         if (!ok || function) right = "(" + b.text + ")";
         return {left + right, 1};
       }
       case 9:
         return {"-" + Wrap(a, 2), 2};
       default:
-        return {Chance(0.5) ? "sqrt(" + a.text + ")" : "sin(" + a.text + ")", 4};
+        return {(Chance(0.5) ? "sqrt(" : Chance(0.5) ? "sin(" : "cos(") + a.text + ")", 4};
     }
   }
 
