@@ -152,6 +152,18 @@ TEST_F(ScriptTest, SavingKeepsTheOldFileWhenTheTextDoesNotFit) {
   EXPECT_EQ(frontend.messages.size(), 1u);
 }
 
+TEST_F(ScriptTest, EmptyLinesAreEntriesThatDoNothing) {
+  const std::string file = Path("leer.gms");
+  Write(file, "\r\n" + PointRecord("A", "1", "0", "0") + "\n\r" + PointRecord("B", "2", "0", "0"));
+  LoadScript(ws, file);
+  EXPECT_EQ(ws.actions.Strings, (std::vector<std::string>{"", PointRecord("A", "1", "0", "0"), "",
+                                                          PointRecord("B", "2", "0", "0")}));
+  EXPECT_EQ(Cursor(), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+  UndoAll(ws);
+  EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(ScriptTest, AMissingFileIsAClearError) {
   EXPECT_THROW(LoadScript(ws, Path("nothing.gms")), FileError);
   EXPECT_EQ(ws.actions.Count(), 0);
