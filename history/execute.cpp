@@ -240,12 +240,20 @@ void CreationBlock(Workspace& ws, const TActions& a) {
 
 void DeletionBlock(Workspace& ws, const TActions& a) {
   // The first node bearing the name that stands for an object (a group node
-  // never does).
-  for (TreeNode* node : ws.tree.AllNodes())
-    if (node->Object && node->Text == a.SubjectName) {
-      ConfirmDelete(ws, node, /*ask=*/false);
-      return;
-    }
+  // never does); the plain lookup finds it but for a group's own name.
+  TreeNode* named = FindTreeNode(a.SubjectName, ws.tree);
+  if (named && !named->Object) {
+    named = nullptr;
+    for (TreeNode* node : ws.tree.AllNodes())
+      if (node->Object && node->Text == a.SubjectName) {
+        named = node;
+        break;
+      }
+  }
+  if (named) {
+    ConfirmDelete(ws, named, /*ask=*/false);
+    return;
+  }
   TObject* object = FindObject(a.SubjectName, ws.document);
   // A hidden auxiliary object has no tree node.
   if (!object) return;
