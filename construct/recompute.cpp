@@ -30,21 +30,33 @@ thread_local unsigned long tDestroyed = 0;
 
 // While a walk runs, names are resolved through an index built from the
 // document (the same first hit as FindObject: kinds in search order, lower
-// index first). Every change of names or objects made during the walk comes
+// index first). Every change of names or objects made during a walk comes
 // from a replacement or from end points made for a point pair, and both drop
-// the index; it is rebuilt on the next lookup.
+// the index; it is rebuilt on the next lookup. A short walk scans instead:
+// the index pays off only after a few lookups.
+constexpr int kScansBeforeIndex = 8;
+
 struct NameIndex {
   std::unordered_map<std::string, TObject*> byName;
   bool valid = false;
+  int scans = 0;
 };
-}  // namespace
+thread_local NameIndex* tIndex = nullptr;
 
-struct RecomputeScope::NameIndexHolder {
+// The index lives for the outermost walk only, so that nothing that changes
+// the document between two walks can leave it stale.
+struct WalkIndex {
+  WalkIndex() : owner(tIndex == nullptr) {
+    if (owner) tIndex = &index;
+  }
+  ~WalkIndex() {
+    if (owner) tIndex = nullptr;
+  }
+  WalkIndex(const WalkIndex&) = delete;
+  WalkIndex& operator=(const WalkIndex&) = delete;
+  bool owner;
   NameIndex index;
 };
-
-namespace {
-thread_local NameIndex* tIndex = nullptr;
 
 void BuildIndex(const TDocument& doc, NameIndex& index) {
   index.byName.clear();
@@ -63,7 +75,7 @@ void NamesChanged() {
 
 TObject* Resolve(const Workspace& ws, const std::string& name) {
   if (name.empty()) return nullptr;
-  if (!tIndex) return FindObject(name, ws.document);
+  if (!tIndex || (!tIndex->valid && ++tIndex->scans <= kScansBeforeIndex)) return FindObject(name, ws.document);
   if (!tIndex->valid) BuildIndex(ws.document, *tIndex);
   auto hit = tIndex->byName.find(name);
   return hit == tIndex->byName.end() ? nullptr : hit->second;
@@ -527,8 +539,6 @@ unsigned long ReplacementCount() { return tDestroyed; }
 RecomputeScope::RecomputeScope(Workspace& ws) : ws_(ws), outermost_(tDeferDepth == 0) {
   ++tDeferDepth;
   if (!outermost_) return;
-  index_ = std::make_unique<NameIndexHolder>();
-  tIndex = &index_->index;
   tLastDescribed = nullptr;
   saved_ = ws.describer;
   ws.describer = [](const TObject& object, std::vector<std::string>&, TVarsArray&) {
@@ -545,7 +555,6 @@ RecomputeScope::RecomputeScope(Workspace& ws) : ws_(ws), outermost_(tDeferDepth 
 RecomputeScope::~RecomputeScope() {
   --tDeferDepth;
   if (!outermost_) return;
-  tIndex = nullptr;
   ws_.describer = saved_;
   ws_.frontend = savedFrontend_;
   if (tLastDescribed && IsLive(ws_, tLastDescribed, tLastKind)) {
@@ -561,6 +570,7 @@ RecomputeScope::~RecomputeScope() {
 TObject* Recompute(Workspace& ws, TObject* object, const std::string& changedParameter) {
   if (!object || OnPath(object)) return object;
   RecomputeScope scope(ws);
+  WalkIndex index;
   PathEntry entry(object);
   Outcome outcome = RecomputeOwn(ws, *object, changedParameter, entry);
   if (!outcome.childrenDone) RecomputeChildren(ws, outcome.object, changedParameter);
@@ -580,6 +590,7 @@ void RecomputeChildren(Workspace& ws, TObject* object, const std::string& change
 
 void ParameterChanged(Workspace& ws, const std::string& parameter) {
   RecomputeScope scope(ws);
+  WalkIndex index;
   FreshPath fresh;
   for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
                           ObjectKind::Circle, ObjectKind::Sphere}) {

@@ -48,12 +48,11 @@ void ShowObject(TObject& object);
 // "Hide": invisible; the mark stays.
 void HideObject(TObject& object);
 
-// Lives for one walk of recomputation (the outermost one when they nest).
-// Meanwhile the realisers' descriptions are deferred: only the last object
-// realised is described, once, at the end (a walk realises hundreds of
-// objects and each realiser would otherwise rewrite the properties lines),
-// and names are resolved through an index of the document instead of a scan
-// per lookup.
+// While it lives (the outermost one when they nest) the realisers'
+// descriptions are deferred: only the last object realised is described,
+// once, at the end. A walk of recomputation realises hundreds of objects and
+// each realiser would otherwise rewrite the properties lines; callers that
+// run many steps (replay) may hold one around all of them.
 class RecomputeScope {
  public:
   explicit RecomputeScope(Workspace& ws);
@@ -62,13 +61,11 @@ class RecomputeScope {
   RecomputeScope& operator=(const RecomputeScope&) = delete;
 
  private:
-  struct NameIndexHolder;
   Workspace& ws_;
   bool outermost_;
   Describer saved_;
   Frontend* savedFrontend_ = nullptr;
   std::unique_ptr<Frontend> quiet_;
-  std::unique_ptr<NameIndexHolder> index_;
 };
 
 // The name callers used before the scope also took over name lookups.

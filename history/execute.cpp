@@ -70,19 +70,20 @@ Vector3 PlanePoint(Vector3 n, float d) { return n * (-d / Dot(n, n)); }
 bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, const std::string& children) {
   std::vector<std::string> names;
   SplitNameList(parents, names);
+  std::vector<TObject*> found;
   bool complete = true;
   for (std::string& name : names) {
-    if (!name.empty() && !FindObject(name, ws.document)) {
+    if (name.empty()) continue;
+    if (TObject* parent = FindObject(name, ws.document))
+      found.push_back(parent);
+    else {
       name.clear();
       complete = false;
     }
   }
   object.Parents = names;
   SplitNameList(children, object.Children);
-  for (const std::string& name : object.Parents) {
-    if (name.empty()) continue;
-    if (TObject* parent = FindObject(name, ws.document)) AddChild(parent, object.Name);
-  }
+  for (TObject* parent : found) AddChild(parent, object.Name);
   return complete;
 }
 
@@ -239,12 +240,20 @@ void CreationBlock(Workspace& ws, const TActions& a) {
 
 void DeletionBlock(Workspace& ws, const TActions& a) {
   // The first node bearing the name that stands for an object (a group node
-  // never does).
-  for (TreeNode* node : ws.tree.AllNodes())
-    if (node->Object && node->Text == a.SubjectName) {
-      ConfirmDelete(ws, node, /*ask=*/false);
-      return;
-    }
+  // never does); the plain lookup finds it but for a group's own name.
+  TreeNode* named = FindTreeNode(a.SubjectName, ws.tree);
+  if (named && !named->Object) {
+    named = nullptr;
+    for (TreeNode* node : ws.tree.AllNodes())
+      if (node->Object && node->Text == a.SubjectName) {
+        named = node;
+        break;
+      }
+  }
+  if (named) {
+    ConfirmDelete(ws, named, /*ask=*/false);
+    return;
+  }
   TObject* object = FindObject(a.SubjectName, ws.document);
   // A hidden auxiliary object has no tree node.
   if (!object) return;

@@ -40,6 +40,11 @@ TReplay::TReplay(Workspace& ws, ReplayTimer& timer) : ws_(ws), timer_(timer) {
   timer_.onTick = [this] { Tick(); };
 }
 
+TReplay::~TReplay() {
+  timer_.SetEnabled(false);
+  timer_.onTick = nullptr;
+}
+
 bool TReplay::AtEnd() const { return ws_.actions.Cursor >= ws_.actions.Count(); }
 
 void TReplay::AnnounceNext() {

@@ -51,6 +51,7 @@ class ManualReplayTimer : public ReplayTimer {
 class TReplay {
  public:
   TReplay(Workspace& ws, ReplayTimer& timer);
+  ~TReplay();  // stops the timer and unhooks from it
   TReplay(const TReplay&) = delete;
   TReplay& operator=(const TReplay&) = delete;
 

@@ -17,6 +17,17 @@ std::vector<std::string> ScriptLines(std::string_view bytes) {
 
 void SaveScript(const Workspace& ws, const std::string& fileName) { WriteTextLines(fileName, ws.actions.Strings); }
 
+bool SaveScriptCommand(Workspace& ws, const std::string& fileName) {
+  if (fileName.empty()) return false;
+  try {
+    SaveScript(ws, fileName);
+    return true;
+  } catch (const GeomiraError& error) {
+    ws.Message(MessageKind::Error, "Geomira", error.what());
+    return false;
+  }
+}
+
 void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
   ws.actions.Strings = std::move(lines);
   ws.actions.Cursor = 0;

@@ -30,6 +30,10 @@ std::vector<std::string> ScriptLines(std::string_view bytes);
 // until the new one is complete; FileError when the text does not fit
 // Windows-1252 or the file cannot be written.
 void SaveScript(const Workspace& ws, const std::string& fileName);
+// The menu command with the chosen file name (empty: the dialog was
+// cancelled). A failure is shown as an error message. Returns whether the
+// file was written.
+bool SaveScriptCommand(Workspace& ws, const std::string& fileName);
 
 // The list's entries become the lines, the cursor 0, and RedoAll runs them.
 // A failing line ends the loading with a ScriptError: the lines before it

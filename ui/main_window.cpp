@@ -31,6 +31,8 @@
 #include "analysis/descriptions.h"
 #include "analysis/measure_commands.h"
 #include "construct/constructions.h"
+#include "construct/deletion.h"
+#include "construct/tree_commands.h"
 #include "history/execute.h"
 #include "io/scene_file.h"
 #include "io/script_file.h"
@@ -438,6 +440,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QVariant status = watched->property("statusText");
     if (status.isValid()) SetStatus(status.toString());
   }
+  // Delete and Space in the tree (while a label is edited, the editor has the keys).
+  if (watched == treeView_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      RunCommand(&ToggleVisibility);
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      bool deleted = false;
+      try {
+        deleted = DeleteSelection(*ws_);
+      } catch (const std::exception& e) {
+        ws_->Message(MessageKind::Error, "Geomira", e.what());
+      }
+      ClearHighlightList();
+      SyncTree();
+      if (deleted) return true;
+    }
+  }
   if (watched == view_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool down = event->type() == QEvent::KeyPress;
@@ -674,6 +695,7 @@ void MainWindow::BuildRightPanel() {
   tp.setColor(QPalette::Base, kMoneyGreen);
   tp.setColor(QPalette::Text, QColor(0, 0, 128));
   treeView_->setPalette(tp);
+  treeView_->installEventFilter(this);
   treeModel_ = new ObjectTreeModel(*ws_, this);
   treeView_->setModel(treeModel_);
   treeView_->expandAll();

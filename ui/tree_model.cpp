@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 
+#include "construct/tree_commands.h"
 #include "ui/gradient.h"
 
 namespace geomira::ui {
@@ -74,24 +75,8 @@ Qt::ItemFlags ObjectTreeModel::flags(const QModelIndex& index) const {
 }
 
 std::string ObjectTreeModel::RenameObject(Workspace& ws, TreeNode& node, const std::string& text) {
-  auto* object = dynamic_cast<TObject*>(node.Object);
-  if (!object) return node.Text;
-  std::string name = text;
-  if (ObjectExists(name, ws.document) && name != object->Name) {
-    ws.Message(MessageKind::Information, "Geomira", "Name schon vorhanden");
-    const std::string stem = StripTrailingDigits(name);
-    for (int n = 1;; ++n) {
-      std::string candidate = stem + std::to_string(n);
-      TObject* holder = FindObject(candidate, ws.document);
-      if (!holder || holder == object) {
-        name = candidate;
-        break;
-      }
-    }
-  }
-  Rename(object, name, ws.document);
-  ws.tree.SetText(&node, name);
-  return name;
+  RenameNode(ws, node, text);
+  return node.Text;
 }
 
 bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {

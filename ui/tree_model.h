@@ -27,8 +27,9 @@ class ObjectTreeModel : public QAbstractItemModel {
   // Resets the model when the core's tree changed; true when it did.
   bool Refresh();
 
-  // Renames the object of a node as the in-place editing does: an existing name
-  // gives "Name schon vorhanden" and the first free stem + number.
+  // Renames the object of a node as the in-place editing does (an existing name
+  // gives "Name schon vorhanden" and the first free stem + number; recorded).
+  // Returns the node's text afterwards.
   static std::string RenameObject(Workspace& ws, TreeNode& node, const std::string& text);
 
  private:

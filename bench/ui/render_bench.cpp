@@ -25,13 +25,14 @@ struct View {
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
 };
 
-// Objects of all seven kinds in turn, spread over the coordinate system.
-void Populate(View& v, int count) {
+// Objects of all seven kinds in turn (or of one kind), spread over the
+// coordinate system.
+void Populate(View& v, int count, int onlyKind = -1) {
   Workspace& ws = v.ws;
   for (int i = 0; i < count; ++i) {
     const float a = float(i) * 0.37f, r = 1 + float(i % 9) * 0.45f;
     const float x = r * std::cos(a), y = r * std::sin(a), z = float(i % 11) * 0.8f - 4;
-    switch (i % 7) {
+    switch (onlyKind >= 0 ? onlyKind : i % 7) {
       case 0: NewPoint(ws, x, y, z); break;
       case 1: NewSegment(ws, x, y, z, -y, x, z * 0.5f); break;
       case 2: NewLine(ws, x, y, z, 1, float(i % 3), 0.5f); break;
@@ -55,9 +56,7 @@ void Populate(View& v, int count) {
   RebuildTicks(v.fixed, ws.scene.camera, 1, 1);
 }
 
-void Frames(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const bool multisampling = state.range(1) != 0;
+void Run(benchmark::State& state, int count, bool multisampling, int onlyKind) {
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
@@ -73,10 +72,13 @@ void Frames(benchmark::State& state) {
   context.makeCurrent(&surface);
   {
     View view;
-    Populate(view, count);
+    Populate(view, count, onlyKind);
     QOpenGLFramebufferObject target(1016, 779, QOpenGLFramebufferObject::CombinedDepthStencil);
     SceneRenderer renderer;
     renderer.Initialize();
+    // The first frame builds the meshes and the label textures: not timed.
+    renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
+    context.functions()->glFinish();
     for (auto _ : state) {
       view.ws.scene.Advance(0.016);
       RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
@@ -89,6 +91,16 @@ void Frames(benchmark::State& state) {
   }
   context.doneCurrent();
 }
+
+void Frames(benchmark::State& state) {
+  Run(state, static_cast<int>(state.range(0)), state.range(1) != 0, -1);
+}
+
+// 100 objects of one kind: 0 points, 1 segments, 2 lines, 3 planes, 4 circles,
+// 5 spheres, 6 loci; without multisampling.
+void FramesOfOneKind(benchmark::State& state) { Run(state, 100, false, static_cast<int>(state.range(0))); }
+
+BENCHMARK(FramesOfOneKind)->DenseRange(0, 6)->ArgName("kind")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 BENCHMARK(Frames)
     ->ArgsProduct({{0, 100, 1000}, {0, 1}})

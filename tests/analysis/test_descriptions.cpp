@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "analysis/descriptions.h"
 #include "base/errors.h"
@@ -18,6 +19,9 @@ struct PointCase {
   Vector3 coords;  // math order; also the scene position, which alone decides the sentence
   Lines expected;
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PointDescription : public ::testing::TestWithParam<PointCase> {};
 
@@ -53,6 +57,9 @@ struct LineCase {
   Vector3 base, dir;
   const char* sentence;  // nullptr: none, empty line kept; "": none, empty line removed
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 
 class LineDescription : public ::testing::TestWithParam<LineCase> {};
 
@@ -94,6 +101,9 @@ struct PlaneCase {
   Vector3 planePoint, normalVector, intercepts;
   Lines expected;
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlaneDescription : public ::testing::TestWithParam<PlaneCase> {};
 

@@ -3,10 +3,9 @@
 // followed by the history's invariants, also through the console: undo-all
 // gives the start, redo-all the end, undo and redo of a part give the end
 // again, and the saved script loaded into a new console gives the end too.
-// The console has no commands for the tree's selection by click, the
-// construction menus, the parameter sliders, the edit dialog and the locus
-// tool; the test adds them ("pick", "construct", "param", "edit", "locus"),
-// each calling what the window would call. A failing seed prints its session.
+// The console has no commands for a click in the tree and for the edit
+// dialog; the test adds them ("pick", "edit"), calling what the window would
+// call. A failing seed prints its session.
 //
 // Rules of the program that keep a replay from giving the same document, and
 // how the sequences and the comparison respect them:
@@ -258,23 +257,6 @@ void AddWindowCommands(Console& console) {
     for (const std::string& index : args)
       if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree.AddToSelection(c.ws().tree.NodeOf(o));
   });
-  // The construction entries of the tree's menus, on the selection.
-  console.Register("construct", 1, 1, "construct ART", [](Console& c, const Arguments& args) {
-    const std::string& what = args[0];
-    Workspace& ws = c.ws();
-    if (what == "segment") StreckeDurch2Punkte(ws);
-    else if (what == "line") GeradeDurch2Punkte(ws);
-    else if (what == "plane3") EbeneDurch3Punkte(ws);
-    else if (what == "planepg") EbeneDurchPunktGerade(ws);
-    else if (what == "normal") MakeNormalClick(ws);
-    else if (what == "ends") Endpunktezeichnen(ws);
-    else if (what == "intersect") Objekteschneiden(ws);
-  });
-  // A parameter's slider.
-  console.Register("param", 2, 2, "param NAME WERT", [](Console& c, const Arguments& args) {
-    SetVariable(args[0], c.ws().vars, static_cast<float>(ReadNumber(args[1])));
-    ParameterChanged(c.ws(), args[0]);
-  });
   // "Ü&bernehmen" of the edit dialog for the selected point or sphere: new
   // centre texts, a new colour (red 0 or 1), a sphere's radius 1,5.
   console.Register("edit", 4, 4, "edit X1 X2 X3 ROT", [](Console& c, const Arguments& args) {
@@ -305,13 +287,6 @@ void AddWindowCommands(Console& console) {
     }
     RecomputeChildren(ws, o, "");
     RecordChange(ws, *o, *old, "ChangeObject");
-  });
-  // "Zeichnen" of the locus tool for the selected point and parameter a.
-  console.Register("locus", 1, 1, "locus NAME", [](Console& c, const Arguments& args) {
-    Workspace& ws = c.ws();
-    TPunkt* p = ws.tree.Selected() ? AsPoint(ws.tree.Selected()->Object) : nullptr;
-    if (!p) return;
-    DrawLocus(ws, p->Name, "a", "-1", "2", "6", args[0], {0, 0, 1, 1});
   });
 }
 
@@ -425,21 +400,21 @@ class User {
     TObject* a = Any(points);
     TObject* b = Any(points);
     TObject* c = Any(points);
-    switch (Pick(6)) {
+    switch (Pick(7)) {
       case 0:
         Select({a, b});
-        return Type("construct segment");
+        return Type("join-segment");
       case 1:
         Select({a, b});
-        return Type("construct line");
+        return Type("join-line");
       case 2:
         Select({a, b, c});
-        return Type("construct plane3");
+        return Type("plane-3p");
       case 3: {
         TObject* g = Any(Free(ObjectKind::Line));
         if (!g) return;
         Select({a, g});
-        return Type("construct planepg");
+        return Type("plane-pl");
       }
       case 4: {
         auto targets = Free(ObjectKind::Plane);
@@ -447,13 +422,19 @@ class User {
         TObject* g = Any(targets);
         if (!g) return;
         Select({a, g});
-        return Type("construct normal");
+        return Type("normal");
+      }
+      case 5: {
+        TObject* e = Any(Free(ObjectKind::Plane));
+        if (!e) return;
+        Select({e});
+        return Type("traces");
       }
       default: {
         TObject* s = Any(Free(ObjectKind::Segment));
         if (!s) return;
         Select({s});
-        return Type("construct ends");
+        return Type("endpoints");
       }
     }
   }
@@ -466,13 +447,13 @@ class User {
     TObject* b = Any(candidates);
     if (!a || !b || a == b) return;
     Select({a, b});
-    Type("construct intersect");
+    Type("intersect");
   }
 
   void ChangeParameter() {
     if (frozen_ || ws_.vars.empty()) return;
     const TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
-    Type("param " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
+    Type("set " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
   }
 
   void Edit() {
@@ -525,7 +506,7 @@ class User {
     for (TObject* o : Free(ObjectKind::Point)) {
       if (o->CreationMode.empty() && DependsOnParameter(o, "a", ws_.document)) {
         Select({o});
-        return Type("locus " + FreshName("o"));
+        return Type("locus " + FreshName("o") + " a -1 2 6");
       }
     }
   }

@@ -138,6 +138,32 @@ TEST_F(ScriptTest, ADamagedScriptStopsAtTheFailingLineAndKeepsTheRest) {
   }
 }
 
+TEST_F(ScriptTest, SavingKeepsTheOldFileWhenTheTextDoesNotFit) {
+  const std::string file = Path("alt.gms");
+  Write(file, "alt\r\n");
+  // A name Windows-1252 cannot hold.
+  Load({PointRecord("P\xE2\x88\x9A", "1", "0", "0")});
+  EXPECT_THROW(SaveScript(ws, file), FileError);
+  EXPECT_EQ(Bytes(file), "alt\r\n");
+  EXPECT_FALSE(SaveScriptCommand(ws, file));
+  ASSERT_EQ(frontend.messages.size(), 1u);
+  EXPECT_EQ(frontend.messages[0].kind, MessageKind::Error);
+  EXPECT_FALSE(SaveScriptCommand(ws, ""));
+  EXPECT_EQ(frontend.messages.size(), 1u);
+}
+
+TEST_F(ScriptTest, EmptyLinesAreEntriesThatDoNothing) {
+  const std::string file = Path("leer.gms");
+  Write(file, "\r\n" + PointRecord("A", "1", "0", "0") + "\n\r" + PointRecord("B", "2", "0", "0"));
+  LoadScript(ws, file);
+  EXPECT_EQ(ws.actions.Strings, (std::vector<std::string>{"", PointRecord("A", "1", "0", "0"), "",
+                                                          PointRecord("B", "2", "0", "0")}));
+  EXPECT_EQ(Cursor(), 4);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+  UndoAll(ws);
+  EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(ScriptTest, AMissingFileIsAClearError) {
   EXPECT_THROW(LoadScript(ws, Path("nothing.gms")), FileError);
   EXPECT_EQ(ws.actions.Count(), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "base/errors.h"
 #include "scene/node.h"
@@ -19,6 +20,8 @@ struct AxisCase {
   Vector3 value;
   bool setsDirection;  // else sets up
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectionUpTest : public ::testing::TestWithParam<AxisCase> {};
 

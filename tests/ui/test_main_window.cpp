@@ -586,7 +586,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "P2"), std::string("P2"));  // its own name: no message
     QCOMPARE(recorder.messages.size(), std::size_t(1));
     QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "h"), std::string("h"));
+    QVERIFY(ws.actions.Strings.back().rfind("ChangeName", 0) == 0);  // recorded
     ws.frontend = before;
+
+    // Space hides and shows the selected object.
+    w.AdvanceFrame(0);
+    tree->setFocus();
+    tree->selectionModel()->select(model->index(0, 0, model->index(0, 0)), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(p1.visible);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QVERIFY(!p1.visible);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QVERIFY(p1.visible);
     // Group labels cannot be edited.
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(pointIndex) & Qt::ItemIsEditable);
