@@ -52,7 +52,7 @@ fuzz: deps
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t; \
 	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=256 -timeout=25 \
+	  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=256 -timeout=25 -rss_limit_mb=4096 -malloc_limit_mb=2048 \
 	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
