@@ -14,24 +14,6 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ReplaceIgnoreCase(const std::string& s, const std::string& from, const std::string& to) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    bool match = i + from.size() <= s.size();
-    for (std::size_t k = 0; match && k < from.size(); ++k) match = Lower(s[i + k]) == Lower(from[k]);
-    if (match) {
-      out += to;
-      i += from.size();
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
-}
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   std::size_t pos = 0;
@@ -62,7 +44,7 @@ std::string CharacterAt(const std::string& s, std::size_t i) {
 
 void Check(const std::string& text, TVarsArray& table) {
   std::string s = text;
-  for (const auto& word : ReservedWords) s = ReplaceIgnoreCase(s, word, "    ");
+  for (const auto& word : ReservedWords) s = ReplaceAllIgnoreCase(s, word, "    ");
   for (char& c : s)
     if (IsAllowedSymbol(c)) c = ' ';
   for (char& c : s)
@@ -81,7 +63,7 @@ void Check(const std::string& text, TVarsArray& table) {
 std::string Substituted(const std::string& text, const TVarsArray& table) {
   std::string s = text;
   for (std::size_t i = 0; i < ReservedWords.size(); ++i)
-    s = ReplaceIgnoreCase(s, ReservedWords[i], "?" + std::to_string(i));
+    s = ReplaceAllIgnoreCase(s, ReservedWords[i], "?" + std::to_string(i));
   for (std::size_t i = s.size(); i-- > 1;)
     if (IsLetter(s[i]) && IsLetter(s[i - 1])) s.insert(i, "*");
   for (const auto& variable : table) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace geomira {
 // "E" is the exponent letter, "INF"/"NAN" the non-finite values, then the functions.
 // The order fixes the placeholders "?0" to "?5".
 extern const std::array<std::string, 6> ReservedWords;
+
+// Every occurrence of `from`, compared ignoring ASCII letter case, replaced by `to`.
+std::string ReplaceAllIgnoreCase(const std::string& s, std::string_view from, std::string_view to);
 
 struct TTriad {
   std::string Operand1;

@@ -15,6 +15,27 @@ namespace geomira {
 const std::array<std::string, 6> ReservedWords = {"E", "INF", "NAN", "sqrt", "sin", "cos"};
 
 namespace {
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string ReplaceAllIgnoreCase(const std::string& s, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    bool match = i + from.size() <= s.size();
+    for (std::size_t k = 0; match && k < from.size(); ++k) match = Lower(s[i + k]) == Lower(from[k]);
+    if (match) {
+      out += to;
+      i += from.size();
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+namespace {
 
 constexpr long double Pi = 3.1415926535897932385L;
 
@@ -110,25 +131,6 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
     pos += to.size();
   }
   return s;
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ReplaceAllIgnoreCase(const std::string& s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    bool match = i + from.size() <= s.size();
-    for (std::size_t k = 0; match && k < from.size(); ++k) match = Lower(s[i + k]) == Lower(from[k]);
-    if (match) {
-      out += to;
-      i += from.size();
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
 }
 
 std::string SimplifyText(const std::string& text);
