@@ -41,9 +41,13 @@ test: deps
 	fi
 
 bench: deps
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEOMIRA_TESTS=OFF -DGEOMIRA_GUI=OFF -DGEOMIRA_BENCH=ON
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEOMIRA_TESTS=OFF -DGEOMIRA_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done
+	@for b in build/bench/bench/*_bench; do echo "== $$b"; \
+	  if [ "$$(basename $$b)" = render_bench ] && [ -z "$$DISPLAY" ]; then \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" $$b || exit 1; \
+	  else $$b || exit 1; fi; \
+	done
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEOMIRA_TESTS=OFF -DGEOMIRA_GUI=OFF \
