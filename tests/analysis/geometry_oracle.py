@@ -36,7 +36,10 @@ Usage: geometry_oracle.py [--seed S] [--count N]
 import argparse
 import json
 import random
+import os
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from exact_vectors import add, cross, dot, mul, norm2, sub  # noqa: E402
 
 import sympy
 from sympy import Rational, sqrt
@@ -45,26 +48,6 @@ ZERO = Rational(0)
 
 
 # ---- exact vectors -------------------------------------------------------
-
-def add(a, b):
-    return tuple(x + y for x, y in zip(a, b))
-
-
-def sub(a, b):
-    return tuple(x - y for x, y in zip(a, b))
-
-
-def mul(a, s):
-    return tuple(x * s for x in a)
-
-
-def dot(a, b):
-    return sum((x * y for x, y in zip(a, b)), ZERO)
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
 
 def zero(x):
     x = sympy.sympify(x)
@@ -75,10 +58,6 @@ def zero(x):
 
 def is_zero(v):
     return all(zero(x) for x in v)
-
-
-def norm2(a):
-    return dot(a, a)
 
 
 def num(x):

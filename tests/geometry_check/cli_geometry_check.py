@@ -14,39 +14,18 @@ listed with its commands).
 import argparse
 import json
 import random
+import os
 import re
 import subprocess
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from exact_vectors import add, cross, dot, mul, norm2, sub  # noqa: E402
 
 from sympy import Rational, acos, asin, deg, sqrt
 
 ZERO = Rational(0)
 
 # ---- exact vectors --------------------------------------------------------
-
-
-def add(a, b):
-    return tuple(x + y for x, y in zip(a, b))
-
-
-def sub(a, b):
-    return tuple(x - y for x, y in zip(a, b))
-
-
-def mul(a, s):
-    return tuple(x * s for x in a)
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def norm2(a):
-    return dot(a, a)
 
 
 def length(a):
