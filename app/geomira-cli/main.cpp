@@ -20,15 +20,5 @@ int main(int argc, char** argv) {
   render->add_option("--size", renderSize, "BREITExHÖHE, zum Beispiel 1016x779");
   render->callback([&] { status = geomira::ui::RunRenderCommand(renderFile, renderOut, renderSize); });
 #endif
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
-  return status;
+  return geomira::console::ParseAndRun(app, argc, argv, status);
 }

@@ -26,11 +26,7 @@ Outcome RunCli(std::vector<std::string> args) {
   AddExpressionCommands(app, status);
   std::ostringstream captured;
   std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::ParseError&) {
-    status = 2;
-  }
+  status = ParseAndRun(app, static_cast<int>(argv.size()), argv.data(), status);
   std::cout.rdbuf(old);
   return {status, captured.str()};
 }

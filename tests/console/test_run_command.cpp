@@ -32,11 +32,7 @@ Outcome RunCli(std::vector<std::string> args, const std::string& input = "") {
   std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
   std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
   std::streambuf* oldIn = std::cin.rdbuf(in.rdbuf());
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::ParseError&) {
-    status = 2;
-  }
+  status = ParseAndRun(app, static_cast<int>(argv.size()), argv.data(), status);
   std::cout.rdbuf(oldOut);
   std::cerr.rdbuf(oldErr);
   std::cin.rdbuf(oldIn);
