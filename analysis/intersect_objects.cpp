@@ -5,11 +5,15 @@
 
 namespace geomira {
 
-IntersectionResult IntersectObjects(const std::vector<TObject*>& operands) {
+geo::Meet IntersectObjectShapes(const std::vector<const TObject*>& operands) {
   std::vector<geo::Shape> shapes;
   shapes.reserve(operands.size());
   for (const TObject* object : operands) shapes.push_back(IntersectionShapeOf(object));
-  geo::Meet meet = geo::IntersectShapes(shapes);
+  return geo::IntersectShapes(shapes);
+}
+
+IntersectionResult IntersectObjects(const std::vector<TObject*>& operands) {
+  geo::Meet meet = IntersectObjectShapes(std::vector<const TObject*>(operands.begin(), operands.end()));
   IntersectionResult result;
   if (meet.empty()) return result;
   if (meet.operand >= 0) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/intersections.h"
 #include "model/objects.h"
 
 namespace geomira {
@@ -24,5 +25,9 @@ struct IntersectionResult {
 // constructed object's Parents). Null entries (names that no longer resolve)
 // and loci meet nothing.
 IntersectionResult IntersectObjects(const std::vector<TObject*>& operands);
+
+// The same common part as numbers only, without making a result object: for
+// recomputation, which reads the values straight from it.
+geo::Meet IntersectObjectShapes(const std::vector<const TObject*>& operands);
 
 }  // namespace geomira

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "construct/object_shapes.h"
+#include "analysis/intersect_objects.h"
 #include "construct/recompute.h"
 #include "expr/number_text.h"
 #include "model/action_list.h"
@@ -167,7 +167,7 @@ void Objekteschneiden(Workspace& ws) {
     operands.push_back(objects.back());
   }
   name += ")";
-  geo::Meet result = construct::IntersectObjectList(operands);
+  geo::Meet result = IntersectObjectShapes(operands);
   if (result.empty()) return Message(ws, kNoIntersection);
   // A plane or a sphere has no object kind that stands for an intersection:
   // nothing is created, and no parent gets a child name that names nothing.

@@ -9,7 +9,7 @@
 
 #include "construct/constructions.h"
 #include "construct/locus.h"
-#include "construct/object_shapes.h"
+#include "analysis/intersect_objects.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
 #include "model/realise.h"
@@ -184,7 +184,7 @@ bool AnyWithoutResult(const std::vector<const TObject*>& objects) {
 bool PointPairWithoutResult(Workspace& ws, const TStrecke& segment) {
   if (segment.Mark != kMarkKeptHidden || segment.CreationMode != kModeIntersection) return false;
   std::vector<const TObject*> operands = IntersectionOperands(ws, segment);
-  return AnyWithoutResult(operands) || construct::IntersectObjectList(operands).empty();
+  return AnyWithoutResult(operands) || IntersectObjectShapes(operands).empty();
 }
 
 std::optional<ObjectKind> KindOfResult(geo::Kind kind) {
@@ -272,7 +272,7 @@ TObject* Replace(Workspace& ws, TObject& old, const geo::Meet& result, PathEntry
 Outcome RecomputeIntersection(Workspace& ws, TObject& object, PathEntry& entry) {
   std::vector<const TObject*> operands = IntersectionOperands(ws, object);
   geo::Meet result;
-  if (!AnyWithoutResult(operands)) result = construct::IntersectObjectList(operands);
+  if (!AnyWithoutResult(operands)) result = IntersectObjectShapes(operands);
   if (result.empty()) {
     HideObject(object);
     return {&object};
