@@ -46,6 +46,34 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxPow = 26;
+__extension__ typedef unsigned __int128 U128;
+constexpr std::uint64_t kPow5[] = {1ULL,
+                                   5ULL,
+                                   25ULL,
+                                   125ULL,
+                                   625ULL,
+                                   3125ULL,
+                                   15625ULL,
+                                   78125ULL,
+                                   390625ULL,
+                                   1953125ULL,
+                                   9765625ULL,
+                                   48828125ULL,
+                                   244140625ULL,
+                                   1220703125ULL,
+                                   6103515625ULL,
+                                   30517578125ULL,
+                                   152587890625ULL,
+                                   762939453125ULL,
+                                   3814697265625ULL,
+                                   19073486328125ULL,
+                                   95367431640625ULL,
+                                   476837158203125ULL,
+                                   2384185791015625ULL,
+                                   11920928955078125ULL,
+                                   59604644775390625ULL,
+                                   298023223876953125ULL,
+                                   1490116119384765625ULL};
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision is the x87 80-bit format");
 constexpr long double kTwo63 = 0x1p63L;
 
@@ -56,38 +84,71 @@ long double SlowRound(long double x) {
   return v;
 }
 
-long double Scaled(long double a, int k) { return k >= 0 ? a * kPow10[k] : a / kPow10[-k]; }
+
+}  // namespace
+
+namespace {
+
+// The exact way: a = M * 2^(binary-63) with the 64-bit significand M, and
+// a * 10^k = M * 5^k * 2^(binary - 63 + k) in 128 bits, rounded half to even.
+long double ExactRound(long double x) {
+  const long double a = std::fabs(x);
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &a, sizeof bytes);
+  const int binary = (((bytes[9] & 0x7F) << 8) | bytes[8]) - 16383;
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  int k = 14 - ((binary * 1233) >> 12);  // 14 - floor(binary * log10(2)) in this range
+  if (a < 1e15L && k >= 0 && k <= kMaxPow) {
+    for (int attempt = 0; attempt < 2; ++attempt, --k) {
+      if (k < 0) break;
+      const U128 product = static_cast<U128>(significand) * kPow5[k];
+      const int shift = 63 - binary - k;
+      if (shift <= 0 || shift >= 127) break;
+      std::uint64_t m = static_cast<std::uint64_t>(product >> shift);
+      if (m >= 1000000000000000ULL) continue;  // one digit too many: k - 1
+      if (m < 100000000000000ULL) break;
+      const U128 rest = product & ((static_cast<U128>(1) << shift) - 1);
+      const U128 half = static_cast<U128>(1) << (shift - 1);
+      if (rest == 0) return x;  // x is that decimal already
+      if (rest > half || (rest == half && (m & 1))) ++m;
+      const long double v = static_cast<long double>(static_cast<std::int64_t>(m)) / kPow10[k];
+      return x < 0 ? -v : v;
+    }
+  }
+  return SlowRound(x);
+}
 
 }  // namespace
 
 long double RoundToNumberText(long double x) {
   if (x == 0) return 0.0L;  // "0": a negative zero reads back positive
   const long double a = std::fabs(x);
+  if (!(a < 1e15L && a >= 1e-12L)) return ExactRound(x);
   // Whole numbers of up to 15 digits are their own text.
-  if (a < 1e15L && (a + kTwo63) - kTwo63 == a) return x;
-  // a = m * 10^(d-14) with 10^14 <= m < 10^15; the decimal exponent d is
-  // estimated from the binary one and corrected by one where needed.
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &a, sizeof bytes);
-  const int binary = (((bytes[9] & 0x7F) << 8) | bytes[8]) - 16383;
-  const int estimate = (binary * 1233) >> 12;  // floor(binary * log10(2)) in this range
-  int k = 14 - estimate;
-  if (k < -kMaxPow || k > kMaxPow) return SlowRound(x);
-  long double s = Scaled(a, k);
-  if (s >= 1e15L) {
-    if (--k < -kMaxPow) return SlowRound(x);
-    s = Scaled(a, k);
+  if ((a + kTwo63) - kTwo63 == a) return x;
+  // Written with 15 digits, a is m * 10^-k with 10^14 <= m <= 10^15 and m
+  // the exact a * 10^k rounded half to even. The decimal exponent comes from
+  // the binary one, corrected by one where needed.
+  int binary;
+  {
+    const double d = static_cast<double>(a);
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   }
-  if (s < 1e14L || s >= 1e15L) return SlowRound(x);
-  // One rounding made s; its error is below 2^-15, so unless the digit after
-  // the fifteenth is within a thousandth of a tie, s rounds the way the exact
-  // value does. Ties and near ties write the number out.
+  int k = 14 - ((binary * 1233) >> 12);  // 14 - floor(binary * log10(2)) in this range
+  long double s = a * kPow10[k];
+  if (s >= 1e15L) s = a * kPow10[--k];
+  // One rounding made s; its error is at most 2^-15, so unless the digit
+  // after the fifteenth is that close to a tie, s rounds the way the exact
+  // value does. Ties and near ties take the exact way.
   const long double m = (s + kTwo63) - kTwo63;
   const long double rest = s - m;
-  if (rest > 0.499L || rest < -0.499L) return SlowRound(x);
-  // m and the power of ten are exact, so one division or multiplication gives
-  // the nearest extended value to the decimal, as reading the text does.
-  const long double v = k >= 0 ? m / kPow10[k] : m * kPow10[-k];
+  if (!(rest < 0.4999L && rest > -0.4999L) || s < 1e14L) return ExactRound(x);
+  // m and the power of ten are exact, so one division gives the nearest
+  // extended value to the decimal, as reading the text does.
+  const long double v = m / kPow10[k];
   return x < 0 ? -v : v;
 }
 
@@ -114,20 +175,37 @@ struct Step {
 
 struct Slot {
   char letter = 0;
-  bool cached = false;
-  std::uint32_t bits = 0;  // the single value last rounded
+  bool cached = false;          // bits hold the value of the last evaluation
+  std::uint32_t bits = 0;
+  bool valueValid = false;      // value is the single valueBits rounded to 15 digits
+  std::uint32_t valueBits = 0;
   long double value = 0;
 };
 
 enum class Kind : std::uint8_t { CheckFails, ConstantValue, ConstantError, Steps, TextRoute };
+
+// What runs: the steps that depend on a parameter, constants folded.
+enum class OpCode : std::uint8_t { Add, Sub, Mul, Div, Pow, Square, Sqrt, Sin, Cos, Fail, FailNan };
+
+struct Op {
+  OpCode code;
+  std::uint16_t a, b, result;  // registers
+};
 
 struct Program {
   Kind kind = Kind::TextRoute;
   std::string letters;  // new parameters are made in this order (scan order of the checks)
   std::string message;  // of CheckFails and ConstantError
   float constant = 0;
-  std::vector<Step> steps;
-  std::vector<Slot> slots;  // one per letter, same order
+  std::vector<Slot> slots;  // one per letter, same order; register s holds slot s
+  std::vector<Op> ops;
+  std::vector<long double> registers;  // slots, then constants, then results
+  // The same registers in double precision with a bound of their distance
+  // from the extended values above (see Estimate).
+  std::vector<double> estimate, bound;
+  std::uint16_t result = 0;
+  bool lastValid = false;  // lastResult belongs to the slots' values
+  float lastResult = 0;
   signed char slotOf[128];
 };
 
@@ -189,6 +267,9 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
+// "?0" to "?5", the reserved words' place while letters are looked at.
+std::string Placeholder(std::size_t i) { return std::string{'?', static_cast<char>('0' + i)}; }
+
 // The text as the text route substitutes it, each letter written as "(" +
 // value(slot) + ")". Every letter that is left after the reserved words is a
 // parameter by the time the text route substitutes.
@@ -196,20 +277,22 @@ template <typename Value>
 std::string Substituted(const std::string& text, const Program& p, Value value, std::size_t* occurrences) {
   std::string s = text;
   for (std::size_t i = 0; i < ReservedWords.size(); ++i)
-    s = ReplaceAllIgnoreCase(s, ReservedWords[i], "?" + std::to_string(i));
+    s = ReplaceAllIgnoreCase(s, ReservedWords[i], Placeholder(i));
   for (std::size_t i = s.size(); i-- > 1;)
-    if (IsLetter(s[i]) && IsLetter(s[i - 1])) s.insert(i, "*");
+    if (IsLetter(s[i]) && IsLetter(s[i - 1])) s.insert(i, 1, '*');
   std::string out;
   out.reserve(s.size() * 4);
   for (char c : s) {
     if (IsLetter(c)) {
-      out += "(" + value(static_cast<std::size_t>(p.slotOf[static_cast<unsigned char>(c)])) + ")";
+      out += '(';
+      out += value(static_cast<std::size_t>(p.slotOf[static_cast<unsigned char>(c)]));
+      out += ')';
       ++*occurrences;
     } else {
       out += c;
     }
   }
-  for (std::size_t i = 0; i < ReservedWords.size(); ++i) out = ReplaceAll(out, "?" + std::to_string(i), ReservedWords[i]);
+  for (std::size_t i = 0; i < ReservedWords.size(); ++i) out = ReplaceAll(out, Placeholder(i), ReservedWords[i]);
   return out;
 }
 
@@ -252,7 +335,7 @@ bool RoundedLiteral(const std::string& text, long double* value) {
 }
 
 bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& markers, std::size_t occurrences,
-                Program& p) {
+                std::vector<Step>& steps) {
   std::size_t markerSteps = 0;
   for (std::size_t i = 0; i < triads.size(); ++i) {
     const TTriad& t = triads[i];
@@ -270,7 +353,7 @@ bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& marke
       }
     }
     if (isMarker) {
-      p.steps.push_back(step);
+      steps.push_back(step);
       continue;
     }
     if (op == "sqrt" || op == "sin" || op == "cos") {
@@ -278,12 +361,12 @@ bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& marke
       if (t.Kind2 == "number") {
         long double x = 0;
         if (!ReadLiteral(t.Operand2, &x)) {
-          p.steps.push_back(Failing(false));
+          steps.push_back(Failing(false));
           continue;
         }
         long double r = ApplyFunction(fn, x);
         bool nan = false;
-        p.steps.push_back(ApplyNumberFailure(r, nan) ? Failing(nan) : ConstantStep(RoundToNumberText(r)));
+        steps.push_back(ApplyNumberFailure(r, nan) ? Failing(nan) : ConstantStep(RoundToNumberText(r)));
         continue;
       }
       if (t.Kind2 != "triad") return false;
@@ -291,7 +374,7 @@ bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& marke
       step.op = fn;
       step.a.step = StepIndex(t.Operand2, i);
       if (step.a.step < 0) return false;
-      p.steps.push_back(step);
+      steps.push_back(step);
       continue;
     }
     const bool n1 = t.Kind1 == "number", n2 = t.Kind2 == "number";
@@ -301,12 +384,12 @@ bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& marke
     if (n1 && n2) {
       long double x = 0, y = 0;
       if (!ReadLiteral(t.Operand1, &x) || !ReadLiteral(t.Operand2, &y)) {
-        p.steps.push_back(Failing(false));
+        steps.push_back(Failing(false));
         continue;
       }
       long double r = ApplyOperator(o, x, y);
       bool nan = false;
-      p.steps.push_back(ApplyNumberFailure(r, nan) ? Failing(nan) : ConstantStep(RoundToNumberText(r)));
+      steps.push_back(ApplyNumberFailure(r, nan) ? Failing(nan) : ConstantStep(RoundToNumberText(r)));
       continue;
     }
     step.code = Code::Binary;
@@ -315,26 +398,113 @@ bool BuildSteps(const TTriadArray& triads, const std::vector<std::string>& marke
       step.a.step = StepIndex(t.Operand1, i);
       if (step.a.step < 0) return false;
     } else if (!RoundedLiteral(t.Operand1, &step.a.value)) {
-      p.steps.push_back(Failing(false));
+      steps.push_back(Failing(false));
       continue;
     }
     if (s2) {
       step.b.step = StepIndex(t.Operand2, i);
       if (step.b.step < 0) return false;
     } else if (!RoundedLiteral(t.Operand2, &step.b.value)) {
-      p.steps.push_back(Failing(false));
+      steps.push_back(Failing(false));
       continue;
     }
-    p.steps.push_back(step);
+    steps.push_back(step);
   }
   // Every parameter must be found exactly where its value stands, and no
   // number of the text may pass for a place holder.
-  return markerSteps == occurrences && !p.steps.empty();
+  return markerSteps == occurrences && !steps.empty();
+}
+
+void Finish(Program& p);
+
+// Folds the steps without a parameter and keeps the others as operations on
+// registers. Nothing after a step that always fails can run.
+bool Lower(const std::vector<Step>& steps, Program& p) {
+  constexpr std::size_t kMaxRegisters = 60000;
+  p.registers.assign(p.slots.size(), 0.0L);
+  std::vector<int> reg(steps.size(), -1);
+  std::vector<bool> known(steps.size(), false);
+  auto constant = [&](long double v) {
+    p.registers.push_back(v);
+    return static_cast<int>(p.registers.size() - 1);
+  };
+  auto fail = [&](bool nan) { p.ops.push_back({nan ? OpCode::FailNan : OpCode::Fail, 0, 0, 0}); };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (p.registers.size() > kMaxRegisters) return false;
+    const Step& st = steps[i];
+    switch (st.code) {
+      case Code::Param:
+        reg[i] = st.slot;
+        continue;
+      case Code::Constant:
+        reg[i] = constant(st.value);
+        known[i] = true;
+        continue;
+      case Code::Fail:
+        fail(st.nan);
+        p.result = 0;
+        Finish(p);
+        return true;
+      case Code::Binary:
+      case Code::Function:
+        break;
+    }
+    const bool function = st.code == Code::Function;
+    const bool knownA = st.a.step < 0 || known[static_cast<std::size_t>(st.a.step)];
+    const bool knownB = function || st.b.step < 0 || known[static_cast<std::size_t>(st.b.step)];
+    const int ra = st.a.step >= 0 ? reg[static_cast<std::size_t>(st.a.step)] : constant(st.a.value);
+    const int rb = function ? 0 : st.b.step >= 0 ? reg[static_cast<std::size_t>(st.b.step)] : constant(st.b.value);
+    if (knownA && knownB) {
+      const long double x = p.registers[static_cast<std::size_t>(ra)];
+      const long double r = function ? ApplyFunction(st.op, x) : ApplyOperator(st.op, x, p.registers[static_cast<std::size_t>(rb)]);
+      bool nan = false;
+      if (ApplyNumberFailure(r, nan)) {
+        fail(nan);
+        p.result = 0;
+        Finish(p);
+        return true;
+      }
+      reg[i] = constant(RoundToNumberText(r));
+      known[i] = true;
+      continue;
+    }
+    OpCode code;
+    switch (st.op) {
+      case '+': code = OpCode::Add; break;
+      case '-': code = OpCode::Sub; break;
+      case '*': code = OpCode::Mul; break;
+      case '/': code = OpCode::Div; break;
+      case 'q': code = OpCode::Sqrt; break;
+      case 's': code = OpCode::Sin; break;
+      case 'c': code = OpCode::Cos; break;
+      default: code = OpCode::Pow; break;
+    }
+    // powl squares by one multiplication (a test holds it to that).
+    if (code == OpCode::Pow && knownB && p.registers[static_cast<std::size_t>(rb)] == 2) code = OpCode::Square;
+    const int out = constant(0);
+    p.ops.push_back({code, static_cast<std::uint16_t>(ra), static_cast<std::uint16_t>(rb), static_cast<std::uint16_t>(out)});
+    reg[i] = out;
+  }
+  p.result = static_cast<std::uint16_t>(reg.back());
+  Finish(p);
+  return true;
+}
+
+// The double registers, from the extended ones.
+void Finish(Program& p) {
+  p.estimate.resize(p.registers.size());
+  p.bound.resize(p.registers.size());
+  for (std::size_t i = 0; i < p.registers.size(); ++i) {
+    const double d = static_cast<double>(p.registers[i]);
+    p.estimate[i] = d;
+    p.bound[i] = static_cast<long double>(d) == p.registers[i] ? 0.0 : std::fabs(d) * 1.2e-16;
+  }
 }
 
 void TextRoute(Program& p, TextRouteReason reason) {
   p.kind = Kind::TextRoute;
-  p.steps.clear();
+  p.ops.clear();
+  p.registers.clear();
   ++stats.textRouteTexts[static_cast<std::size_t>(reason)];
 }
 
@@ -374,7 +544,7 @@ Program Compile(const std::string& text) {
     return p;
   }
 
-  for (char c : p.letters) p.slots.push_back(Slot{c, false, 0, 0});
+  for (char c : p.letters) p.slots.push_back(Slot{c, false, 0, false, 0, 0});
   std::vector<std::string> markers;
   for (std::size_t s = 0; s < p.letters.size(); ++s) markers.push_back(Marker(s));
   std::size_t occurrences = 0, longOccurrences = 0;
@@ -410,7 +580,8 @@ Program Compile(const std::string& text) {
     TextRoute(p, TextRouteReason::Limits);
     return p;
   }
-  if (!BuildSteps(triads, markers, occurrences, p)) {
+  std::vector<Step> steps;
+  if (!BuildSteps(triads, markers, occurrences, steps)) {
     // A step that is not a number, or a number that looks like a place holder.
     bool collision = false;
     for (const TTriad& t : triads)
@@ -420,6 +591,10 @@ Program Compile(const std::string& text) {
     for (const TTriad& t : triads)
       for (const std::string& m : markers) found += t.Operand2 == m ? 1 : 0;
     TextRoute(p, collision || found != occurrences ? TextRouteReason::Marker : TextRouteReason::Symbolic);
+    return p;
+  }
+  if (!Lower(steps, p)) {
+    TextRoute(p, TextRouteReason::Limits);
     return p;
   }
   p.kind = Kind::Steps;
@@ -451,55 +626,164 @@ Program& Lookup(const std::string& text) {
   return cache.programs.emplace(text, Compile(text)).first->second;
 }
 
+// The fast way, most of the time: the program run in double precision,
+// without rounding to 15 digits, with a bound for each register of its
+// distance from the value the exact way (and the text route) would have.
+// Rounding to 15 digits moves a value by at most 5e-15 of it, an operation
+// in double by 1.2e-16, in extended precision by 5.5e-20; the bounds add
+// these to the propagated bounds of the operands, generously. When every
+// value the bounds allow rounds to the same single, that single is the
+// text route's result. Otherwise (near the middle between two singles, a
+// divisor or root argument that might be zero, powers other than squares,
+// values near the ends of the range) the exact way decides.
+constexpr double kStepError = 6e-15;   // 15 digits, extended and double operations
+constexpr double kSlack = 1 + 1e-13;   // the bounds' own rounding
+constexpr double kPiDegrees = 3.14159265358979323846 / 180;
+
+bool Estimate(Program& p, float* result) {
+  double* v = p.estimate.data();
+  double* e = p.bound.data();
+  for (const Op& op : p.ops) {
+    const double x = v[op.a], ex = e[op.a];
+    double r, er;
+    switch (op.code) {
+      case OpCode::Add:
+        r = x + v[op.b];
+        er = ex + e[op.b];
+        break;
+      case OpCode::Sub:
+        r = x - v[op.b];
+        er = ex + e[op.b];
+        break;
+      case OpCode::Mul: {
+        const double y = v[op.b], ey = e[op.b];
+        r = x * y;
+        er = std::fabs(x) * ey + std::fabs(y) * ex + ex * ey;
+        break;
+      }
+      case OpCode::Div: {
+        const double y = v[op.b], ey = e[op.b];
+        const double margin = (std::fabs(y) - ey * kSlack) / kSlack;
+        if (!(margin > 0)) return false;  // the divisor might be zero
+        r = x / y;
+        er = (std::fabs(x) * ey + std::fabs(y) * ex) / (std::fabs(y) * margin);
+        break;
+      }
+      case OpCode::Square:
+        r = x * x;
+        er = 2 * std::fabs(x) * ex + ex * ex;
+        break;
+      case OpCode::Sqrt: {
+        if (x == 0 && ex == 0) {
+          r = 0;
+          er = 0;
+          break;
+        }
+        const double low = (x - ex * kSlack) / kSlack;
+        if (!(low > 0)) return false;
+        r = std::sqrt(x);
+        er = ex / (std::sqrt(low) + r);
+        break;
+      }
+      case OpCode::Sin:
+      case OpCode::Cos: {
+        // Both functions change by at most the change of their argument;
+        // the arguments differ by the bound and by pi and the divisions.
+        const double argument = x * kPiDegrees;
+        r = op.code == OpCode::Sin ? std::sin(argument) : std::cos(argument);
+        er = ex * kPiDegrees + std::fabs(argument) * 1e-15 + std::fabs(r) * 2.3e-16;
+        break;
+      }
+      default:
+        return false;  // other powers, and steps that fail, go the exact way
+    }
+    er *= kSlack;
+    er += (std::fabs(r) + er) * kStepError;
+    const double size = std::fabs(r);
+    if (!(size < 1e300) || !(er < 1e300) || (r != 0 && size < 1e-150)) return false;
+    v[op.result] = r;
+    e[op.result] = er;
+  }
+  const double r = v[p.result];
+  const double er = e[p.result] * kSlack + std::fabs(r) * 2.3e-16;
+  const float low = static_cast<float>(r - er), high = static_cast<float>(r + er);
+  std::uint32_t lowBits, highBits;
+  std::memcpy(&lowBits, &low, sizeof lowBits);
+  std::memcpy(&highBits, &high, sizeof highBits);
+  if (lowBits != highBits) return false;
+  *result = low;
+  return true;
+}
+
 float Run(Program& p, const TVarsArray& table, const int* index) {
-  // Each value as the text route writes and reads it; most evaluations see
-  // the value of the last one.
+  long double* r = p.registers.data();
+  // A program keeps its last values and result: the value is a function of
+  // the values alone.
+  bool changed = !p.lastValid;
   for (std::size_t s = 0; s < p.slots.size(); ++s) {
     Slot& slot = p.slots[s];
     const float v = table[static_cast<std::size_t>(index[s])].Value;
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    if (!slot.cached || slot.bits != bits) {
-      slot.value = RoundToNumberText(static_cast<long double>(v));
+    if (slot.bits != bits || !slot.cached) {
       slot.bits = bits;
-      slot.cached = true;
+      slot.cached = false;
+      changed = true;
     }
   }
-  constexpr std::size_t kLocal = 64;
-  long double local[kLocal];
-  std::vector<long double> heap;
-  long double* values = local;
-  if (p.steps.size() > kLocal) {
-    heap.resize(p.steps.size());
-    values = heap.data();
+  if (!changed) return p.lastResult;
+  p.lastValid = false;
+  for (std::size_t s = 0; s < p.slots.size(); ++s) {
+    const double v = table[static_cast<std::size_t>(index[s])].Value;
+    p.estimate[s] = v;
+    p.bound[s] = std::fabs(v) * 5.1e-15;  // the value written with 15 digits
+  }
+  float quick = 0;
+  if (Estimate(p, &quick)) {
+    ++stats.estimated;
+    p.lastResult = quick;
+    p.lastValid = true;
+    for (Slot& slot : p.slots) slot.cached = true;
+    return quick;
+  }
+  // Each value as the text route writes and reads it.
+  for (std::size_t s = 0; s < p.slots.size(); ++s) {
+    Slot& slot = p.slots[s];
+    if (!slot.valueValid || slot.valueBits != slot.bits) {
+      float v;
+      std::memcpy(&v, &slot.bits, sizeof v);
+      slot.value = RoundToNumberText(static_cast<long double>(v));
+      slot.valueBits = slot.bits;
+      slot.valueValid = true;
+    }
+    r[s] = slot.value;
   }
   try {
-    for (std::size_t i = 0; i < p.steps.size(); ++i) {
-      const Step& st = p.steps[i];
-      switch (st.code) {
-        case Code::Param:
-          values[i] = p.slots[static_cast<std::size_t>(st.slot)].value;
-          break;
-        case Code::Constant:
-          values[i] = st.value;
-          break;
-        case Code::Fail:
-          throw StepFailure{st.nan};
-        case Code::Binary: {
-          const long double x = st.a.step >= 0 ? values[st.a.step] : st.a.value;
-          const long double y = st.b.step >= 0 ? values[st.b.step] : st.b.value;
-          values[i] = Rounded(ApplyOperator(st.op, x, y));
-          break;
-        }
-        case Code::Function:
-          values[i] = Rounded(ApplyFunction(st.op, values[st.a.step]));
-          break;
+    for (const Op& op : p.ops) {
+      const long double x = r[op.a];
+      long double v = 0;
+      switch (op.code) {
+        case OpCode::Add: v = x + r[op.b]; break;
+        case OpCode::Sub: v = x - r[op.b]; break;
+        case OpCode::Mul: v = x * r[op.b]; break;
+        case OpCode::Div: v = x / r[op.b]; break;
+        case OpCode::Pow: v = std::pow(x, r[op.b]); break;
+        case OpCode::Square: v = x * x; break;
+        case OpCode::Sqrt: v = std::sqrt(x); break;
+        case OpCode::Sin: v = std::sin(x / 180 * Pi); break;
+        case OpCode::Cos: v = std::cos(x / 180 * Pi); break;
+        case OpCode::Fail: throw StepFailure{false};
+        case OpCode::FailNan: throw StepFailure{true};
       }
+      r[op.result] = Rounded(v);
     }
   } catch (const StepFailure& failure) {
     ReadNumber(failure.nan ? "NAN" : "INF");  // throws the text route's error
   }
-  return static_cast<float>(values[p.steps.size() - 1]);
+  p.lastResult = static_cast<float>(r[p.result]);
+  p.lastValid = true;
+  for (Slot& slot : p.slots) slot.cached = true;
+  return p.lastResult;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct CompiledExpressionStats {
   std::uint64_t compiled = 0;                // texts compiled
   std::uint64_t evaluations = 0;             // evaluations through the cache
   std::uint64_t textRouteEvaluations = 0;    // of those, done by substitution and simplification
+  std::uint64_t estimated = 0;               // programs run in double precision with error bounds
   std::uint64_t slowRoundings = 0;           // roundings to 15 digits that wrote the number out
   std::array<std::uint64_t, static_cast<std::size_t>(TextRouteReason::Count)> textRouteTexts{};
 };

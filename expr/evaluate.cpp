@@ -117,6 +117,19 @@ float EvaluateExpression(const std::string& text, TVarsArray& table) {
   return EvaluateCompiled(text, table);
 }
 
+std::string DefinitionText(const std::string& text, const TVarsArray& table) {
+  std::string simplified = SimplifyExpression(text);
+  if ((simplified != "INF" && simplified != "NAN") || simplified == text) return simplified;
+  TVarsArray scratch = table;
+  scratch.frontend = nullptr;
+  try {
+    EvaluateExpression(text, scratch);
+  } catch (const GeomiraError&) {
+    return simplified;  // no value either: the text of the failure, as before
+  }
+  return text;
+}
+
 Vector3 EvaluateTriple(const std::string& x, const std::string& y, const std::string& z, TVarsArray& table) {
   Vector3 v;
   v.x = EvaluateExpression(x, table);

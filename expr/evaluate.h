@@ -18,6 +18,13 @@ float EvaluateExpression(const std::string& text, TVarsArray& table);
 // reduced by SimplifyExpression and read back. Same results and errors.
 float EvaluateExpressionText(const std::string& text, TVarsArray& table);
 
+// The text an object keeps as its definition: the simplified text; but where
+// the simplifier gives up ("INF" or "NAN": its work limits, or a rule such as
+// a letter to a broken power) on a text that evaluates with the table, the
+// text itself, so the definition survives the next parameter change and save.
+// Evaluates on a copy of the table: nothing is created, nobody is told.
+std::string DefinitionText(const std::string& text, const TVarsArray& table);
+
 // Evaluates x, y, z in this order.
 Vector3 EvaluateTriple(const std::string& x, const std::string& y, const std::string& z,
                        TVarsArray& table);

@@ -97,6 +97,19 @@ TEST(RoundToNumberText, IsNumberTextReadBack) {
   EXPECT_FALSE(std::signbit(RoundToNumberText(-0.0L)));
 }
 
+// The program squares by one multiplication where the simplifier calls pow.
+TEST(RoundToNumberText, PowerTwoIsOneMultiplication) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<long double> mantissa(-10.0L, 10.0L);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  for (int i = 0; i < 200000; ++i) {
+    long double x = mantissa(random) * std::pow(10.0L, exponent(random));
+    if (i % 3 == 0) x = RoundToNumberText(mantissa(random));
+    long double square = x * x;
+    EXPECT_EQ(std::pow(x, 2.0L), square) << NumberText(x);
+  }
+}
+
 // Texts of the tests of both routes, the edge cases of the grammar, and texts
 // whose steps are not numbers, against values that are whole, decimal,
 // negative, tiny, huge and zero.
