@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "console/console.h"
 
 namespace geomira::console {
@@ -40,8 +42,9 @@ json Object(const json& workspace, const std::string& name) {
 class DefinitionTexts : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One directory per process: test runs of other builds may share /tmp.
     dir = std::filesystem::temp_directory_path() /
-          ("geomira_definitions_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+          ("geomira_definitions_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
@@ -93,7 +96,7 @@ TEST_F(DefinitionTexts, EachCreationKeepsTheTextThatEvaluates) {
   auto ws = RunAndCollect({"point P a^0,5 2*a+1 (a+b+c+d)^3", "set a 2", "json"});
   ASSERT_EQ(ws.size(), 1u);
   json coords = Object(ws[0], "P")["values"]["Coords"];
-  EXPECT_EQ(coords[0], 1.41421353816986083984375);  // the single nearest to sqrt(2)
+  EXPECT_EQ(coords[0], 1.4142135);  // the shortest text of the single nearest to sqrt(2)
   EXPECT_EQ(coords[1], 5);
   EXPECT_EQ(coords[2], 125);
 
