@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "base/errors.h"
@@ -204,6 +204,7 @@ struct Program {
   // from the extended values above (see Estimate).
   std::vector<double> estimate, bound;
   std::uint16_t result = 0;
+  bool estimable = true;   // the constants fit double precision
   bool lastValid = false;  // lastResult belongs to the slots' values
   float lastResult = 0;
   signed char slotOf[128];
@@ -495,9 +496,13 @@ void Finish(Program& p) {
   p.estimate.resize(p.registers.size());
   p.bound.resize(p.registers.size());
   for (std::size_t i = 0; i < p.registers.size(); ++i) {
-    const double d = static_cast<double>(p.registers[i]);
+    const long double c = p.registers[i];
+    const double d = static_cast<double>(c);
     p.estimate[i] = d;
-    p.bound[i] = static_cast<long double>(d) == p.registers[i] ? 0.0 : std::fabs(d) * 1.2e-16;
+    p.bound[i] = static_cast<long double>(d) == c ? 0.0 : std::fabs(d) * 1.2e-16;
+    // Beyond double's range of full precision the bound would not hold.
+    const long double size = std::fabs(c);
+    if (c != 0 && (size < 1e-150L || size > 1e300L)) p.estimable = false;
   }
 }
 
@@ -604,8 +609,17 @@ Program Compile(const std::string& text) {
 // ---------------------------------------------------------------------------
 // The cache.
 
+// Texts to programs: open addressing over a power of two, so a look-up is a
+// short hash and one comparison of the text.
+struct Entry {
+  std::uint64_t hash = 0;
+  std::string text;
+  std::unique_ptr<Program> program;
+};
+
 struct Cache {
-  std::unordered_map<std::string, Program> programs;
+  std::vector<Entry> entries;
+  std::size_t count = 0;
   int depth = 0;  // evaluations under way; the frontend may evaluate while told of a parameter
 };
 thread_local Cache cache;
@@ -619,11 +633,60 @@ class DepthGuard {
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+// Eight bytes at a time; coordinate texts are short.
+std::uint64_t Hash(const std::string& text) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+  const char* data = text.data();
+  std::size_t n = text.size();
+  while (n > 0) {
+    std::uint64_t chunk = 0;
+    const std::size_t take = n < 8 ? n : 8;
+    std::memcpy(&chunk, data, take);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+    data += take;
+    n -= take;
+  }
+  return h;
+}
+
+void Grow(std::size_t size) {
+  std::vector<Entry> old = std::move(cache.entries);
+  cache.entries = std::vector<Entry>(size);
+  const std::size_t mask = size - 1;
+  for (Entry& e : old) {
+    if (!e.program) continue;
+    std::size_t i = e.hash & mask;
+    while (cache.entries[i].program) i = (i + 1) & mask;
+    cache.entries[i] = std::move(e);
+  }
+}
+
 Program& Lookup(const std::string& text) {
-  auto it = cache.programs.find(text);
-  if (it != cache.programs.end()) return it->second;
-  if (cache.depth == 1 && cache.programs.size() >= kMaxPrograms) cache.programs.clear();
-  return cache.programs.emplace(text, Compile(text)).first->second;
+  const std::uint64_t h = Hash(text);
+  if (!cache.entries.empty()) {
+    const std::size_t mask = cache.entries.size() - 1;
+    for (std::size_t i = h & mask; cache.entries[i].program; i = (i + 1) & mask) {
+      const Entry& e = cache.entries[i];
+      if (e.hash == h && e.text == text) return *e.program;
+    }
+  }
+  if (cache.depth == 1 && cache.count >= kMaxPrograms) {
+    cache.entries.clear();
+    cache.count = 0;
+  }
+  if (cache.entries.empty()) {
+    Grow(64);
+  } else if (2 * (cache.count + 1) > cache.entries.size()) {
+    Grow(2 * cache.entries.size());
+  }
+  auto program = std::make_unique<Program>(Compile(text));
+  const std::size_t mask = cache.entries.size() - 1;
+  std::size_t i = h & mask;
+  while (cache.entries[i].program) i = (i + 1) & mask;
+  cache.entries[i] = Entry{h, text, std::move(program)};
+  ++cache.count;
+  return *cache.entries[i].program;
 }
 
 // The fast way, most of the time: the program run in double precision,
@@ -641,6 +704,7 @@ constexpr double kSlack = 1 + 1e-13;   // the bounds' own rounding
 constexpr double kPiDegrees = 3.14159265358979323846 / 180;
 
 bool Estimate(Program& p, float* result) {
+  if (!p.estimable) return false;
   double* v = p.estimate.data();
   double* e = p.bound.data();
   for (const Op& op : p.ops) {
@@ -715,7 +779,8 @@ bool Estimate(Program& p, float* result) {
   return true;
 }
 
-float Run(Program& p, const TVarsArray& table, const int* index) {
+// False when a value is not finite: the text route writes "INF" or "NAN".
+bool Run(Program& p, const TVarsArray& table, const int* index, float* out) {
   long double* r = p.registers.data();
   // A program keeps its last values and result: the value is a function of
   // the values alone.
@@ -726,25 +791,27 @@ float Run(Program& p, const TVarsArray& table, const int* index) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     if (slot.bits != bits || !slot.cached) {
+      if (!std::isfinite(v)) return false;
       slot.bits = bits;
       slot.cached = false;
       changed = true;
     }
-  }
-  if (!changed) return p.lastResult;
-  p.lastValid = false;
-  for (std::size_t s = 0; s < p.slots.size(); ++s) {
-    const double v = table[static_cast<std::size_t>(index[s])].Value;
     p.estimate[s] = v;
-    p.bound[s] = std::fabs(v) * 5.1e-15;  // the value written with 15 digits
+    p.bound[s] = std::fabs(static_cast<double>(v)) * 5.1e-15;  // the value written with 15 digits
   }
+  if (!changed) {
+    *out = p.lastResult;
+    return true;
+  }
+  p.lastValid = false;
   float quick = 0;
   if (Estimate(p, &quick)) {
     ++stats.estimated;
     p.lastResult = quick;
     p.lastValid = true;
     for (Slot& slot : p.slots) slot.cached = true;
-    return quick;
+    *out = quick;
+    return true;
   }
   // Each value as the text route writes and reads it.
   for (std::size_t s = 0; s < p.slots.size(); ++s) {
@@ -783,7 +850,8 @@ float Run(Program& p, const TVarsArray& table, const int* index) {
   p.lastResult = static_cast<float>(r[p.result]);
   p.lastValid = true;
   for (Slot& slot : p.slots) slot.cached = true;
-  return p.lastResult;
+  *out = p.lastResult;
+  return true;
 }
 
 }  // namespace
@@ -791,7 +859,10 @@ float Run(Program& p, const TVarsArray& table, const int* index) {
 const CompiledExpressionStats& CompiledStats() { return stats; }
 
 void ResetCompiledExpressions() {
-  if (cache.depth == 0) cache.programs.clear();
+  if (cache.depth == 0) {
+    cache.entries.clear();
+    cache.count = 0;
+  }
   stats = CompiledExpressionStats{};
 }
 
@@ -805,8 +876,8 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
   constexpr int kMaxSlots = 64;
   int index[kMaxSlots];
   const std::size_t slots = p.letters.size();
-  for (std::size_t s = 0; s < slots; ++s) index[s] = -1;
-  bool missing = false;
+  std::size_t found = 0;
+  std::uint64_t seen = 0;  // bit s: index[s] is set
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string& name = table[i].Name;
     if (name.size() != 1) {
@@ -820,14 +891,17 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
       return EvaluateExpressionText(text, table);
     }
     const int s = p.slotOf[static_cast<unsigned char>(c)];
-    if (s >= 0 && index[s] < 0) index[s] = static_cast<int>(i);
+    if (s >= 0 && !(seen >> s & 1)) {
+      seen |= std::uint64_t{1} << s;
+      index[s] = static_cast<int>(i);
+      ++found;
+    }
   }
-  for (std::size_t s = 0; s < slots; ++s) missing = missing || index[s] < 0;
-  if (missing) {
+  if (found < slots) {
     // New parameters in the order the checks meet them, each told to the frontend.
     for (char c : p.letters) EnsureVariable(std::string(1, c), table);
     for (std::size_t s = 0; s < slots; ++s)
-      if (index[s] < 0) index[s] = FindVariable(std::string(1, p.letters[s]), table);
+      if (!(seen >> s & 1)) index[s] = FindVariable(std::string(1, p.letters[s]), table);
   }
   switch (p.kind) {
     case Kind::CheckFails:
@@ -842,13 +916,10 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
     case Kind::Steps:
       break;
   }
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (!std::isfinite(table[static_cast<std::size_t>(index[s])].Value)) {
-      ++stats.textRouteEvaluations;
-      return EvaluateExpressionText(text, table);
-    }
-  }
-  return Run(p, table, index);
+  float value = 0;
+  if (Run(p, table, index, &value)) return value;
+  ++stats.textRouteEvaluations;
+  return EvaluateExpressionText(text, table);
 }
 
 }  // namespace geomira

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "base/errors.h"
 #include "expr/compiled.h"
@@ -111,9 +112,12 @@ float EvaluateExpressionText(const std::string& text, TVarsArray& table) {
 }
 
 float EvaluateExpression(const std::string& text, TVarsArray& table) {
-  if (text == "NAN") return std::numeric_limits<float>::quiet_NaN();
-  if (text == "INF") return std::numeric_limits<float>::infinity();
-  if (text == "-INF") return -std::numeric_limits<float>::infinity();
+  if (text.size() == 3 || text.size() == 4) {
+    const std::string_view t = text;
+    if (t == "NAN") return std::numeric_limits<float>::quiet_NaN();
+    if (t == "INF") return std::numeric_limits<float>::infinity();
+    if (t == "-INF") return -std::numeric_limits<float>::infinity();
+  }
   return EvaluateCompiled(text, table);
 }
 

@@ -126,6 +126,9 @@ const char* const kTexts[] = {
     "0,1+0,2*a", "a+0,1", "a*0,3", "a/3", "1/a", "a*a*a*a*a*a*a*a", "123456789012345678*a", "a*1E-30",
     "a*1E4000", "0*1E5000+a", "1E5000-1E5000+a", "8,7654321100000", "(8,7654321100000)+a",
     "(8,7654321100000)*a", "a+8,7654321100001", "Z+z", "xyz", "XYZ-xyz", "sqrt(a)^2", "sin(a)^2+cos(a)^2",
+    // constants beyond double's range: a tiny negative sum is a negative zero single
+    "b+0,1*-1E20^-45+0", "a*1E-200*1E-200", "a-1E-400", "a+1E400/1E399", "1E-300*a*1E-300",
+    "sin(a)+sin(180)", "cos(90)*a", "sqrt(a*a)-a", "(a+b)/(a-b)", "a/(b-b+0)", "a^3", "a^-2",
 };
 
 TEST(CompiledExpressions, SameAsTextRoute) {
