@@ -314,6 +314,9 @@ constexpr float kTorusRingThresholds[] = {12, 40, 150};
 constexpr int kTorusSides[] = {4, 8, 16};
 constexpr float kTorusSideThresholds[] = {2.5f, 8};
 
+// Radius in pixels below which lines and circles are drawn thicker.
+constexpr float kMinimumTubePixels = 1.0f;
+
 constexpr int kFirstSphere = 0, kFirstCylinder = 4, kPlaneMesh = 7, kFirstTorus = 8;
 constexpr int kMeshCount = kFirstTorus + 4 * 3;
 constexpr int kBucketCount = kMeshCount * 2;  // by mesh and face culling
@@ -430,6 +433,12 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
         shape = {std::abs(node.cone.bottomRadius), 0, node.cone.height, 0};
       }
       const float pixels = std::max(shape.x, shape.y) * unitScale * f.PixelScale(f.Depth(origin));
+      // A line never gets thinner than about two pixels, or it flickers and
+      // vanishes on a projector.
+      if (kind == NodeKind::Cylinder && pixels > 0 && pixels < kMinimumTubePixels) {
+        shape.x *= kMinimumTubePixels / pixels;
+        shape.y *= kMinimumTubePixels / pixels;
+      }
       meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape);
       break;
     }
@@ -439,8 +448,11 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
     case NodeKind::Torus: {
       const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
       const int rings = Level(std::abs(node.torus.majorRadius) * scale, kTorusRingThresholds);
-      const int sides = Level(std::abs(node.torus.minorRadius) * scale, kTorusSideThresholds);
-      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, node.torus.minorRadius, 0, 0});
+      const float tube = std::abs(node.torus.minorRadius) * scale;
+      const int sides = Level(tube, kTorusSideThresholds);
+      const float minor = tube > 0 && tube < kMinimumTubePixels ? node.torus.minorRadius * kMinimumTubePixels / tube
+                                                                 : node.torus.minorRadius;
+      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0});
       break;
     }
     case NodeKind::Polyline: {
