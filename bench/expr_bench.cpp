@@ -1,7 +1,8 @@
 // Cost of the expression engine on typical coordinate texts: the simplifier,
 // EvaluateExpression (compiled once per text), the text route it replaces,
 // and the same expressions compiled once by muparser. The "Moving" variants
-// change the parameter on every call, as a slider does.
+// change the parameters on every call, as a slider does; without it a
+// compiled text answers from its last values.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -71,6 +72,7 @@ void BM_EvaluateExpressionMoving(benchmark::State& state) {
   for (auto _ : state) {
     a += 0.001f;
     table[0].Value = a;
+    table[1].Value = a + 0.5f;
     benchmark::DoNotOptimize(geomira::EvaluateExpression(text, table));
   }
 }
@@ -85,6 +87,7 @@ void BM_MuparserMoving(benchmark::State& state) {
   parser.SetExpr(c.muparser);
   for (auto _ : state) {
     a += 0.001;
+    b = a + 0.5;
     benchmark::DoNotOptimize(parser.Eval());
   }
 }
