@@ -27,6 +27,7 @@
 #include "ui/command_panel.h"
 #include "ui/coordinate_system_panel.h"
 #include "ui/dialogs/creation_dialog.h"
+#include "ui/frame_scheduler.h"
 #include "ui/gradient.h"
 #include "ui/info_screen.h"
 #include "ui/multi_button.h"
@@ -35,6 +36,7 @@
 #include "ui/picture_file.h"
 #include "ui/qt_frontend.h"
 #include "ui/scale_panel.h"
+#include "ui/vector_export.h"
 #include "ui/view_3d.h"
 
 namespace geomira::ui {
@@ -115,7 +117,6 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   frontend_->onProperties = [this](const std::vector<std::string>& lines) { objectPanel_->ShowProperties(lines); };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
-  frontend_->onSceneChanged = [this] { view_->update(); };
 
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -142,18 +143,26 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   view_->setMultisampling(settings_.AntiAliasing);
 
   frameTimer_.setInterval(1);
-  connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    // One clock step per drawn frame: the next waits until the last is on
-    // the screen, and a hidden view stops the clock.
-    if (!view_->isVisible()) {
-      frameClock_.restart();  // time spent hidden does not count
-      return;
-    }
-    if (view_->framePending()) return;
-    AdvanceFrame(frameClock_.restart() / 1000.0);
-  });
+  // The clock runs while something changes or moves and sleeps otherwise.
+  scheduler_ = new FrameScheduler(frameTimer_, *view_, this);
+  scheduler_->advance = [this](double dt) { AdvanceFrame(dt); };
+  scheduler_->moving = [this] {
+    const Inertia& i = fixed_.dummyCube->inertia;
+    const bool keys = arrowKeys_[0] || arrowKeys_[1] || arrowKeys_[2] || arrowKeys_[3];
+    return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
+  };
+  scheduler_->viewState = [this] {
+    const Camera& c = ws_->scene.camera;
+    const Vector3 t = c.TargetPosition(), d = fixed_.dummyCube->GetDirection(), u = fixed_.dummyCube->GetUp();
+    return std::vector<float>{c.position.x, c.position.y, c.position.z, c.up.x, c.up.y, c.up.z, c.sceneScale,
+                              float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
+  };
+  frontend_->onSceneChanged = [this] {
+    view_->update();
+    scheduler_->Wake();
+  };
   frameClock_.start();
-  frameTimer_.start();
+  scheduler_->Wake();
 }
 
 MainWindow::~MainWindow() { frameTimer_.stop(); }
@@ -194,8 +203,12 @@ void MainWindow::ConnectCommands() {
   connect(objectPanel_, &ObjectPanel::documentChanged, this, [this] {
     commands_->UpdateEditActions(ws_->actions);
     view_->update();
+    if (scheduler_) scheduler_->Wake();
   });
-  connect(objectPanel_, &ObjectPanel::highlightChanged, view_, qOverload<>(&QWidget::update));
+  connect(objectPanel_, &ObjectPanel::highlightChanged, this, [this] {
+    view_->update();
+    if (scheduler_) scheduler_->Wake();
+  });
   connect(objectPanel_, &ObjectPanel::creationDialogRequested, this, &MainWindow::OpenCreationDialog);
   connect(objectPanel_, &ObjectPanel::editDialogRequested, this, &MainWindow::OpenEditDialog);
   connect(c, &CommandPanel::creationDialogRequested, this, &MainWindow::OpenCreationDialog);
@@ -235,6 +248,7 @@ void MainWindow::DocumentChanged() {
   objectPanel_->HighlightSelection();
   commands_->UpdateEditActions(ws_->actions);
   view_->update();
+  if (scheduler_) scheduler_->Wake();
 }
 
 void MainWindow::RunCommand(void (*command)(Workspace&)) { objectPanel_->RunCommand(command); }
@@ -513,13 +527,15 @@ void MainWindow::AdvanceFrame(double dt) {
 
 void MainWindow::SaveViewPicture() {
   const QString name = QFileDialog::getSaveFileName(this, "Ansicht als Bild speichern", QString(),
-                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png)");
+                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png);;SVG-Grafik (*.svg);;PDF-Dokument (*.pdf)");
   if (name.isEmpty()) return;
   if (!SaveViewPictureTo(name))
     QMessageBox::critical(this, "Geomira", QString::fromUtf8("Die Datei %1 kann nicht geschrieben werden.").arg(name));
 }
 
 bool MainWindow::SaveViewPictureTo(const QString& fileName) {
+  if (IsVectorPictureName(fileName))
+    return WriteVectorPicture(ws_->scene, view_->size(), view_->background(), fileName);
   const QImage image = view_->Snapshot();
   if (image.isNull()) return false;
   return WritePicture(image, fileName);

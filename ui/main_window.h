@@ -34,6 +34,7 @@ namespace geomira::ui {
 
 class CameraPanel;
 class CreationDialog;
+class FrameScheduler;
 class CollapsibleSection;
 class CommandPanel;
 class CoordinateSystemPanel;
@@ -164,6 +165,7 @@ class MainWindow : public QMainWindow {
   std::vector<CreationDialog*> creationDialogs_;
   TInfoScreen* info_ = nullptr;
 
+  FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;
   QElapsedTimer frameClock_;
   bool arrowKeys_[4] = {};  // left, right, up, down
