@@ -17,10 +17,12 @@ void RegisterDocumentCommands(Console& console);
 // intersect, join-segment, join-line, plane-3p, plane-pl, normal, traces,
 // endpoints, distance, angle, set, locus (geometry_commands.cpp)
 void RegisterGeometryCommands(Console& console);
-// undo, redo, undo-all, redo-all, history, play, save-script, and load
+// undo, redo, undo-all, redo-all, history, play, pause, stop, wait, save-script, and load
 // extended to construction scripts (history_commands.cpp; after the
 // document commands, whose scene loading it keeps)
 void RegisterHistoryCommands(Console& console);
+// param, slide, variables, settings, settings-file (window_commands.cpp)
+void RegisterWindowCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
 

@@ -35,7 +35,7 @@ void RegisterDocumentCommands(Console& console) {
   // the save dialog is cancelled, and a note goes to the error stream.
   console.Register("new", 0, 1, "new [DATEI]", [](Console& c, const Arguments& args) {
     std::string file = args.empty() ? c.sceneFile : args[0];
-    SceneCommandHooks hooks;
+    SceneCommandHooks hooks = c.SceneHooks();
     hooks.save = [&c, &file]() {
       if (file.empty()) {
         c.err() << "new: Keine Datei zum Speichern bekannt (new DATEI); die Szene wird ohne Speichern geleert.\n";
