@@ -21,6 +21,8 @@ void RegisterGeometryCommands(Console& console);
 // extended to construction scripts (history_commands.cpp; after the
 // document commands, whose scene loading it keeps)
 void RegisterHistoryCommands(Console& console);
+// edit, edit-view, menu, menu-run (authoring_commands.cpp)
+void RegisterAuthoringCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
 
