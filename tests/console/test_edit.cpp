@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "construct/edit.h"
+#include "expr/evaluate.h"
 #include "model/action_list.h"
 #include "model/document.h"
 
@@ -51,6 +52,8 @@ Lines RecordValues(const std::string& record) {
 }
 
 const char* kRed = "1,000000000;0,000000000;0,000000000;1,000000000";
+// Planes, circles and spheres are drawn with alpha 0,8.
+const char* kRedTranslucent = "1,000000000;0,000000000;0,000000000;0,800000012";
 
 // ---- applying unchanged: old and new blocks ----
 
@@ -60,6 +63,7 @@ struct UnchangedCase {
   Lines shown;        // the fields the dialog shows
   Lines oldBlock;     // the record's old definition
   Lines newBlock;     // the record's new definition
+  const char* colour = kRed;  // the colour text, old and new alike
 };
 void PrintTo(const UnchangedCase& c, std::ostream* os) { *os << c.label; }
 
@@ -87,15 +91,15 @@ TEST_P(UnchangedApply, RecordsTheShownTextsAsTheNewState) {
   Lines values = RecordValues(record);
   Lines expected = c.oldBlock;
   expected.insert(expected.end(), c.newBlock.begin(), c.newBlock.end());
-  expected.push_back(kRed);
-  expected.push_back(kRed);
+  expected.push_back(c.colour);
+  expected.push_back(c.colour);
   EXPECT_EQ(values, expected) << record;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnchangedApply,
     ::testing::Values(
-        UnchangedCase{"point", {"point X 1/2 a 2*a"}, {"1/2", "a", "2a"}, {"1/2", "a", "2a"}, {"1/2", "a", "2a"}},
+        UnchangedCase{"point", {"point X 1/2 a 2*a"}, {"0,5", "a", "2a"}, {"0,5", "a", "2a"}, {"0,5", "a", "2a"}},
         UnchangedCase{"segment",
                       {"segment X 0 0 0 1 2 3"},
                       {"0", "0", "0", "1", "2", "3"},
@@ -108,14 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {"1", "1", "1", "0", "2", "0"}},
         // A plane keeps its constant as typed; the dialog shows it simplified.
         UnchangedCase{"plane", {"plane X 2*1 1 2 -3-3"}, {"2", "1", "2", "-6"}, {"2", "1", "2", "-3-3"},
-                      {"2", "1", "2", "-6"}},
+                      {"2", "1", "2", "-6"}, kRedTranslucent},
         UnchangedCase{"circle",
                       {"circle X 0 0 1 0 0 2 1+1"},
                       {"0", "0", "1", "0", "0", "2", "2"},
                       {"0", "0", "1", "0", "0", "2", "1+1"},
-                      {"0", "0", "1", "0", "0", "2", "2"}},
+                      {"0", "0", "1", "0", "0", "2", "2"},
+                      kRedTranslucent},
         UnchangedCase{"sphere", {"sphere X 1 2 3 4/2"}, {"1", "2", "3", "2"}, {"1", "2", "3", "2"},
-                      {"1", "2", "3", "2"}}),
+                      {"1", "2", "3", "2"}, kRedTranslucent}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- colour rules ----
@@ -254,7 +259,7 @@ TEST(Edit, PlaneStoresTypedNormalAndSimplifiedFootPoint) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->Normale, (Texts3{"2", "1", "2"}));
   EXPECT_EQ(e->Konstante, "-6");
-  EXPECT_EQ(e->Aufpunkt, (Texts3{"4/3", "2/3", "4/3"}));
+  EXPECT_EQ(e->Aufpunkt, (Texts3{"1,33333333333333", "0,666666666666667", "1,33333333333333"}));
   EXPECT_NEAR(e->PlanePoint.x, 4.0f / 3, 1e-5f);
   EXPECT_NEAR(e->PlanePoint.y, 2.0f / 3, 1e-5f);
   EXPECT_NEAR(e->PlanePoint.z, 4.0f / 3, 1e-5f);
