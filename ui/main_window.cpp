@@ -33,6 +33,7 @@
 #include "construct/constructions.h"
 #include "construct/deletion.h"
 #include "construct/tree_commands.h"
+#include "construct/view_click.h"
 #include "history/execute.h"
 #include "io/scene_file.h"
 #include "io/script_file.h"
@@ -49,6 +50,7 @@
 #include "ui/tree_model.h"
 #include "ui/vector_export.h"
 #include "ui/view_3d.h"
+#include "ui/view_pick.h"
 
 namespace geomira::ui {
 
@@ -272,6 +274,15 @@ void MainWindow::BuildMenu() {
     connect(add(viewMenu_, axisItems[i], QString("ActLookX%1").arg(i + 1), true), &QAction::triggered, this,
             [this, i] { navigator_->LookAlong(i); });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { viewMenu_->popup(p); });
+  // A click on an object in the view selects its tree node.
+  connect(view_, &View3D::clicked, this, [this](const QPointF& pos, bool ctrl) {
+    const qreal ratio = view_->devicePixelRatioF();
+    const int w = int(view_->width() * ratio), h = int(view_->height() * ratio);
+    const Camera& camera = ws_->scene.camera;
+    ViewClick(*ws_, PickTreeNode(*ws_, PixelRay(camera, w, h, pos), PixelTolerance(camera, w, h, pos, 4 * ratio)), ctrl);
+    SyncTree();
+    HighlightSelection();
+  });
 }
 
 namespace {
