@@ -44,6 +44,8 @@ class ConsoleFrontend : public Frontend {
   std::deque<Answer> answers;
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
 };
 
@@ -91,10 +93,15 @@ class Console {
   // The scene file last loaded or saved: where `new` saves when told Yes.
   std::string sceneFile;
 
+  // Run after every line (the crash journal keeps up with the document).
+  std::function<void(Console&)> afterCommand;
+
   // Helpers for handlers; each throws CommandError with a German reason.
   static int ReadInt(const std::string& text, const std::string& what);
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
   std::ostream& err_;
   ConsoleFrontend frontend_;

@@ -460,21 +460,83 @@ TActions InvertAction(const TActions& action) {
   return inverse;
 }
 
+namespace {
+
+// What a record is about, for messages: "Create Punkt P1", "ChangeName A".
+std::string RecordTitle(const std::string& entry) {
+  TActions a;
+  try {
+    a = ParseAction(entry);
+  } catch (const GeomiraError&) {
+    return "";
+  }
+  std::string title = a.ActionKind;
+  if (!a.ObjectKind.empty()) title += " " + a.ObjectKind;
+  const std::string& name = a.ActionKind == kChangeName ? a.Value(1) : a.SubjectName;
+  if (!name.empty()) title += " " + name;
+  return title.size() > 60 ? title.substr(0, 60) + "…" : title;
+}
+
+// Puts the list back to `cursor` after a step failed half-way (a macro whose
+// later record fails): the records already run are run back. A failure on
+// the way back is left alone; the first error is the one to report.
+void Rewind(Workspace& ws, int cursor) {
+  TActionsList& list = ws.actions;
+  for (int guard = 0; guard < 2 * list.Count() + 2 && list.Cursor != cursor; ++guard) {
+    const int before = list.Cursor;
+    try {
+      if (list.Cursor < cursor)
+        RedoAction(ws);
+      else
+        UndoAction(ws);
+    } catch (const GeomiraError&) {
+      list.Cursor = before < cursor ? before + 1 : before - 1;
+    }
+    if (list.Cursor == before) break;
+  }
+  list.Cursor = std::clamp(cursor, 0, list.Count());
+}
+
+}  // namespace
+
 void UndoAction(Workspace& ws) {
   TActionsList& list = ws.actions;
   // A recomputation may have recorded behind the cursor's back; never step
   // from beyond the end.
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == 0) return;
+  const int start = list.Cursor;
   --list.Cursor;
-  ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
+  ++list.Changes;
+  try {
+    ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
+  } catch (const MacroError&) {
+    Rewind(ws, start);
+    throw;
+  } catch (const GeomiraError& error) {
+    // A record that cannot be undone stays applied, so that redo and a
+    // later undo still meet the document it belongs to.
+    const std::string title = RecordTitle(list.At(start - 1));
+    Rewind(ws, start);
+    throw GeomiraError("Der Schritt \xE2\x80\x9E" + title +
+                       "\xE2\x80\x9C kann nicht rückgängig gemacht werden: " + error.what());
+  }
 }
 
 void RedoAction(Workspace& ws) {
   TActionsList& list = ws.actions;
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == list.Count()) return;
-  ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+  const int start = list.Cursor;
+  // Counted before it runs: a failing record may have changed the document half-way.
+  ++list.Changes;
+  try {
+    ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+  } catch (const GeomiraError&) {
+    // A macro whose later record fails is run back to its start.
+    if (list.Cursor != start) Rewind(ws, start);
+    throw;
+  }
   // The record's recomputation may have recorded a point pair, which drops
   // the redo tail (this record included): stay within the list.
   list.Cursor = std::min(list.Cursor + 1, list.Count());

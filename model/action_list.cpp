@@ -87,6 +87,10 @@ const std::string& TActionsList::At(int index) const {
 void TActionsList::Clear() {
   Strings.clear();
   Cursor = 0;
+  ++Changes;
+  const std::uint64_t generation = Start.generation;
+  Start = {};
+  Start.generation = generation + 1;
 }
 
 std::string TActionsList::Text() const {
@@ -104,6 +108,7 @@ void AddAction(TActionsList& list, const std::string& text) {
   ++cursor;
   list.Strings.erase(list.Strings.begin() + cursor, list.Strings.end());
   list.Cursor = cursor;
+  ++list.Changes;
 }
 
 TActions ParseAction(const std::string& text) {

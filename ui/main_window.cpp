@@ -146,20 +146,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
-  if (!options_.startFile.empty()) {
-    // What was read before an error stays; the program starts with it.
-    bool loaded = false;
-    try {
-      if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
-        LoadScene(*ws_, options_.startFile);
-      } else {
-        LoadScript(*ws_, options_.startFile);
-      }
-      loaded = true;
-    } catch (const std::exception&) {
-    }
-    if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
-  }
+  // What was read before an error stays; the program starts with it.
+  if (!options_.startFile.empty()) LoadCommandLineFile(*ws_, options_.startFile);
   // The zoom follows the window's width at creation.
   ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);

@@ -534,6 +534,8 @@ std::vector<float> ParameterValues(const Workspace& ws) {
 TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   namespace fs = std::filesystem;
   const std::string file = (fs::temp_directory_path() / "geomira_history_property.gms").string();
+  const std::string startFile[2] = {(fs::temp_directory_path() / "geomira_history_start.gmd").string(),
+                                    (fs::temp_directory_path() / "geomira_history_start.gms").string()};
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
@@ -542,9 +544,23 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     AddWindowCommands(console);
     Workspace& ws = console.ws();
     User user(console, seed);
-    const auto start = Snapshot(ws);
+    // A third of the sequences start from an empty document, a third from a
+    // scene file and a third from a script, each made by another user. A
+    // loaded script is part of the history, so undo-all goes back to empty.
+    const int startKind = static_cast<int>(seed % 3);
+    auto start = Snapshot(ws);
+    if (startKind != 0) {
+      std::ostringstream authorOut, authorErr;
+      Console maker(authorOut, authorErr);
+      AddWindowCommands(maker);
+      User author(maker, seed + 100000);
+      for (int i = 0; i < 6; ++i) author.Act();
+      author.Type((startKind == 1 ? "save " : "save-script ") + startFile[startKind - 1]);
+      user.Type("load " + startFile[startKind - 1]);
+      if (startKind == 1) start = Snapshot(ws);
+    }
     const int length = 4 + static_cast<int>(seed % 17);
-    bool shared = false;
+    bool shared = NamesShared(ws);
     for (int i = 0; i < length && !shared; ++i) {
       user.Act();
       shared = NamesShared(ws);
@@ -587,13 +603,15 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     } catch (const GeomiraError& error) {
       FAIL() << error.what();
     }
-    EXPECT_EQ(other.ws().actions.Strings, ws.actions.Strings);
+    // After a scene was opened, the script begins with its objects.
+    EXPECT_EQ(other.ws().actions.Strings, ScriptFileLines(ws));
     ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
     EXPECT_EQ(ParameterValues(other.ws()), params);
     // No step of the history showed an error.
     EXPECT_EQ(out.str().find("Fehler in Zeile"), std::string::npos);
   }
   fs::remove(file);
+  for (const std::string& f : startFile) fs::remove(f);
   EXPECT_EQ(checked, kSequences);
   EXPECT_LT(setAside, kSequences / 10);
   EXPECT_GT(recorded, kSequences * 3);
