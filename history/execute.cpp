@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "construct/deletion.h"
@@ -56,6 +57,44 @@ Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::
     texts[static_cast<std::size_t>(i)] = SimplifyExpression("-(" + n[i] + ")*(" + d + ")/((" + n1 + ")^2+(" + n2 +
                                                             ")^2+(" + n3 + ")^2" + ")");
   return texts;
+}
+
+// The creation dialogs and the scene loader write a plane's constant as
+// "-((p1)*(n1)+(p2)*(n2)+(p3)*(n3))" from the point the user gave. Reading
+// the point back gives the replayed plane the same point texts as the one
+// recorded, instead of the foot point. The point is taken only when it lies
+// on the plane (a typed constant may look alike by chance).
+std::optional<Texts3> PointOfConstant(const std::string& d, Vector3 n, float dValue, TVarsArray& vars) {
+  if (d.size() < 4 || d.compare(0, 2, "-(") != 0 || d.back() != ')') return std::nullopt;
+  const std::string body = d.substr(2, d.size() - 3);
+  // Splits "(x)*(y)+(x)*(y)+(x)*(y)" at the top level.
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  for (int term = 0; term < 3; ++term) {
+    for (int factor = 0; factor < 2; ++factor) {
+      if (at >= body.size() || body[at] != '(') return std::nullopt;
+      int depth = 0;
+      std::size_t start = at;
+      for (; at < body.size(); ++at) {
+        if (body[at] == '(') ++depth;
+        if (body[at] == ')' && --depth == 0) break;
+      }
+      if (at >= body.size()) return std::nullopt;
+      pieces.push_back(body.substr(start + 1, at - start - 1));
+      ++at;
+      if (factor == 0 && (at >= body.size() || body[at++] != '*')) return std::nullopt;
+    }
+    if (term < 2 && (at >= body.size() || body[at++] != '+')) return std::nullopt;
+  }
+  if (at != body.size()) return std::nullopt;
+  try {
+    Vector3 p = EvaluateTriple(pieces[0], pieces[2], pieces[4], vars);
+    const float scale = std::max({1.0f, std::fabs(dValue), Length(n) * Length(p)});
+    if (!(std::fabs(Dot(n, p) + dValue) <= 1e-5f * scale)) return std::nullopt;
+  } catch (const GeomiraError&) {
+    return std::nullopt;
+  }
+  return Texts3{SimplifyExpression(pieces[0]), SimplifyExpression(pieces[2]), SimplifyExpression(pieces[4])};
 }
 
 // The plane's point -(d/|n|²)·n in math order.
@@ -185,7 +224,10 @@ void CreationBlock(Workspace& ws, const TActions& a) {
       TEbene& plane = NewPlane(ws, n.x, n.y, n.z, d);
       Christen(ws, plane, a.SubjectName);
       plane.Normale = Texts(a, 1);
-      plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4));
+      if (std::optional<Texts3> point = PointOfConstant(a.Value(4), n, d, vars))
+        plane.Aufpunkt = *point;
+      else
+        plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4));
       plane.Konstante = a.Value(4);
       ApplyColour(plane, colour);
       plane.CreationMode = a.Value(6);
@@ -364,7 +406,10 @@ void ChangeBlock(Workspace& ws, const TActions& a) {
       Vector4 colour = ParseVector4Text(a.Value(10), vars);
       SetEbene(ws, plane, MathToScene(PlanePoint(n, d)), MathToScene(n));
       plane.Normale = Texts(a, 5);
-      plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8));
+      if (std::optional<Texts3> point = PointOfConstant(a.Value(8), n, d, vars))
+        plane.Aufpunkt = *point;
+      else
+        plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8));
       plane.Konstante = a.Value(8);
       ApplyColour(plane, colour);
       break;

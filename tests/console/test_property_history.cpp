@@ -559,6 +559,7 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
       user.Type("load " + startFile[startKind - 1]);
       if (startKind == 1) start = Snapshot(ws);
     }
+    const TVarsArray startParams = startKind == 1 ? ws.vars : TVarsArray{};
     const int length = 4 + static_cast<int>(seed % 17);
     bool shared = NamesShared(ws);
     for (int i = 0; i < length && !shared; ++i) {
@@ -573,6 +574,7 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     recorded += ws.actions.Count();
     const auto end = Snapshot(ws);
     const auto params = ParameterValues(ws);
+    const TVarsArray endParams = startKind == 1 ? ws.vars : TVarsArray{};
     std::string trace = "session:\n";
     for (const std::string& line : user.session) trace += "  " + line + "\n";
     trace += "records:\n" + ws.actions.Text();
@@ -581,7 +583,12 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
 
     user.Type("undo-all");
     ASSERT_EQ(ws.actions.Cursor, 0);
+    // Undo does not take parameter values back: a loaded scene's objects
+    // follow them, so they are set to the loaded values for the comparison
+    // and back to the final ones before the redo.
+    for (const TVariable& v : startParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
     ASSERT_EQ(Differences(start, Snapshot(ws), {}, ws.vars), "") << "after undo-all";
+    for (const TVariable& v : endParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
     user.Type("redo-all");
     ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
     ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";

@@ -95,7 +95,7 @@ def main():
                    stdout=subprocess.DEVNULL)
 
     figures = {"runs": 0, "last": 0, "one_more": 0, "start": 0, "mismatch": 0, "no_journal": 0,
-               "temporary_files": 0, "left_journals": 0}
+               "temporary_files": 0, "left_journals": 0, "finished_before_kill": 0}
     per_session = max(1, args.runs // args.sessions)
     run = 0
     for s in range(args.sessions):
@@ -123,9 +123,14 @@ def main():
             with open(out_path, "w") as out:
                 p = subprocess.Popen([args.cli, "run", "--journal", "--discard-journal", "--seed", str(s), "-f",
                                       script], env=env, stdout=out, stderr=subprocess.DEVNULL)
-                time.sleep(rnd.uniform(0.05, duration * 0.9))
-                os.kill(p.pid, signal.SIGKILL)
+                time.sleep(rnd.uniform(0.05, duration * 0.7))
+                finished = p.poll() is not None
+                if not finished:
+                    os.kill(p.pid, signal.SIGKILL)
                 p.wait()
+            if finished:
+                figures["finished_before_kill"] += 1
+                continue
             with open(out_path) as f:
                 printed = [l for l in f.read().splitlines() if l.startswith("{")]
             k = len(printed) - 1  # refs[k] was the last document printed

@@ -182,8 +182,10 @@ TEST_F(CarefulFiles, EveryCutOfAScriptRunsWhatIsCompleteOrSaysSo) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (lines[i] != records[i]) ++silentlyShort;
   }
-  // A rename cut inside its new name cannot be told from a shorter name.
-  EXPECT_LE(silentlyShort, 1);
+  // Two cuts cannot be told from whole records: a rename cut inside its new
+  // name (a shorter name), and a creation cut just before its parent list
+  // (an object without parents ends the same way).
+  EXPECT_LE(silentlyShort, 2);
 }
 
 TEST_F(CarefulFiles, ScriptLinesThatNoRecordCouldBeAreRefusedWithTheirLine) {
