@@ -273,8 +273,14 @@ std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
       lines = JournalLines(it->path());
     } catch (const GeomiraError&) {
     }
+    if (!IsJournal(lines)) {
+      // Made by a program killed before it had written the first change:
+      // nothing to offer, nothing to keep.
+      ::unlink(it->path().c_str());
+      ::close(fd);
+      continue;
+    }
     ::close(fd);
-    if (!IsJournal(lines)) continue;
     LeftJournal left;
     left.file = it->path();
     left.time = st.st_mtime;

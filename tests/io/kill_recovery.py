@@ -148,8 +148,10 @@ def main():
                 figures["last"] += 1
             elif k + 1 < len(refs) and restored == refs[k + 1]:
                 figures["one_more"] += 1
-            elif not asked and not refs[k]["objects"] and not refs[k]["history"]["records"]:
-                figures["start"] += 1  # killed before the first change: nothing to restore
+            elif not asked and not refs[k]["history"]["records"]:
+                # Killed before the first change since the start (empty or
+                # the scene just loaded, which its file holds): no journal.
+                figures["start"] += 1
             else:
                 figures["mismatch"] += 1
                 with open(os.path.join(work, f"mismatch{run}.json"), "w") as f:
@@ -157,10 +159,9 @@ def main():
                                "restored": restored, "restart": restart.stdout}, f, indent=1, ensure_ascii=False)
             temps = temporary_files(work)
             figures["temporary_files"] += len(temps)
-            if os.path.isdir(state):
-                left = [f for f in os.listdir(os.path.join(state, "geomira"))] if os.path.isdir(
-                    os.path.join(state, "geomira")) else []
-                figures["left_journals"] += len(left)
+            folder = os.path.join(state, "geomira")
+            if os.path.isdir(folder) and os.listdir(folder):
+                figures["left_journals"] += 1
     print(json.dumps(figures))
     print("work:", work)
     return 0 if figures["mismatch"] == 0 and figures["temporary_files"] == 0 and figures["left_journals"] == 0 else 1
