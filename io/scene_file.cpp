@@ -1,5 +1,7 @@
 #include "io/scene_file.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -536,6 +538,21 @@ bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
   ws.MarkUnmodified();
   if (ws.frontend) ws.frontend->SceneChanged();
   return false;
+}
+
+std::string MainWindowCaption(const Workspace& ws) {
+  if (ws.documentFile.empty()) return kCaption;
+  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile).filename().string();
+}
+
+bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks) {
+  if (!ws.Modified() || !ws.frontend) return true;
+  const Answer answer = ws.frontend->Ask(kCaption, kSaveBeforeQuit, true);
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::No) return true;
+  if (hooks.save) hooks.save();
+  // A cancelled save dialog or a failed save leaves the work unsaved: stay.
+  return !ws.Modified();
 }
 
 bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {

@@ -38,6 +38,7 @@
 #include "io/script_file.h"
 #include "io/startup.h"
 #include "model/realise.h"
+#include "ui/frame_scheduler.h"
 #include "ui/gradient.h"
 #include "ui/icons.h"
 #include "ui/info_screen.h"
@@ -46,6 +47,7 @@
 #include "ui/picture_file.h"
 #include "ui/qt_frontend.h"
 #include "ui/tree_model.h"
+#include "ui/vector_export.h"
 #include "ui/view_3d.h"
 
 namespace geomira::ui {
@@ -140,14 +142,16 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     memo_->setPlainText(list.join('\n'));
   };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
-  frontend_->onSceneChanged = [this] { view_->update(); };
 
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
   // What was read before an error stays; the program starts with it.
-  if (!options_.startFile.empty()) LoadCommandLineFile(*ws_, options_.startFile);
+  if (!options_.startFile.empty()) {
+    LoadCommandLineFile(*ws_, options_.startFile);
+    RefreshCaption();
+  }
   // The zoom follows the window's width at creation.
   ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);
@@ -155,18 +159,26 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   view_->setMultisampling(settings_.AntiAliasing);
 
   frameTimer_.setInterval(1);
-  connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    // One clock step per drawn frame: the next waits until the last is on
-    // the screen, and a hidden view stops the clock.
-    if (!view_->isVisible()) {
-      frameClock_.restart();  // time spent hidden does not count
-      return;
-    }
-    if (view_->framePending()) return;
-    AdvanceFrame(frameClock_.restart() / 1000.0);
-  });
+  // The clock runs while something changes or moves and sleeps otherwise.
+  auto* scheduler = new FrameScheduler(frameTimer_, *view_, this);
+  scheduler->advance = [this](double dt) { AdvanceFrame(dt); };
+  scheduler->moving = [this] {
+    const Inertia& i = fixed_.dummyCube->inertia;
+    const bool keys = arrowKeys_[0] || arrowKeys_[1] || arrowKeys_[2] || arrowKeys_[3];
+    return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
+  };
+  scheduler->viewState = [this] {
+    const Camera& c = ws_->scene.camera;
+    const Vector3 t = c.TargetPosition(), d = fixed_.dummyCube->GetDirection(), u = fixed_.dummyCube->GetUp();
+    return std::vector<float>{c.position.x, c.position.y, c.position.z, c.up.x, c.up.y, c.up.z, c.sceneScale,
+                              float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
+  };
+  frontend_->onSceneChanged = [this, scheduler] {
+    view_->update();
+    scheduler->Wake();
+  };
   frameClock_.start();
-  frameTimer_.start();
+  scheduler->Wake();
 }
 
 MainWindow::~MainWindow() {
@@ -193,11 +205,8 @@ void MainWindow::BuildMenu() {
     const QString name = QFileDialog::getSaveFileName(this, "Speichern mit Konstruktionsverlauf", QDir::currentPath(),
                                                       "Geomira - Skript (*.gms)");
     if (name.isEmpty()) return;
-    try {
-      SaveScript(*ws_, name.toStdString());
-    } catch (const std::exception& e) {
-      ws_->Message(MessageKind::Error, "Geomira", e.what());
-    }
+    SaveScriptCommand(*ws_, name.toStdString());
+    RefreshCaption();
   });
   connect(add(file, "Ansicht als Bild speichern", "ActSavePicture", true), &QAction::triggered, this,
           &MainWindow::SaveViewPicture);
@@ -259,7 +268,7 @@ namespace {
 SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
   SceneCommandHooks hooks = WithScriptLoading(ws);
   hooks.save = [window] { window->SaveScene(); };
-  hooks.resetCaption = [window] { window->setWindowTitle("Geomira"); };
+  hooks.resetCaption = [window] { window->RefreshCaption(); };
   return hooks;
 }
 }  // namespace
@@ -300,6 +309,7 @@ void MainWindow::OpenScene() {
   ClearHighlightList();
   SyncTree();
   CompensateSizes(settings_.Scale);
+  RefreshCaption();
 }
 
 void MainWindow::SaveScene() {
@@ -310,6 +320,7 @@ void MainWindow::SaveScene() {
                                ? dialog.selectedFiles().first().toStdString()
                                : std::string();
   SaveSceneCommand(*ws_, name);
+  RefreshCaption();
 }
 
 TInfoScreen* MainWindow::infoScreen() {
@@ -982,6 +993,7 @@ void MainWindow::AdvanceFrame(double dt) {
   RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
   RefreshCameraFields();
   SyncTree();
+  RefreshCaption();
   const EditMenuEnabling edit = EditMenuState(ws_->actions);
   action("ActUndo")->setEnabled(edit.undo);
   action("ActRedo")->setEnabled(edit.redo);
@@ -1007,13 +1019,15 @@ void MainWindow::RefreshCameraFields() {
 
 void MainWindow::SaveViewPicture() {
   const QString name = QFileDialog::getSaveFileName(this, "Ansicht als Bild speichern", QString(),
-                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png)");
+                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png);;SVG-Grafik (*.svg);;PDF-Dokument (*.pdf)");
   if (name.isEmpty()) return;
   if (!SaveViewPictureTo(name))
     QMessageBox::critical(this, "Geomira", QString::fromUtf8("Die Datei %1 kann nicht geschrieben werden.").arg(name));
 }
 
 bool MainWindow::SaveViewPictureTo(const QString& fileName) {
+  if (IsVectorPictureName(fileName))
+    return WriteVectorPicture(ws_->scene, view_->size(), view_->background(), fileName);
   const QImage image = view_->Snapshot();
   if (image.isNull()) return false;
   return WritePicture(image, fileName);
@@ -1021,7 +1035,17 @@ bool MainWindow::SaveViewPictureTo(const QString& fileName) {
 
 // ------------------------------------------------------------- close ----
 
+void MainWindow::RefreshCaption() {
+  const QString caption = QString::fromStdString(MainWindowCaption(*ws_));
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved work: ask first; Cancel (or a save that did not happen) keeps the program open.
+  if (!ConfirmQuit(*ws_, Hooks(this, *ws_))) {
+    event->ignore();
+    return;
+  }
   if (options_.writeSettings) {
     try {
       SaveSettingsFile(settingsFile_, settings_);

@@ -36,6 +36,7 @@
 //   recomputation, which a replay runs at other moments: only free objects
 //   are edited.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -541,9 +542,12 @@ std::vector<float> ParameterValues(const Workspace& ws) {
 
 TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   namespace fs = std::filesystem;
-  const std::string file = (fs::temp_directory_path() / "geomira_history_property.gms").string();
-  const std::string startFile[2] = {(fs::temp_directory_path() / "geomira_history_start.gmd").string(),
-                                    (fs::temp_directory_path() / "geomira_history_start.gms").string()};
+  // One file per process: test runs of several checkouts share the temporary directory.
+  const std::string file =
+      (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(getpid()) + ".gms")).string();
+  const std::string startFile[2] = {
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gmd")).string(),
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gms")).string()};
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
