@@ -19,7 +19,7 @@ SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file) {
     if (target.empty()) throw GeomiraError(kNoFileToSaveMessage);
     const bool saved = IsSceneFileName(target) ? SaveSceneCommand(console.ws(), target)
                                                : SaveScriptCommand(console.ws(), target);
-    if (!saved) throw GeomiraError(kSceneKeptMessage);
+    if (!saved) throw CommandError(kSceneKeptMessage);
     console.sceneFile = target;
   };
   return hooks;

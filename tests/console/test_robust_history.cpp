@@ -55,6 +55,7 @@ Lines Names(const json& workspace) {
 // selects what it makes, as the creators do).
 json Document(json workspace) {
   workspace.erase("selection");
+  workspace.erase("modified");
   return workspace;
 }
 
