@@ -128,19 +128,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
-    // What was read before an error stays; the program starts with it.
-    bool loaded = false;
-    try {
-      if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
-        LoadScene(*ws_, options_.startFile);
-      } else {
-        LoadScript(*ws_, options_.startFile);
-      }
-      loaded = true;
-    } catch (const std::exception&) {
-    }
-    if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
+    LoadCommandLineFile(*ws_, options_.startFile);
     RefreshCaption();
   }
   // The zoom follows the window's width at creation.
