@@ -9,37 +9,14 @@
 #include "expr/evaluate.h"
 #include "model/action_list.h"
 #include "model/document.h"
+#include "tests/support/console_session.h"
 
 namespace geomira::console {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Session {
-  explicit Session(const Lines& commands) {
-    console.ws().Seed(3);
-    status = console.Run(commands);
-  }
-  Lines Messages() const {
-    Lines lines;
-    for (const std::string& line : SplitLines(out.str()))
-      if (line.rfind("message: ", 0) == 0) lines.push_back(line.substr(9));
-    return lines;
-  }
-  Workspace& ws() { return console.ws(); }
-  TObject* Find(const std::string& name) { return FindObject(name, ws().document); }
+struct Session : ConsoleSession {
+  explicit Session(const Lines& commands) : ConsoleSession(commands, 3) {}
   std::string LastRecord() { return ws().actions.Count() ? ws().actions.Strings.back() : ""; }
-
-  std::ostringstream out, err;
-  Console console{out, err};
-  int status = -1;
 };
 
 // The record's fields after the node index and name.

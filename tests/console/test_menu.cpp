@@ -7,36 +7,13 @@
 #include "console/console.h"
 #include "construct/context_menu.h"
 #include "model/document.h"
+#include "tests/support/console_session.h"
 
 namespace geomira::console {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Session {
-  explicit Session(const Lines& commands) {
-    console.ws().Seed(5);
-    status = console.Run(commands);
-  }
-  // The output of one more command line.
-  Lines Run(const std::string& line) {
-    out.str("");
-    ok = console.RunLine(line);
-    return SplitLines(out.str());
-  }
-  Workspace& ws() { return console.ws(); }
-  TObject* Find(const std::string& name) { return FindObject(name, ws().document); }
-  std::ostringstream out, err;
-  Console console{out, err};
-  int status = -1;
-  bool ok = false;
+struct Session : ConsoleSession {
+  explicit Session(const Lines& commands) : ConsoleSession(commands, 5) {}
 };
 
 const Lines kScene = {"point P1 1 2 3",        "point P2 4 5 6",          "point P3 0 0 1",

@@ -12,7 +12,7 @@
 
 #include "console/json_output.h"
 #include "io/journal.h"
-#include "tests/support/console_session.h"
+#include "tests/support/console_dialogue.h"
 
 namespace geomira {
 namespace {

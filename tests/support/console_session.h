@@ -1,54 +1,50 @@
 #pragma once
-// One console run over a list of command lines, with its output split into
-// lines, the dialogue (messages and questions) and the JSON lines.
-#include <nlohmann/json.hpp>
-
+// A console fed command lines in-process, with its output split into lines.
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "model/document.h"
 
-namespace geomira::testing {
+namespace geomira::console {
 
-class ConsoleSession {
- public:
-  using Lines = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
-  explicit ConsoleSession(std::uint32_t seed = 7) { console.ws().Seed(seed); }
-  explicit ConsoleSession(const Lines& commands, std::uint32_t seed = 7) : ConsoleSession(seed) { Run(commands); }
+inline Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
-  int Run(const Lines& commands) { return status = console.Run(commands); }
-
-  static Lines Split(const std::string& text) {
+struct ConsoleSession {
+  // The dice are seeded so random colours repeat from run to run.
+  ConsoleSession(const Lines& commands, std::uint32_t seed) {
+    console.ws().Seed(seed);
+    status = console.Run(commands);
+  }
+  // The output of one more command line.
+  Lines Run(const std::string& line) {
+    out.str("");
+    ok = console.RunLine(line);
+    return SplitLines(out.str());
+  }
+  // What the core said through its messages ("message: " lines).
+  Lines Messages() const {
     Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const std::string& line : SplitLines(out.str()))
+      if (line.rfind("message: ", 0) == 0) lines.push_back(line.substr(9));
     return lines;
   }
-  Lines Out() const { return Split(out.str()); }
-  Lines Err() const { return Split(err.str()); }
-  Lines Dialogue() const {
-    Lines lines;
-    for (const std::string& line : Out())
-      if (line.rfind("message: ", 0) == 0 || line.rfind("question: ", 0) == 0) lines.push_back(line);
-    return lines;
-  }
-  std::vector<nlohmann::json> Jsons() const {
-    std::vector<nlohmann::json> all;
-    for (const std::string& line : Out())
-      if (!line.empty() && line[0] == '{') all.push_back(nlohmann::json::parse(line));
-    return all;
-  }
-  nlohmann::json LastJson() const {
-    std::vector<nlohmann::json> all = Jsons();
-    return all.empty() ? nlohmann::json() : all.back();
-  }
+  Workspace& ws() { return console.ws(); }
+  TObject* Find(const std::string& name) { return FindObject(name, ws().document); }
 
   std::ostringstream out, err;
-  console::Console console{out, err};
+  Console console{out, err};
   int status = -1;
+  bool ok = false;
 };
 
-}  // namespace geomira::testing
+}  // namespace geomira::console

@@ -25,6 +25,7 @@
 #include "ui/info_screen.h"
 #include "ui/tree_model.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 #include "ui/multi_button.h"
 #include "ui/panels.h"
 #include "ui/view_3d.h"
@@ -33,14 +34,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 // Records the core's messages instead of showing boxes.
 struct MessageRecorder : Frontend {

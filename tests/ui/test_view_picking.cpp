@@ -12,6 +12,7 @@
 #include "model/document.h"
 #include "model/realise.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 #include "ui/renderer.h"
 #include "ui/view_3d.h"
 
@@ -19,14 +20,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 QMatrix4x4 ToQ(const Matrix4& m) {
   QMatrix4x4 q;
