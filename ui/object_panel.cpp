@@ -79,6 +79,7 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
             for (const QModelIndex& i : deselected.indexes()) ws_.tree.Deselect(treeModel_->NodeAt(i));
             for (const QModelIndex& i : selected.indexes()) ws_.tree.AddToSelection(treeModel_->NodeAt(i));
+            treeModel_->Followed();
             SelectionChangedByUser();
           });
 

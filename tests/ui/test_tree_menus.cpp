@@ -108,6 +108,8 @@ class TreeMenusTest : public QObject {
   void DoubleClick(const std::string& text) {
     const QPoint at = At(text);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // A frame comes between the two clicks; it must not lose the pressed node.
+    w->AdvanceFrame(0.02);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
   QStringList Selection() {
