@@ -4,6 +4,9 @@
 // Scene: parameter a; 300 points whose coordinates use a; 300 lines through
 // pairs of them; 150 planes through triples; 150 intersections of line i with
 // plane i; one locus of 100 steps on the first intersection point.
+//
+// Chain: X0 = (a, 0, 0); each link X(i+1) is the intersection of two lines
+// from X(i) to two free points, so every point is reached along two paths.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -107,6 +110,52 @@ void BM_CreateLocus(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
+
+struct Chain {
+  Workspace ws{nullptr, DescribeObject};
+  TPunkt* last = nullptr;
+
+  TObject* Named(TObject* object, const std::string& name) {
+    Rename(object, name, ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(object), name);
+    return object;
+  }
+
+  explicit Chain(int links) {
+    SetVariable("a", ws.vars, 0);
+    TPunkt& x0 = NewPoint(ws, 0, 0, 0);
+    x0.Position = {"a", "0", "0"};
+    TObject* x = &x0;
+    for (int i = 0; i < links; ++i) {
+      TObject* q = &NewPoint(ws, 0, 1, static_cast<float>(i + 1));
+      TObject* r = &NewPoint(ws, 0, 2, -static_cast<float>(i + 1));
+      // Short names: a constructed name holds its parents' names.
+      Select(ws, {x, q});
+      GeradeDurch2Punkte(ws);
+      TObject* g = Named(ws.tree.Selected()->Object, "g" + std::to_string(i));
+      Select(ws, {x, r});
+      GeradeDurch2Punkte(ws);
+      TObject* h = Named(ws.tree.Selected()->Object, "h" + std::to_string(i));
+      Select(ws, {g, h});
+      Objekteschneiden(ws);
+      x = Named(ws.tree.Selected()->Object, "X" + std::to_string(i + 1));
+    }
+    last = AsPoint(x);
+  }
+};
+
+void BM_ParameterChangedChain(benchmark::State& state) {
+  static Chain chain(26);
+  float value = 0;
+  for (auto _ : state) {
+    value = value == 0 ? 0.5f : 0;
+    SetVariable("a", chain.ws.vars, value);
+    ParameterChanged(chain.ws, "a");
+  }
+  if (!chain.last || chain.last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
+  state.counters["objects"] = static_cast<double>(chain.ws.document.AllObjects().size());
+}
+BENCHMARK(BM_ParameterChangedChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace geomira

@@ -1,5 +1,8 @@
 #include "model/workspace.h"
 
+#include <exception>
+#include <utility>
+
 namespace geomira {
 namespace {
 
@@ -31,6 +34,10 @@ Workspace::Workspace(Frontend* fe, Describer describe)
 
 void Workspace::Describe(const TObject& object) {
   Memo1.clear();
+  if (descriptionHolds_ > 0) {
+    heldObject_ = &object;
+    return;
+  }
   if (describer) {
     try {
       describer(object, Memo1, vars);
@@ -44,6 +51,7 @@ void Workspace::Describe(const TObject& object) {
 
 void Workspace::ClearMemo() {
   Memo1.clear();
+  if (descriptionHolds_ > 0) return;
   if (frontend) frontend->PropertiesChanged(Memo1);
 }
 
@@ -74,6 +82,7 @@ void Workspace::DestroyObject(TObject* object) {
     if (!linked) break;
     tree.DeleteNode(linked);
   }
+  if (heldObject_ == object) heldObject_ = nullptr;
   document.Destroy(object);
 }
 
@@ -84,6 +93,23 @@ void Workspace::SetScale(float newK) {
 
 void Workspace::Message(MessageKind kind, const std::string& caption, const std::string& text) {
   if (frontend) frontend->ShowMessage(kind, caption, text);
+}
+
+DescriptionHold::DescriptionHold(Workspace& ws) : ws_(ws) {
+  if (ws_.descriptionHolds_++ == 0) ws_.heldObject_ = nullptr;
+}
+
+DescriptionHold::~DescriptionHold() {
+  if (--ws_.descriptionHolds_ > 0) return;
+  const TObject* last = std::exchange(ws_.heldObject_, nullptr);
+  // Objects leave the document through DestroyObject, which forgets them;
+  // the group check guards against one removed by other means.
+  if (!last || ws_.document.Group(last->Type()).IndexOf(last) < 0) return;
+  try {
+    ws_.Describe(*last);
+  } catch (const std::exception&) {
+    // The lines written so far stay, as when a realiser describes.
+  }
 }
 
 }  // namespace geomira
