@@ -144,7 +144,7 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   locus.polyline.nodeAspect = NodeAspect::Invisible;
   locus.polyline.spline = SplineMode::Lines;
   locus.polyline.lineColor = colour;
-  locus.Name = name;
+  ws.document.SetName(locus, name);
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;
   locus.Steps = std::max(1, steps);

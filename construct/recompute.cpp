@@ -21,14 +21,6 @@ namespace {
 
 using geo::Real;
 
-// A short walk scans the groups instead: the index pays off only after a few
-// lookups.
-constexpr int kScansBeforeIndex = 8;
-
-// The FindObject order: the index keeps the first hit of a shared name.
-constexpr ObjectKind kSearchOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Plane,
-                                       ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus};
-
 Texts3 TextsOf(Vector3 v) { return {NumberText(v.x), NumberText(v.y), NumberText(v.z)}; }
 
 // ---- parents ----
@@ -234,7 +226,6 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
     SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
-      walk.NamesChanged();
       ws.tree.DeleteNode(ws.tree.NodeOf(segment));
       HideObject(*segment);
       segment->Mark = kMarkKeptHidden;
@@ -435,20 +426,8 @@ bool HasNoResult(const TObject& object) { return !object.visible && object.Mark 
 
 RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), hold_(workspace) {}
 
-TObject* RecomputeWalk::Resolve(const std::string& name) {
-  if (name.empty()) return nullptr;
-  if (!indexValid_ && ++scans_ <= kScansBeforeIndex) return FindObject(name, ws.document);
-  if (!indexValid_) {
-    index_.clear();
-    for (ObjectKind kind : kSearchOrder) {
-      SceneNode& group = ws.document.Group(kind);
-      for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
-        if (auto* object = dynamic_cast<TObject*>(&group.Child(i))) index_.emplace(object->Name, object);
-    }
-    indexValid_ = true;
-  }
-  auto hit = index_.find(name);
-  return hit == index_.end() ? nullptr : hit->second;
+TObject* RecomputeWalk::Resolve(const std::string& name) const {
+  return name.empty() ? nullptr : FindObject(name, ws.document);
 }
 
 TObject* RecomputeWalk::Current(TObject* object) const {
@@ -460,7 +439,6 @@ TObject* RecomputeWalk::Current(TObject* object) const {
 void RecomputeWalk::Replaced(TObject* old, TObject* replacement) {
   replaced_[old] = replacement;
   kindMismatch_.erase(old);
-  NamesChanged();
 }
 
 bool RecomputeWalk::IsSampling(const TObject* locus) const {

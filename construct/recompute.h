@@ -38,8 +38,9 @@ struct RecomputeStep {
 };
 
 // The state of one recomputation, passed by reference to everything it runs
-// (locus sampling included): the name index, the objects replaced on the way,
-// the loci being sampled, and the held description of the properties pane.
+// (locus sampling included): the objects replaced on the way, the loci being
+// sampled, and the held description of the properties pane. Names resolve
+// through the document's index.
 class RecomputeWalk {
  public:
   explicit RecomputeWalk(Workspace& ws);
@@ -49,9 +50,7 @@ class RecomputeWalk {
   Workspace& ws;
 
   // The object that bears the name now (FindObject's first hit).
-  TObject* Resolve(const std::string& name);
-  // An object made or renamed during the walk: the index is built anew.
-  void NamesChanged() { indexValid_ = false; }
+  TObject* Resolve(const std::string& name) const;
 
   // What stands for the object now: its replacement when an intersection
   // changed kind during the walk, else the object itself.
@@ -98,9 +97,6 @@ class RecomputeWalk {
 
  private:
   DescriptionHold hold_;
-  std::unordered_map<std::string, TObject*> index_;
-  bool indexValid_ = false;
-  int scans_ = 0;
   std::unordered_map<const TObject*, TObject*> replaced_;
   std::vector<const TObject*> sampling_;
   int samplingDepth_ = 0;

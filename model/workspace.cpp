@@ -19,10 +19,10 @@ SceneNode& BuildFixedScene(Scene& scene, SceneNode*& targetCube, SceneNode*& dum
   return *dummyCube1;
 }
 
-bool LinkedTo(const TreeNode* node, const TObject* object) {
-  for (const SceneNode* n = node->Object; n; n = n->Parent())
-    if (n == object) return true;
-  return false;
+// The object and the objects inside it (a plane's intercept markers).
+void CollectObjects(SceneNode& node, std::vector<const TObject*>& out) {
+  if (auto* object = dynamic_cast<const TObject*>(&node)) out.push_back(object);
+  for (int i = 0; i < node.ChildCount(); ++i) CollectObjects(node.Child(i), out);
 }
 
 }  // namespace
@@ -72,16 +72,13 @@ void Workspace::Seed(std::uint32_t seed) { rngState_ = seed; }
 
 void Workspace::DestroyObject(TObject* object) {
   if (!object) return;
-  for (;;) {
-    TreeNode* linked = nullptr;
-    for (TreeNode* node : tree.AllNodes())
-      if (LinkedTo(node, object)) {
-        linked = node;
-        break;
-      }
-    if (!linked) break;
-    tree.DeleteNode(linked);
-  }
+  std::vector<const TObject*> inside;
+  CollectObjects(*object, inside);
+  for (const TObject* o : inside)
+    for (TreeNode* node = tree.NodeOf(o), *last = nullptr; node && node != last; node = tree.NodeOf(o)) {
+      tree.DeleteNode(node);
+      last = node;
+    }
   if (heldObject_ == object) heldObject_ = nullptr;
   document.Destroy(object);
 }
