@@ -813,8 +813,16 @@ def main():
     parser.add_argument("--count", type=int, default=2000)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    for _ in range(args.count):
-        print(json.dumps(case(rng)))
+    written = 0
+    while written < args.count:
+        try:
+            line = json.dumps(case(rng))
+        except sympy.core.facts.InconsistentAssumptions:
+            # Some SymPy releases trip over their own assumption system on
+            # irrational radii; such a draw says nothing about us, so take the next.
+            continue
+        print(line)
+        written += 1
     return 0
 
 

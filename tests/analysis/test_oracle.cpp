@@ -152,8 +152,10 @@ TEST(SympyOracle, RandomConfigurations) {
   std::string seed = seedText ? seedText : "20261214";
   std::string out =
       std::string(GEOMIRA_BINARY_DIR) + "/geometry_oracle_" + seed + "_" + std::to_string(getpid()) + ".jsonl";
-  // Any python3 with SymPy: the one on the path, else the system's.
-  std::string command = "{ python3 -c 'import sympy' 2>/dev/null && py=python3 || py=/usr/bin/python3; \"$py\" " +
+  // The system's python3 with its packaged SymPy (what the build installs), so the
+  // expected results do not depend on whichever SymPy another python3 carries;
+  // any python3 with SymPy otherwise.
+  std::string command = "{ /usr/bin/python3 -c 'import sympy' 2>/dev/null && py=/usr/bin/python3 || py=python3; \"$py\" " +
                         std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " + seed +
                         " --count " + std::to_string(kCount) + "; } > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << "the oracle needs python3 with sympy: " << command;
