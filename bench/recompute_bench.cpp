@@ -1,6 +1,10 @@
 // Recomputation of a large scene that hangs on one parameter: what a slider
 // drag costs per step, and what drawing a locus costs.
 //
+//   recompute_bench                       Google Benchmark timings
+//   recompute_bench --once scene|locus    one slider step / one locus, for callgrind
+//   recompute_bench --once chain LINKS    one slider step on a chain of LINKS
+//
 // Scene: parameter a; 300 points whose coordinates use a; 300 lines through
 // pairs of them; 150 planes through triples; 150 intersections of line i with
 // plane i; one locus of 100 steps on the first intersection point.
@@ -10,6 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,19 +153,47 @@ struct Chain {
 };
 
 void BM_ParameterChangedChain(benchmark::State& state) {
-  static Chain chain(26);
+  static std::map<int, std::unique_ptr<Chain>> chains;
+  auto& chain = chains[static_cast<int>(state.range(0))];
+  if (!chain) chain = std::make_unique<Chain>(static_cast<int>(state.range(0)));
   float value = 0;
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;
-    SetVariable("a", chain.ws.vars, value);
-    ParameterChanged(chain.ws, "a");
+    SetVariable("a", chain->ws.vars, value);
+    ParameterChanged(chain->ws, "a");
   }
-  if (!chain.last || chain.last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
-  state.counters["objects"] = static_cast<double>(chain.ws.document.AllObjects().size());
+  if (!chain->last || chain->last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
+  state.counters["objects"] = static_cast<double>(chain->ws.document.AllObjects().size());
 }
-BENCHMARK(BM_ParameterChangedChain)->Unit(benchmark::kMillisecond);
+// Links: 26 as measured against the walk that followed every path (47 s at
+// 26 links), 100 to show the growth.
+BENCHMARK(BM_ParameterChangedChain)->Arg(26)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace geomira
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace geomira;
+  if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
+    const std::string what = argv[2];
+    if (what == "scene") {
+      auto& scene = TheScene();
+      SetVariable("a", scene.ws.vars, 0.5f);
+      ParameterChanged(scene.ws, "a");
+    } else if (what == "locus") {
+      auto& scene = TheScene();
+      CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
+    } else if (what == "chain" && argc > 3) {
+      Chain chain(std::atoi(argv[3]));
+      SetVariable("a", chain.ws.vars, 0.5f);
+      ParameterChanged(chain.ws, "a");
+      return chain.last && chain.last->Coords.x == 0.5f ? 0 : 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
