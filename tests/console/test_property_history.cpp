@@ -44,6 +44,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "construct/constructions.h"
 #include "construct/deletion.h"
 #include "construct/locus.h"
@@ -533,7 +535,9 @@ std::vector<float> ParameterValues(const Workspace& ws) {
 
 TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   namespace fs = std::filesystem;
-  const std::string file = (fs::temp_directory_path() / "geomira_history_property.gms").string();
+  // One file per process: test runs of other builds on this machine run at the same time.
+  const std::string file =
+      (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(::getpid()) + ".gms")).string();
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
