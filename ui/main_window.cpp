@@ -38,6 +38,7 @@
 #include "io/script_file.h"
 #include "io/startup.h"
 #include "model/realise.h"
+#include "ui/frame_scheduler.h"
 #include "ui/gradient.h"
 #include "ui/icons.h"
 #include "ui/info_screen.h"
@@ -46,6 +47,7 @@
 #include "ui/picture_file.h"
 #include "ui/qt_frontend.h"
 #include "ui/tree_model.h"
+#include "ui/vector_export.h"
 #include "ui/view_3d.h"
 
 namespace geomira::ui {
@@ -140,7 +142,6 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     memo_->setPlainText(list.join('\n'));
   };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
-  frontend_->onSceneChanged = [this] { view_->update(); };
 
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -167,18 +168,26 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   view_->setMultisampling(settings_.AntiAliasing);
 
   frameTimer_.setInterval(1);
-  connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    // One clock step per drawn frame: the next waits until the last is on
-    // the screen, and a hidden view stops the clock.
-    if (!view_->isVisible()) {
-      frameClock_.restart();  // time spent hidden does not count
-      return;
-    }
-    if (view_->framePending()) return;
-    AdvanceFrame(frameClock_.restart() / 1000.0);
-  });
+  // The clock runs while something changes or moves and sleeps otherwise.
+  auto* scheduler = new FrameScheduler(frameTimer_, *view_, this);
+  scheduler->advance = [this](double dt) { AdvanceFrame(dt); };
+  scheduler->moving = [this] {
+    const Inertia& i = fixed_.dummyCube->inertia;
+    const bool keys = arrowKeys_[0] || arrowKeys_[1] || arrowKeys_[2] || arrowKeys_[3];
+    return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
+  };
+  scheduler->viewState = [this] {
+    const Camera& c = ws_->scene.camera;
+    const Vector3 t = c.TargetPosition(), d = fixed_.dummyCube->GetDirection(), u = fixed_.dummyCube->GetUp();
+    return std::vector<float>{c.position.x, c.position.y, c.position.z, c.up.x, c.up.y, c.up.z, c.sceneScale,
+                              float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
+  };
+  frontend_->onSceneChanged = [this, scheduler] {
+    view_->update();
+    scheduler->Wake();
+  };
   frameClock_.start();
-  frameTimer_.start();
+  scheduler->Wake();
 }
 
 MainWindow::~MainWindow() {
@@ -1019,13 +1028,15 @@ void MainWindow::RefreshCameraFields() {
 
 void MainWindow::SaveViewPicture() {
   const QString name = QFileDialog::getSaveFileName(this, "Ansicht als Bild speichern", QString(),
-                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png)");
+                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png);;SVG-Grafik (*.svg);;PDF-Dokument (*.pdf)");
   if (name.isEmpty()) return;
   if (!SaveViewPictureTo(name))
     QMessageBox::critical(this, "Geomira", QString::fromUtf8("Die Datei %1 kann nicht geschrieben werden.").arg(name));
 }
 
 bool MainWindow::SaveViewPictureTo(const QString& fileName) {
+  if (IsVectorPictureName(fileName))
+    return WriteVectorPicture(ws_->scene, view_->size(), view_->background(), fileName);
   const QImage image = view_->Snapshot();
   if (image.isNull()) return false;
   return WritePicture(image, fileName);

@@ -16,23 +16,25 @@
 #include "ui/fixed_scene.h"
 #include "ui/picture_file.h"
 #include "ui/renderer.h"
+#include "ui/vector_export.h"
 
 namespace geomira::ui {
 
-QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
+namespace {
+
+// Loads the scene file into `ws` and sets up the standard view for a picture
+// of `size`. False with the German message in `error`.
+bool LoadForPicture(Workspace& ws, FixedScene& fixed, const std::string& fileName, QSize size, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) {
     error = "Die Datei " + fileName + " existiert nicht.";
-    return {};
+    return false;
   }
-  SilentFrontend silent;
-  Workspace ws(&silent, Describer{});
-  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
   try {
     LoadScene(ws, fileName);
   } catch (const std::exception& e) {
     error = e.what();
-    return {};
+    return false;
   }
   // The standard view, zoomed so that the shorter side of the picture spans
   // 15 units at the target, whatever the picture's size.
@@ -40,6 +42,31 @@ QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& err
   ws.compensateView = [&fixed](Workspace& w, float k) { CompensateView(fixed, w, 1, k); };
   ws.SetScale(1);
   CompensateSizes(ws, 1);
+  return true;
+}
+
+const QColor kBackground(54, 54, 54);
+
+}  // namespace
+
+bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error) {
+  SilentFrontend silent;
+  Workspace ws(&silent, Describer{});
+  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  if (!LoadForPicture(ws, fixed, fileName, size, error)) return false;
+  QString message;
+  if (!WriteVectorPicture(ws.scene, size, kBackground, QString::fromStdString(output), &message)) {
+    error = message.toStdString();
+    return false;
+  }
+  return true;
+}
+
+QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
+  SilentFrontend silent;
+  Workspace ws(&silent, Describer{});
+  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  if (!LoadForPicture(ws, fixed, fileName, size, error)) return {};
 
   QSurfaceFormat format;
   format.setVersion(3, 3);
@@ -65,7 +92,7 @@ QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& err
     if (!renderer.Initialize(&shaderError)) {
       error = shaderError.toStdString();
     } else {
-      renderer.Render(ws.scene, size.width(), size.height(), target.handle(), QColor(54, 54, 54), true);
+      renderer.Render(ws.scene, size.width(), size.height(), target.handle(), kBackground, true);
       image = target.toImage().convertToFormat(QImage::Format_RGB32);
     }
     renderer.Release();
@@ -90,6 +117,13 @@ int RunRenderCommand(const std::string& fileName, const std::string& output, con
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
   std::string error;
+  if (IsVectorPictureName(QString::fromStdString(output))) {
+    if (!WriteSceneFileVectors(fileName, size, output, error)) {
+      std::fprintf(stderr, "message: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   const QImage image = RenderSceneFile(fileName, size, error);
   if (image.isNull()) {
     std::fprintf(stderr, "message: %s\n", error.c_str());

@@ -1,5 +1,6 @@
 #pragma once
-// Drawing the standard view of a scene without a window, for geomira-cli render.
+// Drawing the standard view of a scene without a window, for geomira-cli render:
+// a picture through OpenGL, or vector shapes (SVG, PDF).
 #include <QImage>
 #include <QSize>
 #include <string>
@@ -10,6 +11,10 @@ namespace geomira::ui {
 // `size` with the default display settings. Needs a QGuiApplication with
 // OpenGL. On failure the image is null and `error` says why (German).
 QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error);
+
+// The same view as vector shapes: SVG or PDF by the ending of `output`. False
+// with the German message in `error`.
+bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error);
 
 // `geomira-cli render FILE OUT [--size WxH]`: returns the exit status and writes
 // messages to stderr. Creates its own QGuiApplication.

@@ -1,10 +1,17 @@
 #include "ui/renderer.h"
 
+#include "ui/label_layout.h"
+
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QOpenGLContext>
 #include <QPainter>
+#include <QPainterPath>
+#include <QVector4D>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace geomira::ui {
@@ -15,95 +22,193 @@ namespace {
 // (orthogonal), is the viewport's size in pixels over this times the scene scale.
 constexpr float kPixelsPerUnitAndFocal = 15.0f;
 
-const char* kMeshVertex = R"(#version 330 core
+// ---- shaders ----
+
+// What a fragment hands on: the colour itself, or, in the transparent pass,
+// its share of the weighted sum (colour) and of the revealed background. The
+// weight falls steeply with the distance from the eye, relative to the
+// distance of the camera's target, so the nearer of two surfaces dominates.
+const char* kEmit = R"(
+#ifdef OIT
+layout(location = 0) out vec4 accumOut;
+layout(location = 1) out float revealOut;
+uniform float uDepthScale;
+void emit(vec4 c, float depth) {
+  float a = c.a;
+  float w = a * clamp(pow(1.0 / max(depth * uDepthScale, 1e-3), 4.0), 1e-2, 1e3);
+  accumOut = vec4(c.rgb * a, a) * w;
+  revealOut = a;
+}
+#else
+out vec4 fragColor;
+void emit(vec4 c, float depth) { fragColor = c; }
+#endif
+)";
+
+// Mode 0: the mesh as it is (spheres, planes; the instance matrix carries the
+// size). Mode 1: a torus of major radius 1 built from the ring centre (aPos)
+// and the tube normal (aNormal) with the instance's radii. Mode 2: a cylinder
+// or cone with the instance's bottom and top radius and height.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModelView;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iShape;
+layout(location = 8) in vec4 iFrontDiffuse;
+layout(location = 9) in vec4 iBackDiffuse;
+layout(location = 10) in vec4 iFrontEmission;
+layout(location = 11) in vec4 iBackEmission;
+uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
+uniform int uMode;
 out vec3 vPos;
 out vec3 vNormal;
+flat out vec4 vFrontDiffuse;
+flat out vec4 vBackDiffuse;
+flat out vec4 vFrontEmission;
+flat out vec4 vBackEmission;
 void main() {
-  vec4 p = uModelView * vec4(aPos, 1.0);
-  vPos = p.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uProjection * p;
+  vec3 p = aPos;
+  vec3 n = aNormal;
+  if (uMode == 1) {
+    p = aPos * iShape.x + aNormal * iShape.y;
+  } else if (uMode == 2) {
+    float r = aPos.y < 0.0 ? iShape.x : iShape.y;
+    p = vec3(aPos.x * r, aPos.y * iShape.z, aPos.z * r);
+    if (abs(aNormal.y) < 0.5) n = vec3(aNormal.x, (iShape.x - iShape.y) / max(iShape.z, 1e-6), aNormal.z);
+  }
+  mat4 mv = uView * iModel;
+  vec4 e = mv * vec4(p, 1.0);
+  vPos = e.xyz;
+  vNormal = mat3(mv) * n;
+  vFrontDiffuse = iFrontDiffuse;
+  vBackDiffuse = iBackDiffuse;
+  vFrontEmission = iFrontEmission;
+  vBackEmission = iBackEmission;
+  gl_Position = uProjection * e;
 })";
 
 // Both faces lit by a light sitting at the camera (the eye space origin).
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vPos;
 in vec3 vNormal;
-uniform vec4 uFrontDiffuse;
-uniform vec4 uFrontEmission;
-uniform vec4 uBackDiffuse;
-uniform vec4 uBackEmission;
+flat in vec4 vFrontDiffuse;
+flat in vec4 vBackDiffuse;
+flat in vec4 vFrontEmission;
+flat in vec4 vBackEmission;
 uniform bool uOrthogonal;
-out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec4 diffuse = gl_FrontFacing ? uFrontDiffuse : uBackDiffuse;
-  vec4 emission = gl_FrontFacing ? uFrontEmission : uBackEmission;
+  vec4 diffuse = gl_FrontFacing ? vFrontDiffuse : vBackDiffuse;
+  vec4 emission = gl_FrontFacing ? vFrontEmission : vBackEmission;
   if (!gl_FrontFacing) n = -n;
   vec3 l = uOrthogonal ? vec3(0.0, 0.0, 1.0) : normalize(-vPos);
   float d = max(dot(n, l), 0.0);
   vec3 c = emission.rgb + diffuse.rgb * (0.2 + 0.8 * d);
-  fragColor = vec4(min(c, vec3(1.0)), diffuse.a);
+  emit(vec4(min(c, vec3(1.0)), diffuse.a), -vPos.z);
 })";
 
 // Wide lines: every segment is a quad widened in screen space.
-const char* kLineVertex = R"(#version 330 core
+const char* kLineVertex = R"(
 layout(location = 0) in vec3 aA;
 layout(location = 1) in vec3 aB;
 layout(location = 2) in vec2 aEndSide;
-uniform mat4 uMVP;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aWidth;
+uniform mat4 uViewProjection;
+uniform mat4 uView;
 uniform vec2 uViewport;
-uniform float uWidth;
+out vec4 vColor;
+out float vDepth;
 void main() {
-  vec4 ca = uMVP * vec4(aA, 1.0);
-  vec4 cb = uMVP * vec4(aB, 1.0);
+  vec4 ca = uViewProjection * vec4(aA, 1.0);
+  vec4 cb = uViewProjection * vec4(aB, 1.0);
   vec2 sa = ca.xy / max(abs(ca.w), 1e-6) * uViewport * 0.5;
   vec2 sb = cb.xy / max(abs(cb.w), 1e-6) * uViewport * 0.5;
   vec2 d = sb - sa;
   d = length(d) > 1e-6 ? normalize(d) : vec2(1.0, 0.0);
   vec2 n = vec2(-d.y, d.x);
   vec4 c = aEndSide.x < 0.5 ? ca : cb;
-  c.xy += n * aEndSide.y * uWidth * 0.5 / (uViewport * 0.5) * c.w;
+  c.xy += n * aEndSide.y * aWidth * 0.5 / (uViewport * 0.5) * c.w;
+  vColor = aColor;
+  vDepth = -(uView * vec4(aEndSide.x < 0.5 ? aA : aB, 1.0)).z;
   gl_Position = c;
 })";
 
-const char* kFlatVertex = R"(#version 330 core
+const char* kLineFragment = R"(
+in vec4 vColor;
+in float vDepth;
+void main() { emit(vColor, vDepth); })";
+
+const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uMVP;
-void main() { gl_Position = uMVP * vec4(aPos, 1.0); })";
+uniform mat4 uModelView;
+out float vDepth;
+void main() {
+  vDepth = -(uModelView * vec4(aPos, 1.0)).z;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+})";
 
-const char* kFlatFragment = R"(#version 330 core
+const char* kFlatFragment = R"(
+in float vDepth;
 uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; })";
+void main() { emit(uColor, vDepth); })";
 
-const char* kTextVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uMVP;
+// Labels come in screen coordinates. The atlas holds the glyphs' coverage in
+// red and the halo's (glyphs widened) in green.
+const char* kLabelVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aHalo;
 out vec2 vUV;
+out vec4 vColor;
+out vec4 vHalo;
 void main() {
-  vUV = vec2(aCorner.x, 1.0 - aCorner.y);
-  gl_Position = uMVP * vec4(aCorner, 0.0, 1.0);
+  vUV = aUV;
+  vColor = aColor;
+  vHalo = aHalo;
+  gl_Position = vec4(aPos, 1.0);
 })";
 
-const char* kTextFragment = R"(#version 330 core
+const char* kLabelFragment = R"(#version 330 core
 in vec2 vUV;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
+in vec4 vColor;
+in vec4 vHalo;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float a = texture(uTexture, vUV).a * uColor.a;
+  vec4 t = texture(uAtlas, vUV);
+  float fill = t.r;
+  float halo = max(t.g - fill, 0.0);
+  float a = fill * vColor.a + halo * vHalo.a;
   if (a < 0.01) discard;
-  fragColor = vec4(uColor.rgb, a);
+  vec3 c = (vColor.rgb * fill * vColor.a + vHalo.rgb * halo * vHalo.a) / a;
+  fragColor = vec4(c, min(a, 1.0));
 })";
 
-QVector4D ToQ(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
-QVector3D ToQ(Vector3 v) { return {v.x, v.y, v.z}; }
+// Puts the transparent layers over the opaque picture: the weighted mean
+// colour, covering as much as the layers hide together.
+const char* kCompositeVertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kCompositeFragment = R"(#version 330 core
+uniform sampler2D uAccum;
+uniform sampler2D uReveal;
+out vec4 fragColor;
+void main() {
+  ivec2 c = ivec2(gl_FragCoord.xy);
+  float revealed = texelFetch(uReveal, c, 0).r;
+  if (revealed >= 0.9999) discard;
+  vec4 accum = texelFetch(uAccum, c, 0);
+  fragColor = vec4(accum.rgb / max(accum.a, 1e-5), revealed);
+})";
+
+// ---- meshes ----
 
 struct MeshData {
   std::vector<float> vertices;  // position, normal
@@ -129,8 +234,6 @@ struct MeshData {
 
 MeshData SphereData(int slices, int stacks) {
   MeshData m;
-  slices = std::clamp(slices, 3, 256);
-  stacks = std::clamp(stacks, 2, 256);
   for (int i = 0; i <= stacks; ++i) {
     double phi = -std::numbers::pi / 2 + std::numbers::pi * i / stacks;
     for (int j = 0; j <= slices; ++j) {
@@ -148,29 +251,18 @@ MeshData SphereData(int slices, int stacks) {
   return m;
 }
 
-// Radii `bottom` at y = -0.5 and `top` at y = +0.5, with caps.
-MeshData CylinderData(float bottom, float top, int slices) {
+// A unit cylinder for mode 2: side vertices at (sin, ±0.5, cos) with the radial
+// normal, caps with normals (0, ±1, 0); the shader applies the radii.
+MeshData CylinderData(int slices) {
   MeshData m;
-  const float slope = bottom - top;  // radial change per unit of height, inverted
   for (int j = 0; j < slices; ++j) {
     double t0 = 2 * std::numbers::pi * j / slices, t1 = 2 * std::numbers::pi * (j + 1) / slices;
     QVector3D d0(float(std::sin(t0)), 0, float(std::cos(t0))), d1(float(std::sin(t1)), 0, float(std::cos(t1)));
-    QVector3D n0 = (d0 + QVector3D(0, slope, 0)).normalized(), n1 = (d1 + QVector3D(0, slope, 0)).normalized();
-    unsigned a = m.Add(d0 * bottom + QVector3D(0, -0.5f, 0), n0), b = m.Add(d1 * bottom + QVector3D(0, -0.5f, 0), n1);
-    unsigned c = m.Add(d1 * top + QVector3D(0, 0.5f, 0), n1), d = m.Add(d0 * top + QVector3D(0, 0.5f, 0), n0);
-    if (top > 0 && bottom > 0) {
-      m.Quad(a, b, c, d);
-    } else if (top > 0) {
-      m.Triangle(a, c, d);
-    } else {
-      m.Triangle(a, b, c);
-    }
+    const QVector3D lo(0, -0.5f, 0), hi(0, 0.5f, 0);
+    m.Quad(m.Add(d0 + lo, d0), m.Add(d1 + lo, d1), m.Add(d1 + hi, d1), m.Add(d0 + hi, d0));
     for (int cap = 0; cap < 2; ++cap) {
-      float r = cap ? top : bottom, y = cap ? 0.5f : -0.5f;
-      if (r <= 0) continue;
-      QVector3D n(0, cap ? 1.0f : -1.0f, 0);
-      unsigned centre = m.Add({0, y, 0}, n);
-      m.Triangle(centre, m.Add(d0 * r + QVector3D(0, y, 0), n), m.Add(d1 * r + QVector3D(0, y, 0), n));
+      const QVector3D y = cap ? hi : lo, n(0, cap ? 1.0f : -1.0f, 0);
+      m.Triangle(m.Add(y, n), m.Add(d0 + y, n), m.Add(d1 + y, n));
     }
   }
   return m;
@@ -183,18 +275,19 @@ MeshData PlaneData() {
   return m;
 }
 
-// Major radius 1 around the z axis.
-MeshData TorusData(float minor, int rings, int sides) {
+// A torus for mode 1: positions hold the ring centre on the unit circle, normals
+// the tube normal. Triangles are oriented on a sample torus first.
+MeshData TorusData(int rings, int sides) {
   MeshData m;
-  rings = std::clamp(rings, 3, 256);
-  sides = std::clamp(sides, 3, 256);
+  std::vector<QVector3D> centres;
   for (int i = 0; i <= rings; ++i) {
     double u = 2 * std::numbers::pi * i / rings;
     QVector3D centre(float(std::cos(u)), float(std::sin(u)), 0);
     for (int j = 0; j <= sides; ++j) {
       double v = 2 * std::numbers::pi * j / sides;
       QVector3D n = centre * float(std::cos(v)) + QVector3D(0, 0, float(std::sin(v)));
-      m.Add(centre + n * minor, n);
+      m.Add(centre + n * 0.25f, n);
+      centres.push_back(centre);
     }
   }
   for (int i = 0; i < rings; ++i)
@@ -202,30 +295,223 @@ MeshData TorusData(float minor, int rings, int sides) {
       unsigned a = unsigned(i * (sides + 1) + j), b = a + 1, c = a + unsigned(sides + 1), d = c + 1;
       m.Quad(a, b, d, c);
     }
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    m.vertices[i * 6] = centres[i].x();
+    m.vertices[i * 6 + 1] = centres[i].y();
+    m.vertices[i * 6 + 2] = centres[i].z();
+  }
   return m;
+}
+
+// Levels of detail. A mesh is picked by the size of the instance on the screen
+// in pixels; every level is one mesh, so the number of draws stays bounded.
+constexpr int kSphereLevels[][2] = {{8, 6}, {14, 10}, {24, 16}, {40, 28}};
+constexpr float kSphereThresholds[] = {4, 16, 60};
+constexpr int kCylinderLevels[] = {6, 12, 24};
+constexpr float kCylinderThresholds[] = {3, 12};
+constexpr int kTorusRings[] = {16, 32, 64, 128};
+constexpr float kTorusRingThresholds[] = {12, 40, 150};
+constexpr int kTorusSides[] = {4, 8, 16};
+constexpr float kTorusSideThresholds[] = {2.5f, 8};
+
+// Radius in pixels below which lines and circles are drawn thicker.
+constexpr float kMinimumTubePixels = 1.0f;
+
+constexpr int kFirstSphere = 0, kFirstCylinder = 4, kPlaneMesh = 7, kFirstTorus = 8;
+constexpr int kMeshCount = kFirstTorus + 4 * 3;
+constexpr int kBucketCount = kMeshCount * 2;  // by mesh and face culling
+constexpr int kInstanceFloats = 36;
+
+template <std::size_t N>
+int Level(float pixels, const float (&thresholds)[N]) {
+  int level = 0;
+  while (level < int(N) && pixels >= thresholds[level]) ++level;
+  return level;
+}
+
+int MeshMode(int mesh) {
+  if (mesh >= kFirstTorus) return 1;
+  if (mesh >= kFirstCylinder && mesh < kPlaneMesh) return 2;
+  return 0;
+}
+
+Vector3 Column(const Matrix4& m, int c) { return {m.At(0, c), m.At(1, c), m.At(2, c)}; }
+
+
+Vector4 LabelColour(const Material& m) {
+  return {std::min(1.0f, std::max(m.frontDiffuse.x, m.frontEmission.x)),
+          std::min(1.0f, std::max(m.frontDiffuse.y, m.frontEmission.y)),
+          std::min(1.0f, std::max(m.frontDiffuse.z, m.frontEmission.z)), m.frontDiffuse.w};
+}
+
+using BlendFunciProc = void (*)(GLuint, GLenum, GLenum);
+
+}  // namespace
+
+// ---- frame ----
+
+struct SceneRenderer::Frame {
+  int width = 0, height = 0;
+  QMatrix4x4 view, projection, viewProjection;
+  bool orthogonal = false;
+  float depthScale = 0.1f;
+  // Per-instance data by [transparent][mesh * 2 + culling].
+  std::array<std::vector<float>, kBucketCount> buckets[2];
+  // Transparent instances in their bucket, with their depth (sorted drawing).
+  struct Sorted {
+    float depth;
+    int bucket;
+    int offset;  // in floats
+  };
+  std::vector<Sorted> sorted;
+  std::vector<float> lines[2];
+  struct Grid {
+    const GridShape* shape;
+    Matrix4 world;
+  };
+  std::vector<Grid> grids[2];
+  struct Label {
+    const SceneNode* node;
+    Vector3 world;
+    float scale;
+    const SceneNode* group;  // the particle group of a tick label
+  };
+  std::vector<Label> labels;
+  int items = 0;
+  bool anyTransparent() const {
+    if (!lines[1].empty() || !grids[1].empty()) return true;
+    for (const auto& b : buckets[1])
+      if (!b.empty()) return true;
+    return false;
+  }
+  // Pixels per scene unit at a point `depth` in front of the eye.
+  float PixelScale(float depth) const {
+    const float base = projection(1, 1) * float(height) * 0.5f;
+    return orthogonal ? base : base / std::max(depth, 1e-4f);
+  }
+  float Depth(Vector3 world) const {
+    return -(view * QVector4D(world.x, world.y, world.z, 1)).z();
+  }
+};
+
+namespace {
+
+void PushInstance(std::vector<float>& out, const Matrix4& model, Vector4 shape, const Material& m) {
+  out.insert(out.end(), model.m.begin(), model.m.end());
+  for (const Vector4& v : {shape, m.frontDiffuse, m.backDiffuse, m.frontEmission, m.backEmission})
+    out.insert(out.end(), {v.x, v.y, v.z, v.w});
+}
+
+void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& parent, const SceneNode* particleGroup) {
+  if (!node.visible) return;
+  const Matrix4 world = parent * node.LocalMatrix();
+  const NodeKind kind = node.Kind();
+  const Material& mat = node.material;
+  const bool meshTransparent = mat.blending && (mat.frontDiffuse.w < 1 || mat.backDiffuse.w < 1);
+  const Vector3 origin = Column(world, 3);
+  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape) {
+    const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back ? 1 : 0);
+    auto& data = f.buckets[meshTransparent ? 1 : 0][static_cast<std::size_t>(bucket)];
+    if (meshTransparent) f.sorted.push_back({f.Depth(origin), bucket, int(data.size())});
+    PushInstance(data, model, shape, mat);
+    ++f.items;
+  };
+  const float unitScale = Length(Column(world, 0));
+  switch (kind) {
+    case NodeKind::Sphere: {
+      const float r = node.sphere.radius;
+      const float pixels = std::abs(r) * unitScale * f.PixelScale(f.Depth(origin));
+      meshInstance(kFirstSphere + Level(pixels, kSphereThresholds), world * Matrix4::Scaling({r, r, r}), {});
+      break;
+    }
+    case NodeKind::Cylinder:
+    case NodeKind::Cone: {
+      Vector4 shape;
+      if (kind == NodeKind::Cylinder) {
+        shape = {std::abs(node.cylinder.bottomRadius), std::abs(node.cylinder.topRadius), node.cylinder.height, 0};
+      } else {
+        shape = {std::abs(node.cone.bottomRadius), 0, node.cone.height, 0};
+      }
+      const float pixels = std::max(shape.x, shape.y) * unitScale * f.PixelScale(f.Depth(origin));
+      // A line never gets thinner than about two pixels, or it flickers and
+      // vanishes on a projector.
+      if (kind == NodeKind::Cylinder && pixels > 0 && pixels < kMinimumTubePixels) {
+        shape.x *= kMinimumTubePixels / pixels;
+        shape.y *= kMinimumTubePixels / pixels;
+      }
+      meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape);
+      break;
+    }
+    case NodeKind::Plane:
+      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {});
+      break;
+    case NodeKind::Torus: {
+      const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
+      const int rings = Level(std::abs(node.torus.majorRadius) * scale, kTorusRingThresholds);
+      const float tube = std::abs(node.torus.minorRadius) * scale;
+      const int sides = Level(tube, kTorusSideThresholds);
+      const float minor = tube > 0 && tube < kMinimumTubePixels ? node.torus.minorRadius * kMinimumTubePixels / tube
+                                                                 : node.torus.minorRadius;
+      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0});
+      break;
+    }
+    case NodeKind::Polyline: {
+      const auto& nodes = node.polyline.nodes;
+      if (nodes.size() < 2) break;
+      const Vector4 c = node.polyline.lineColor;
+      const bool transparent = mat.blending || c.w < 1;
+      auto& out = f.lines[transparent ? 1 : 0];
+      const float width = std::max(1.0f, node.polyline.lineWidth);
+      Vector3 a = TransformPoint(world, nodes[0]);
+      for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const Vector3 b = TransformPoint(world, nodes[i]);
+        const float corners[6][2] = {{0, -1}, {1, -1}, {1, 1}, {0, -1}, {1, 1}, {0, 1}};
+        for (const auto& k : corners)
+          out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z, k[0], k[1], c.x, c.y, c.z, c.w, width});
+        a = b;
+      }
+      ++f.items;
+      break;
+    }
+    case NodeKind::Grid:
+      f.grids[(mat.blending || node.grid.lineColor.w < 1) ? 1 : 0].push_back({&node.grid, world});
+      ++f.items;
+      break;
+    case NodeKind::Text3D:
+      if (!node.text.text.empty()) {
+        f.labels.push_back({&node, origin, Length(Column(world, 1)), particleGroup});
+        ++f.items;
+      }
+      break;
+    default:
+      break;
+  }
+  // The template of a particle group (child 0) is never drawn.
+  const bool particles = kind == NodeKind::ParticleGroup;
+  for (int i = particles ? 1 : 0; i < node.ChildCount(); ++i)
+    Collect(f, node.Child(i), world, particles ? &node : nullptr);
 }
 
 }  // namespace
 
-struct SceneRenderer::Mesh {
-  QOpenGLVertexArrayObject vao;
-  QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
-  QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+struct SceneRenderer::MeshBuffers {
+  unsigned vao = 0, vbo = 0, ebo = 0;
   int count = 0;
-  GLenum primitive = GL_TRIANGLES;
-  bool indexed = true;
 };
 
-struct SceneRenderer::TextTexture {
-  std::unique_ptr<QOpenGLTexture> texture;
-  float width = 0, ascent = 0, descent = 0;  // in units of the font's pixel size
+struct SceneRenderer::AtlasEntry {
+  int x = 0, y = 0, w = 0, h = 0;  // in atlas pixels, halo margin included
+  float baseline = 0;              // from the top of the entry
+  float pad = 0;                   // halo margin on every side
+  float inkWidth = 0, inkHeight = 0;
 };
 
-struct SceneRenderer::Item {
-  const SceneNode* node;
-  QMatrix4x4 world;
-  float distance;
-};
+namespace {
+constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
+constexpr int kRasterPixels = 28;     // glyph size in the atlas
+constexpr float kHaloStroke = 7.0f;   // halo pen width in atlas pixels
+constexpr int kAtlasPad = 5;
+}  // namespace
 
 QMatrix4x4 ToQMatrix(const Matrix4& m) {
   QMatrix4x4 q;
@@ -258,7 +544,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Initialize(QString* error) {
   initializeOpenGLFunctions();
-  auto build = [&](QOpenGLShaderProgram& program, const char* vertex, const char* fragment) {
+  auto build = [&](QOpenGLShaderProgram& program, const QByteArray& vertex, const QByteArray& fragment) {
     if (!program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
         !program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program.link()) {
       if (error) *error = program.log();
@@ -266,379 +552,637 @@ bool SceneRenderer::Initialize(QString* error) {
     }
     return true;
   };
-  if (!build(meshProgram_, kMeshVertex, kMeshFragment) || !build(lineProgram_, kLineVertex, kFlatFragment) ||
-      !build(flatProgram_, kFlatVertex, kFlatFragment) || !build(textProgram_, kTextVertex, kTextFragment))
+  for (int oit = 0; oit < 2; ++oit) {
+    const QByteArray head = QByteArray("#version 330 core\n") + (oit ? "#define OIT\n" : "");
+    const QByteArray withEmit = head + kEmit;
+    if (!build(meshProgram_[oit], head + kMeshVertex, withEmit + kMeshFragment) ||
+        !build(lineProgram_[oit], head + kLineVertex, withEmit + kLineFragment) ||
+        !build(flatProgram_[oit], head + kFlatVertex, withEmit + kFlatFragment))
+      return false;
+    QOpenGLShaderProgram& m = meshProgram_[oit];
+    meshUniforms_[oit] = {m.uniformLocation("uView"), m.uniformLocation("uProjection"), m.uniformLocation("uMode"),
+                          m.uniformLocation("uOrthogonal")};
+    lineUniforms_[oit] = {lineProgram_[oit].uniformLocation("uViewProjection"),
+                          lineProgram_[oit].uniformLocation("uView"), lineProgram_[oit].uniformLocation("uViewport")};
+    flatUniforms_[oit] = {flatProgram_[oit].uniformLocation("uMVP"), flatProgram_[oit].uniformLocation("uModelView"),
+                          flatProgram_[oit].uniformLocation("uColor")};
+  }
+  if (!build(labelProgram_, kLabelVertex, kLabelFragment) ||
+      !build(compositeProgram_, kCompositeVertex, kCompositeFragment))
     return false;
-  streamVao_.create();
-  streamBuffer_.create();
-  streamBuffer_.setUsagePattern(QOpenGLBuffer::StreamDraw);
-  quadVao_.create();
-  quadVao_.bind();
-  quadBuffer_.create();
-  quadBuffer_.bind();
-  const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-  quadBuffer_.allocate(corners, sizeof corners);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  quadVao_.release();
+  labelTextureUniform_ = labelProgram_.uniformLocation("uAtlas");
+  compositeAccumUniform_ = compositeProgram_.uniformLocation("uAccum");
+  compositeRevealUniform_ = compositeProgram_.uniformLocation("uReveal");
+
+  // Blending into two targets with their own blend functions needs GL 4.0 or
+  // the extension; float targets are part of 3.0.
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  GLint major = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  oitAvailable_ = context && !context->isOpenGLES() &&
+                  (major >= 4 || context->hasExtension("GL_ARB_draw_buffers_blend"));
+
+  BuildMeshes();
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  const int lineStride = 13 * sizeof(float);
+  const int lineSizes[] = {3, 3, 2, 4, 1};
+  for (int i = 0, offset = 0; i < 5; offset += lineSizes[i], ++i) {
+    glEnableVertexAttribArray(GLuint(i));
+    glVertexAttribPointer(GLuint(i), lineSizes[i], GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(std::intptr_t(offset) * 4));
+  }
+  glGenVertexArrays(1, &labelVao_);
+  glGenBuffers(1, &labelVbo_);
+  glBindVertexArray(labelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
+  const int labelSizes[] = {3, 2, 4, 4};
+  for (int i = 0, offset = 0; i < 4; offset += labelSizes[i], ++i) {
+    glEnableVertexAttribArray(GLuint(i));
+    glVertexAttribPointer(GLuint(i), labelSizes[i], GL_FLOAT, GL_FALSE, lineStride,
+                          reinterpret_cast<void*>(std::intptr_t(offset) * 4));
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ClearAtlas();
   initialized_ = true;
   return true;
 }
 
-void SceneRenderer::Release() {
+void SceneRenderer::BuildMeshes() {
   meshes_.clear();
-  textures_.clear();
-  streamBuffer_.destroy();
-  streamVao_.destroy();
-  quadBuffer_.destroy();
-  quadVao_.destroy();
-  if (msFbo_) {
-    glDeleteFramebuffers(1, &msFbo_);
-    glDeleteRenderbuffers(1, &msColor_);
-    glDeleteRenderbuffers(1, &msDepth_);
-    msFbo_ = msColor_ = msDepth_ = 0;
+  meshes_.resize(kMeshCount);
+  auto upload = [this](int id, const MeshData& data) {
+    auto mesh = std::make_unique<MeshBuffers>();
+    glGenVertexArrays(1, &mesh->vao);
+    glGenBuffers(1, &mesh->vbo);
+    glGenBuffers(1, &mesh->ebo);
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(unsigned)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    // Instance attributes 3..11 take their buffer and offset at draw time.
+    for (GLuint a = 3; a <= 11; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    mesh->count = int(data.indices.size());
+    meshes_[std::size_t(id)] = std::move(mesh);
+  };
+  for (int i = 0; i < 4; ++i) upload(kFirstSphere + i, SphereData(kSphereLevels[i][0], kSphereLevels[i][1]));
+  for (int i = 0; i < 3; ++i) upload(kFirstCylinder + i, CylinderData(kCylinderLevels[i]));
+  upload(kPlaneMesh, PlaneData());
+  for (int r = 0; r < 4; ++r)
+    for (int s = 0; s < 3; ++s) upload(kFirstTorus + r * 3 + s, TorusData(kTorusRings[r], kTorusSides[s]));
+}
+
+void SceneRenderer::Release() {
+  if (!initialized_) return;
+  for (auto& mesh : meshes_) {
+    if (!mesh) continue;
+    glDeleteVertexArrays(1, &mesh->vao);
+    glDeleteBuffers(1, &mesh->vbo);
+    glDeleteBuffers(1, &mesh->ebo);
   }
+  meshes_.clear();
+  for (auto it = gridBuffers_.begin(); it != gridBuffers_.end(); ++it) glDeleteVertexArrays(1, &it->first);
+  gridBuffers_.clear();
+  if (!gridVbos_.empty()) glDeleteBuffers(GLsizei(gridVbos_.size()), gridVbos_.data());
+  gridVbos_.clear();
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &lineVbo_);
+  glDeleteVertexArrays(1, &labelVao_);
+  glDeleteBuffers(1, &labelVbo_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteTextures(1, &atlasTexture_);
+  instanceVbo_ = lineVao_ = lineVbo_ = labelVao_ = labelVbo_ = emptyVao_ = atlasTexture_ = 0;
+  atlas_.clear();
+  ReleaseTargets();
+  for (int i = 0; i < 2; ++i) {
+    meshProgram_[i].removeAllShaders();
+    lineProgram_[i].removeAllShaders();
+    flatProgram_[i].removeAllShaders();
+  }
+  labelProgram_.removeAllShaders();
+  compositeProgram_.removeAllShaders();
   initialized_ = false;
 }
 
-void SceneRenderer::EnsureMultisampleBuffer(int width, int height) {
-  if (msFbo_ && msWidth_ == width && msHeight_ == height) return;
-  if (!msFbo_) {
+void SceneRenderer::ReleaseTargets() {
+  const unsigned fbos[] = {mainFbo_, msFbo_, oitFbo_};
+  for (unsigned f : fbos)
+    if (f) glDeleteFramebuffers(1, &f);
+  const unsigned rbs[] = {mainColor_, mainDepth_, msColor_, msDepth_};
+  for (unsigned r : rbs)
+    if (r) glDeleteRenderbuffers(1, &r);
+  const unsigned textures[] = {oitAccum_, oitReveal_};
+  for (unsigned t : textures)
+    if (t) glDeleteTextures(1, &t);
+  mainFbo_ = mainColor_ = mainDepth_ = msFbo_ = msColor_ = msDepth_ = oitFbo_ = oitAccum_ = oitReveal_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
+void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
+  if (mainFbo_ && width == targetWidth_ && height == targetHeight_ && multisampling == targetMultisampled_) return;
+  ReleaseTargets();
+  targetWidth_ = width;
+  targetHeight_ = height;
+  targetMultisampled_ = multisampling;
+  auto renderbuffer = [this](unsigned& name, int samples, GLenum format, int w, int h) {
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    if (samples > 0) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    }
+  };
+  renderbuffer(mainColor_, 0, GL_RGBA8, width, height);
+  renderbuffer(mainDepth_, 0, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &mainFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+  if (multisampling) {
+    renderbuffer(msColor_, 4, GL_RGBA8, width, height);
+    renderbuffer(msDepth_, 4, GL_DEPTH24_STENCIL8, width, height);
     glGenFramebuffers(1, &msFbo_);
-    glGenRenderbuffers(1, &msColor_);
-    glGenRenderbuffers(1, &msDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &msFbo_);
+      glDeleteRenderbuffers(1, &msColor_);
+      glDeleteRenderbuffers(1, &msDepth_);
+      msFbo_ = msColor_ = msDepth_ = 0;
+    }
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-  msWidth_ = width;
-  msHeight_ = height;
+  if (oitAvailable_) {
+    auto texture = [this](unsigned& name, GLint internal, GLenum format, int w, int h) {
+      glGenTextures(1, &name);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_FLOAT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    };
+    texture(oitAccum_, GL_RGBA32F, GL_RGBA, width, height);
+    texture(oitReveal_, GL_R32F, GL_RED, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &oitFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, oitAccum_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, oitReveal_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, buffers);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      oitAvailable_ = false;
+      glDeleteFramebuffers(1, &oitFbo_);
+      glDeleteTextures(1, &oitAccum_);
+      glDeleteTextures(1, &oitReveal_);
+      oitFbo_ = oitAccum_ = oitReveal_ = 0;
+    }
+  }
 }
 
 void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned target, const QColor& background,
                            bool multisampling) {
   stats_ = {};
   if (!initialized_ || width <= 0 || height <= 0) return;
-  bool ms = multisampling;
-  if (ms) {
-    EnsureMultisampleBuffer(width, height);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) ms = false;
+  EnsureTargets(width, height, multisampling);
+  const bool ms = multisampling && msFbo_;
+  const bool oit = oitAllowed_ && oitAvailable_ && oitFbo_;
+  if (oitAllowed_ && !oit && !fallbackNoted_) {
+    fallbackNoted_ = true;
+    qWarning("Geomira: Diese OpenGL-Version kann durchsichtige Objekte nicht reihenfolgeunabh\xC3\xA4ngig mischen; "
+             "sie werden nach ihrer Entfernung sortiert gezeichnet.");
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : target);
+  stats_.orderIndependent = oit;
+
+  Frame f;
+  f.width = width;
+  f.height = height;
+  f.view = ToQMatrix(scene.camera.ViewMatrix());
+  f.projection = ProjectionMatrix(scene.camera, width, height);
+  f.viewProjection = f.projection * f.view;
+  f.orthogonal = scene.camera.style == CameraStyle::Orthogonal;
+  f.depthScale = 1.0f / std::max(0.01f, Length(scene.camera.position - scene.camera.TargetPosition()));
+  Collect(f, scene.root, Matrix4::Identity(), nullptr);
+  stats_.items = f.items;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : mainFbo_);
   glViewport(0, 0, width, height);
   glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
   glClearDepthf(1);
+  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-
-  const QMatrix4x4 view = ToQMatrix(scene.camera.ViewMatrix());
-  const QMatrix4x4 projection = ProjectionMatrix(scene.camera, width, height);
-  std::vector<Item> opaque, blended;
-  opaque.reserve(256);
-  Collect(scene.root, QMatrix4x4(), opaque, blended, ToQ(scene.camera.position));
-  stats_.items = static_cast<int>(opaque.size() + blended.size());
-
   glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  for (const Item& item : opaque) DrawItem(item, view, projection, width, height);
+  DrawInstances(f, false, false);
+  DrawLines(f, false, false);
+  DrawGrids(f, false, false);
 
-  // Farthest first, without writing depth: a transparent thing never hides what
-  // lies behind it, whatever the order.
-  std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-  glEnable(GL_BLEND);
   // The picture stays opaque: blending mixes colours but leaves alpha at 1, or
   // the window would show the view as partly transparent.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
-  for (const Item& item : blended) DrawItem(item, view, projection, width, height);
+  if (!oit) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    DrawGrids(f, true, false);
+    DrawLines(f, true, false);
+    DrawInstances(f, true, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  if (ms) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  if (oit && f.anyTransparent()) {
+    static BlendFunciProc blendFunci = nullptr;
+    if (!blendFunci) {
+      QOpenGLContext* context = QOpenGLContext::currentContext();
+      blendFunci = reinterpret_cast<BlendFunciProc>(context->getProcAddress("glBlendFunci"));
+      if (!blendFunci) blendFunci = reinterpret_cast<BlendFunciProc>(context->getProcAddress("glBlendFunciARB"));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
+    const float zero[4] = {0, 0, 0, 0}, one[4] = {1, 1, 1, 1};
+    glClearBufferfv(GL_COLOR, 0, zero);
+    glClearBufferfv(GL_COLOR, 1, one);
+    glEnable(GL_BLEND);
+    blendFunci(0, GL_ONE, GL_ONE);
+    blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glDepthMask(GL_FALSE);
+    DrawGrids(f, true, true);
+    DrawLines(f, true, true);
+    DrawInstances(f, true, true);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+    glBlendFuncSeparate(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    compositeProgram_.bind();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, oitAccum_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, oitReveal_);
+    glActiveTexture(GL_TEXTURE0);
+    compositeProgram_.setUniformValue(compositeAccumUniform_, 0);
+    compositeProgram_.setUniformValue(compositeRevealUniform_, 1);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+  DrawLabels(f, background);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
 
-  if (ms) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-void SceneRenderer::Collect(const SceneNode& node, const QMatrix4x4& parent, std::vector<Item>& opaque,
-                            std::vector<Item>& blended, const QVector3D& eye) {
-  if (!node.visible) return;
-  const QMatrix4x4 world = parent * ToQMatrix(node.LocalMatrix());
-  const NodeKind kind = node.Kind();
-  if (kind != NodeKind::Group && kind != NodeKind::ParticleGroup) {
-    bool transparent = node.material.blending;
-    if (kind == NodeKind::Polyline) transparent = transparent || node.polyline.lineColor.w < 1;
-    if (kind == NodeKind::Grid) transparent = transparent || node.grid.lineColor.w < 1;
-    // Text is a glyph mask on a quad: it always blends.
-    if (kind == NodeKind::Text3D) transparent = true;
-    if (kind != NodeKind::Polyline && kind != NodeKind::Grid && kind != NodeKind::Text3D)
-      transparent = transparent && (node.material.frontDiffuse.w < 1 || node.material.backDiffuse.w < 1);
-    const float distance = (world.column(3).toVector3D() - eye).length();
-    (transparent ? blended : opaque).push_back({&node, world, distance});
-  }
-  // The template of a particle group (child 0) is never drawn.
-  const int first = kind == NodeKind::ParticleGroup ? 1 : 0;
-  for (int i = first; i < node.ChildCount(); ++i) Collect(node.Child(i), world, opaque, blended, eye);
-}
-
-SceneRenderer::Mesh& SceneRenderer::MeshFor(const SceneNode& node, QMatrix4x4& shape) {
-  QString key;
-  MeshData data;
-  auto make = [&](const QString& k, auto builder) -> Mesh& {
-    auto it = meshes_.find(k);
-    if (it != meshes_.end()) return **it;
-    data = builder();
-    auto mesh = std::make_shared<Mesh>();
-    mesh->vao.create();
-    mesh->vao.bind();
-    mesh->vertices.create();
-    mesh->vertices.bind();
-    mesh->vertices.allocate(data.vertices.data(), int(data.vertices.size() * sizeof(float)));
-    mesh->indices.create();
-    mesh->indices.bind();
-    mesh->indices.allocate(data.indices.data(), int(data.indices.size() * sizeof(unsigned)));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    mesh->vao.release();
-    mesh->count = int(data.indices.size());
-    meshes_.insert(k, mesh);
-    return *mesh;
-  };
-  switch (node.Kind()) {
-    case NodeKind::Sphere: {
-      const auto& s = node.sphere;
-      shape.scale(s.radius);
-      return make(QString("s%1/%2").arg(s.slices).arg(s.stacks), [&] { return SphereData(s.slices, s.stacks); });
-    }
-    case NodeKind::Cylinder: {
-      const auto& c = node.cylinder;
-      const float r = std::max(std::abs(c.topRadius), std::abs(c.bottomRadius));
-      const float top = r > 0 ? std::abs(c.topRadius) / r : 1, bottom = r > 0 ? std::abs(c.bottomRadius) / r : 1;
-      shape.scale(r, c.height, r);
-      return make(QString("c%1/%2").arg(double(bottom), 0, 'g', 4).arg(double(top), 0, 'g', 4),
-                  [&] { return CylinderData(bottom, top, 24); });
-    }
-    case NodeKind::Cone: {
-      const auto& c = node.cone;
-      shape.scale(c.bottomRadius, c.height, c.bottomRadius);
-      return make(QString("k%1").arg(c.slices), [&] { return CylinderData(1, 0, std::clamp(c.slices, 3, 256)); });
-    }
-    case NodeKind::Plane:
-      shape.scale(node.plane.width, node.plane.height, 1);
-      return make("p", [] { return PlaneData(); });
-    case NodeKind::Torus: {
-      const auto& t = node.torus;
-      const float major = t.majorRadius != 0 ? t.majorRadius : 1e-6f;
-      shape.scale(major);
-      return make(QString("t%1/%2/%3").arg(double(t.minorRadius / major), 0, 'g', 4).arg(t.rings).arg(t.sides),
-                  [&] { return TorusData(t.minorRadius / major, t.rings, t.sides); });
-    }
-    default:
-      return make("p", [] { return PlaneData(); });
-  }
-}
-
-void SceneRenderer::DrawItem(const Item& item, const QMatrix4x4& view, const QMatrix4x4& projection, int width,
-                             int height) {
-  const SceneNode& node = *item.node;
-  const QMatrix4x4 modelView = view * item.world;
-  switch (node.Kind()) {
-    case NodeKind::Sphere:
-    case NodeKind::Cylinder:
-    case NodeKind::Cone:
-    case NodeKind::Plane:
-    case NodeKind::Torus: {
-      QMatrix4x4 shape;
-      Mesh& mesh = MeshFor(node, shape);
-      DrawMesh(mesh, node, modelView * shape, projection);
-      break;
-    }
-    case NodeKind::Polyline:
-      DrawPolyline(node, projection * modelView, width, height);
-      break;
-    case NodeKind::Grid:
-      DrawGrid(node, projection * modelView);
-      break;
-    case NodeKind::Text3D:
-      DrawText(node, projection * modelView);
-      break;
-    default:
-      break;
-  }
-}
-
-void SceneRenderer::DrawMesh(Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView,
-                             const QMatrix4x4& projection) {
-  if (node.material.culling == FaceCulling::Back) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
-  meshProgram_.bind();
-  meshProgram_.setUniformValue("uModelView", modelView);
-  meshProgram_.setUniformValue("uProjection", projection);
-  meshProgram_.setUniformValue("uNormalMatrix", modelView.normalMatrix());
-  meshProgram_.setUniformValue("uFrontDiffuse", ToQ(node.material.frontDiffuse));
-  meshProgram_.setUniformValue("uFrontEmission", ToQ(node.material.frontEmission));
-  meshProgram_.setUniformValue("uBackDiffuse", ToQ(node.material.backDiffuse));
-  meshProgram_.setUniformValue("uBackEmission", ToQ(node.material.backEmission));
-  meshProgram_.setUniformValue("uOrthogonal", projection(3, 3) == 1.0f);
-  mesh.vao.bind();
-  glDrawElements(mesh.primitive, mesh.count, GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
-  mesh.vao.release();
-}
-
-void SceneRenderer::DrawPolyline(const SceneNode& node, const QMatrix4x4& mvp, int width, int height) {
-  const auto& nodes = node.polyline.nodes;
-  if (nodes.size() < 2) return;
+void SceneRenderer::DrawInstances(Frame& f, bool transparent, bool oit) {
+  auto& buckets = f.buckets[transparent ? 1 : 0];
+  // The instance data of this pass, in drawing order: by bucket, or for sorted
+  // transparency instance by instance, farthest first.
   std::vector<float> data;
-  data.reserve((nodes.size() - 1) * 6 * 8);
-  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-    const Vector3 a = nodes[i], b = nodes[i + 1];
-    const float corners[6][2] = {{0, -1}, {1, -1}, {1, 1}, {0, -1}, {1, 1}, {0, 1}};
-    for (const auto& c : corners) data.insert(data.end(), {a.x, a.y, a.z, b.x, b.y, b.z, c[0], c[1]});
+  struct Run {
+    int bucket, first, count;
+  };
+  std::vector<Run> runs;
+  if (transparent && !oit) {
+    std::stable_sort(f.sorted.begin(), f.sorted.end(),
+                     [](const Frame::Sorted& a, const Frame::Sorted& b) { return a.depth > b.depth; });
+    data.reserve(f.sorted.size() * kInstanceFloats);
+    for (const Frame::Sorted& s : f.sorted) {
+      const float* src = buckets[std::size_t(s.bucket)].data() + s.offset;
+      const int index = int(data.size() / kInstanceFloats);
+      data.insert(data.end(), src, src + kInstanceFloats);
+      if (!runs.empty() && runs.back().bucket == s.bucket) {
+        ++runs.back().count;
+      } else {
+        runs.push_back({s.bucket, index, 1});
+      }
+    }
+  } else {
+    for (int b = 0; b < kBucketCount; ++b) {
+      const auto& bucket = buckets[std::size_t(b)];
+      if (bucket.empty()) continue;
+      runs.push_back({b, int(data.size() / kInstanceFloats), int(bucket.size() / kInstanceFloats)});
+      data.insert(data.end(), bucket.begin(), bucket.end());
+    }
   }
+  if (runs.empty()) return;
+  const int p = oit ? 1 : 0;
+  QOpenGLShaderProgram& program = meshProgram_[p];
+  program.bind();
+  program.setUniformValue(meshUniforms_[p].view, f.view);
+  program.setUniformValue(meshUniforms_[p].projection, f.projection);
+  program.setUniformValue(meshUniforms_[p].orthogonal, f.orthogonal);
+  if (oit) program.setUniformValue("uDepthScale", f.depthScale);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  int culling = -1;
+  for (const Run& run : runs) {
+    const int mesh = run.bucket / 2;
+    const int cull = run.bucket % 2;
+    if (cull != culling) {
+      if (cull) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      culling = cull;
+    }
+    MeshBuffers& m = *meshes_[std::size_t(mesh)];
+    glBindVertexArray(m.vao);
+    const std::intptr_t base = std::intptr_t(run.first) * kInstanceFloats * 4;
+    const GLsizei stride = kInstanceFloats * 4;
+    for (GLuint a = 0; a < 9; ++a)
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+    program.setUniformValue(meshUniforms_[p].mode, MeshMode(mesh));
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+    ++stats_.drawCalls;
+    stats_.triangles += m.count / 3 * run.count;
+  }
+  glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
-  lineProgram_.bind();
-  lineProgram_.setUniformValue("uMVP", mvp);
-  lineProgram_.setUniformValue("uViewport", QVector2D(float(width), float(height)));
-  lineProgram_.setUniformValue("uWidth", std::max(1.0f, node.polyline.lineWidth));
-  lineProgram_.setUniformValue("uColor", ToQ(node.polyline.lineColor));
-  streamVao_.bind();
-  streamBuffer_.bind();
-  streamBuffer_.allocate(data.data(), int(data.size() * sizeof(float)));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
-  glDrawArrays(GL_TRIANGLES, 0, int(data.size() / 8));
-  ++stats_.drawCalls;
-  streamVao_.release();
 }
 
-void SceneRenderer::DrawGrid(const SceneNode& node, const QMatrix4x4& mvp) {
-  const GridShape& g = node.grid;
+void SceneRenderer::DrawLines(Frame& f, bool transparent, bool oit) {
+  const auto& data = f.lines[transparent ? 1 : 0];
+  if (data.empty()) return;
+  const int p = oit ? 1 : 0;
+  glDisable(GL_CULL_FACE);
+  lineProgram_[p].bind();
+  lineProgram_[p].setUniformValue(lineUniforms_[p].viewProjection, f.viewProjection);
+  lineProgram_[p].setUniformValue(lineUniforms_[p].view, f.view);
+  lineProgram_[p].setUniformValue(lineUniforms_[p].viewport, QVector2D(float(f.width), float(f.height)));
+  if (oit) lineProgram_[p].setUniformValue("uDepthScale", f.depthScale);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(data.size() / 13));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+}
+
+unsigned SceneRenderer::GridBuffer(const GridShape& g, int& count) {
   const GridSampling* s[3] = {&g.x, &g.y, &g.z};
   QString key = "g";
   for (const GridSampling* a : s) key += QString("/%1,%2,%3").arg(double(a->min)).arg(double(a->max)).arg(double(a->step));
-  auto it = meshes_.find(key);
-  if (it == meshes_.end()) {
-    // Lines along each sampled axis, one at every multiple of the step of the
-    // other sampled axis; the lines keep to the multiples of the step from the
-    // origin so they meet the tick labels.
-    std::vector<float> lines;
-    auto samples = [](const GridSampling& a) {
-      std::vector<float> v;
-      if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
-      const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
-      if (last - first > 20000) return std::vector<float>{a.min};
-      for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
-      return v;
-    };
-    for (int along = 0; along < 3; ++along) {
-      if (!(s[along]->step > 0)) continue;
-      const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
-      for (float u : samples(*s[o1]))
-        for (float v : samples(*s[o2])) {
-          float p[3], q[3];
-          p[along] = s[along]->min;
-          q[along] = s[along]->max;
-          p[o1] = q[o1] = u;
-          p[o2] = q[o2] = v;
-          lines.insert(lines.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
-        }
-    }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->vao.create();
-    mesh->vao.bind();
-    mesh->vertices.create();
-    mesh->vertices.bind();
-    mesh->vertices.allocate(lines.data(), int(lines.size() * sizeof(float)));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    mesh->vao.release();
-    mesh->count = int(lines.size() / 3);
-    mesh->primitive = GL_LINES;
-    mesh->indexed = false;
-    it = meshes_.insert(key, mesh);
+  auto it = gridBuffers_.find(key);
+  if (it != gridBuffers_.end()) {
+    count = it->second;
+    return it->first;
   }
-  glDisable(GL_CULL_FACE);
-  flatProgram_.bind();
-  flatProgram_.setUniformValue("uMVP", mvp);
-  flatProgram_.setUniformValue("uColor", ToQ(g.lineColor));
-  (*it)->vao.bind();
-  glDrawArrays(GL_LINES, 0, (*it)->count);
-  ++stats_.drawCalls;
-  (*it)->vao.release();
+  if (gridBuffers_.size() > 32) {
+    for (auto i = gridBuffers_.begin(); i != gridBuffers_.end(); ++i) glDeleteVertexArrays(1, &i->first);
+    gridBuffers_.clear();
+    glDeleteBuffers(GLsizei(gridVbos_.size()), gridVbos_.data());
+    gridVbos_.clear();
+  }
+  // Lines along each sampled axis, one at every multiple of the step of the
+  // other sampled axis; the lines keep to the multiples of the step from the
+  // origin so they meet the tick labels.
+  std::vector<float> lines;
+  auto samples = [](const GridSampling& a) {
+    std::vector<float> v;
+    if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
+    const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
+    if (last - first > 20000) return std::vector<float>{a.min};
+    for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
+    return v;
+  };
+  for (int along = 0; along < 3; ++along) {
+    if (!(s[along]->step > 0)) continue;
+    const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
+    for (float u : samples(*s[o1]))
+      for (float v : samples(*s[o2])) {
+        float p[3], q[3];
+        p[along] = s[along]->min;
+        q[along] = s[along]->max;
+        p[o1] = q[o1] = u;
+        p[o2] = q[o2] = v;
+        lines.insert(lines.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
+      }
+  }
+  unsigned vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(float)), lines.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  gridVbos_.push_back(vbo);
+  count = int(lines.size() / 3);
+  gridBuffers_.insert(key, {vao, count});
+  return vao;
 }
 
-SceneRenderer::TextTexture& SceneRenderer::TextureFor(const std::string& text, const std::string& fontName) {
+void SceneRenderer::DrawGrids(Frame& f, bool transparent, bool oit) {
+  const int p = oit ? 1 : 0;
+  for (const Frame::Grid& grid : f.grids[transparent ? 1 : 0]) {
+    int count = 0;
+    const unsigned vao = GridBuffer(*grid.shape, count);
+    if (count == 0) continue;
+    const QMatrix4x4 modelView = f.view * ToQMatrix(grid.world);
+    glDisable(GL_CULL_FACE);
+    flatProgram_[p].bind();
+    flatProgram_[p].setUniformValue(flatUniforms_[p].mvp, f.projection * modelView);
+    flatProgram_[p].setUniformValue(flatUniforms_[p].modelView, modelView);
+    const Vector4 c = grid.shape->lineColor;
+    flatProgram_[p].setUniformValue(flatUniforms_[p].color, QVector4D(c.x, c.y, c.z, c.w));
+    if (oit) flatProgram_[p].setUniformValue("uDepthScale", f.depthScale);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_LINES, 0, count);
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+// ---- labels ----
+
+void SceneRenderer::ClearAtlas() {
+  atlas_.clear();
+  atlasX_ = atlasY_ = atlasRowHeight_ = 0;
+}
+
+const SceneRenderer::AtlasEntry* SceneRenderer::AtlasFor(const std::string& text, const std::string& fontName) {
   const QString key = QString::fromStdString(fontName) + '\x1f' + QString::fromStdString(text);
-  auto it = textures_.find(key);
-  if (it != textures_.end()) return **it;
-  if (textures_.size() > 4000) textures_.clear();  // labels of old scales
-  constexpr int kPixelSize = 64;
+  auto it = atlas_.find(key);
+  if (it != atlas_.end()) return it->get();
   QFont font(QString::fromStdString(fontName));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(kPixelSize);
-  const QFontMetrics metrics(font);
+  font.setPixelSize(kRasterPixels);
+  const QFontMetricsF metrics(font);
   const QString label = QString::fromStdString(text);
-  const int w = std::max(1, metrics.horizontalAdvance(label)) + 4, h = metrics.ascent() + metrics.descent() + 2;
-  QImage image(w, h, QImage::Format_RGBA8888);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(2, metrics.ascent() + 1, label);
+  const float inkWidth = float(std::max(1.0, metrics.horizontalAdvance(label)));
+  const int w = int(std::ceil(inkWidth)) + 2 * kAtlasPad, h = int(std::ceil(metrics.height())) + 2 * kAtlasPad;
+  if (w > kAtlasWidth) return nullptr;
+  if (atlasX_ + w > kAtlasWidth) {
+    atlasX_ = 0;
+    atlasY_ += atlasRowHeight_ + 1;
+    atlasRowHeight_ = 0;
   }
-  auto entry = std::make_shared<TextTexture>();
-  entry->texture = std::make_unique<QOpenGLTexture>(image);
-  entry->texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-  entry->texture->setMagnificationFilter(QOpenGLTexture::Linear);
-  entry->texture->setWrapMode(QOpenGLTexture::ClampToEdge);
-  entry->width = float(w) / kPixelSize;
-  entry->ascent = float(metrics.ascent() + 1) / kPixelSize;
-  entry->descent = float(h - metrics.ascent() - 1) / kPixelSize;
-  return **textures_.insert(key, entry);
+  if (atlasY_ + h > kAtlasHeight) return nullptr;  // full: the label waits for the next clearing
+  QPainterPath path;
+  path.addText(kAtlasPad, kAtlasPad + metrics.ascent(), font, label);
+  QImage fill(w, h, QImage::Format_ARGB32_Premultiplied), halo(w, h, QImage::Format_ARGB32_Premultiplied);
+  fill.fill(Qt::transparent);
+  halo.fill(Qt::transparent);
+  {
+    QPainter painter(&fill);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, Qt::white);
+  }
+  {
+    QPainter painter(&halo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(Qt::white, kHaloStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Qt::white);
+  }
+  std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* f = reinterpret_cast<const QRgb*>(fill.constScanLine(y));
+    const auto* g = reinterpret_cast<const QRgb*>(halo.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+      p[0] = static_cast<unsigned char>(qAlpha(f[x]));
+      p[1] = static_cast<unsigned char>(qAlpha(g[x]));
+      p[2] = 0;
+      p[3] = 255;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  auto entry = std::make_shared<AtlasEntry>();
+  entry->x = atlasX_;
+  entry->y = atlasY_;
+  entry->w = w;
+  entry->h = h;
+  entry->pad = kAtlasPad;
+  entry->baseline = float(kAtlasPad + metrics.ascent());
+  entry->inkWidth = inkWidth;
+  entry->inkHeight = float(metrics.height());
+  atlasX_ += w + 1;
+  atlasRowHeight_ = std::max(atlasRowHeight_, h);
+  return atlas_.insert(key, entry)->get();
 }
 
-void SceneRenderer::DrawText(const SceneNode& node, const QMatrix4x4& mvp) {
-  if (node.text.text.empty()) return;
-  TextTexture& t = TextureFor(node.text.text, node.text.font);
-  // Anchored at the baseline's left end, like extruded outline text.
-  QMatrix4x4 quad = mvp;
-  quad.translate(0, -t.descent, 0);
-  quad.scale(t.width, t.ascent + t.descent, 1);
-  const Material& m = node.material;
-  const QVector4D color(std::min(1.0f, std::max(m.frontDiffuse.x, m.frontEmission.x)),
-                        std::min(1.0f, std::max(m.frontDiffuse.y, m.frontEmission.y)),
-                        std::min(1.0f, std::max(m.frontDiffuse.z, m.frontEmission.z)), m.frontDiffuse.w);
+void SceneRenderer::DrawLabels(Frame& f, const QColor& background) {
+  (void)background;
+  if (f.labels.empty()) return;
+  if (atlasY_ > kAtlasHeight * 9 / 10) ClearAtlas();
+  const float W = float(f.width), H = float(f.height);
+  std::vector<LabelRequest> requests(f.labels.size());
+  std::vector<const AtlasEntry*> entries(f.labels.size());
+  std::vector<float> ndcZ(f.labels.size()), scales(f.labels.size());
+  QHash<const SceneNode*, int> groups;
+  for (std::size_t i = 0; i < f.labels.size(); ++i) {
+    const Frame::Label& label = f.labels[i];
+    LabelRequest& r = requests[i];
+    const Vector3 p = label.world;
+    const QVector4D clip = f.viewProjection * QVector4D(p.x, p.y, p.z, 1);
+    const float z = clip.w() > 1e-6f ? clip.z() / clip.w() : 2;
+    entries[i] = AtlasFor(label.node->text.text, label.node->text.font);
+    r.valid = clip.w() > 1e-6f && z >= -1 && z <= 1 && entries[i];
+    if (label.group) r.group = groups.insert(label.group, groups.value(label.group, int(groups.size()))).value();
+    if (!r.valid) continue;
+    r.anchor = QPointF((clip.x() / clip.w() + 1) * 0.5f * W, (1 - clip.y() / clip.w()) * 0.5f * H);
+    // The size the label has in the scene, but never below a size readable on
+    // a projector.
+    const float em = std::clamp(label.scale * f.PixelScale(f.Depth(p)),
+                                label.group ? kMinimumTickPixels : kMinimumLabelPixels, kMaximumLabelPixels);
+    const float s = em / kRasterPixels;
+    r.ink = QSizeF(entries[i]->inkWidth * s, entries[i]->inkHeight * s);
+    r.baseline = (entries[i]->baseline - entries[i]->pad) * s;
+    ndcZ[i] = z;
+    scales[i] = s;
+  }
+  const std::vector<std::optional<QRectF>> boxes = LayoutLabels(requests, QSizeF(W, H));
+
+  std::vector<float> vertices;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i]) continue;
+    const Frame::Label& label = f.labels[i];
+    const AtlasEntry* e = entries[i];
+    const QRectF ink = *boxes[i];
+    const float s = scales[i];
+    stats_.labels.push_back({label.node->text.text, ink, label.group != nullptr});
+    const Vector4 colour = LabelColour(label.node->material);
+    const float luminance = 0.299f * colour.x + 0.587f * colour.y + 0.114f * colour.z;
+    // The halo is the opposite of the label: light around a dark label, dark
+    // around a light one, so every label stands out on any background.
+    const float h = luminance < 0.5f ? 1.0f : 0.0f;
+    const Vector4 halo{h, h, h, std::min(1.0f, colour.w * 1.1f)};
+    const QRectF quad(ink.topLeft() - QPointF(e->pad * s, e->pad * s), QSizeF(e->w * s, e->h * s));
+    const float u0 = float(e->x) / kAtlasWidth, u1 = float(e->x + e->w) / kAtlasWidth;
+    const float v0 = float(e->y) / kAtlasHeight, v1 = float(e->y + e->h) / kAtlasHeight;
+    const float z = std::max(-1.0f, ndcZ[i] - 2e-5f);
+    auto vertex = [&](double px, double py, float u, float v) {
+      vertices.insert(vertices.end(), {float(px / W * 2 - 1), float(1 - py / H * 2), z, u, v, colour.x, colour.y,
+                                       colour.z, colour.w, halo.x, halo.y, halo.z, halo.w});
+    };
+    vertex(quad.left(), quad.top(), u0, v0);
+    vertex(quad.right(), quad.top(), u1, v0);
+    vertex(quad.right(), quad.bottom(), u1, v1);
+    vertex(quad.left(), quad.top(), u0, v0);
+    vertex(quad.right(), quad.bottom(), u1, v1);
+    vertex(quad.left(), quad.bottom(), u0, v1);
+  }
+  if (vertices.empty()) return;
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  textProgram_.bind();
-  textProgram_.setUniformValue("uMVP", quad);
-  textProgram_.setUniformValue("uColor", color);
-  textProgram_.setUniformValue("uTexture", 0);
-  t.texture->bind(0);
-  quadVao_.bind();
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  labelProgram_.bind();
+  labelProgram_.setUniformValue(labelTextureUniform_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(labelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 13));
   ++stats_.drawCalls;
-  quadVao_.release();
+  glBindVertexArray(0);
 }
 
 }  // namespace geomira::ui

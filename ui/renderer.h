@@ -1,19 +1,32 @@
 #pragma once
-// Draws a scene-graph model with OpenGL 3.3 core: meshes for spheres, cylinders,
-// cones, planes and tori, screen-space wide lines for polylines, line grids and
-// text labels as textured quads. Opaque things first, then everything with
-// blending farthest first without depth writes, so no transparent object hides
-// what lies behind it.
+// Draws a scene-graph model with OpenGL 3.3 core.
+//
+// Drawing goes by kind, not by node: every visible node is collected into a
+// bucket of its mesh (sphere, cylinder or cone, plane, torus; each in a few
+// levels of detail chosen by the size it has on the screen), and each bucket
+// is one instanced draw with per-instance transform, shape sizes and colours.
+// Polylines go into one batch of screen-space wide lines, labels into one
+// batch of screen-aligned quads from a glyph atlas. The draw calls per frame
+// therefore stay the same whatever the number of objects.
+//
+// Transparency is order independent where the GL can blend into two float
+// targets with separate blend functions (weighted blended transparency): every
+// transparent fragment adds to a weighted colour sum and multiplies down the
+// revealed background, so planes that cut each other mix right at every pixel.
+// Otherwise the transparent things are drawn sorted, farthest first.
+//
+// Labels are drawn last, upright and facing the viewer, with a halo that
+// contrasts with their colour; tick labels sit beside their axis and give way
+// to every other label rather than overlap it.
 #include <QColor>
 #include <QHash>
-#include <QImage>
 #include <QMatrix4x4>
-#include <QOpenGLBuffer>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLShaderProgram>
-#include <QOpenGLTexture>
-#include <QOpenGLVertexArrayObject>
+#include <QRectF>
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "scene/scene.h"
@@ -28,9 +41,20 @@ QMatrix4x4 ProjectionMatrix(const Camera& camera, int width, int height);
 float PixelsPerUnit(const Camera& camera);
 QMatrix4x4 ToQMatrix(const Matrix4& m);
 
+// A label as drawn in the last frame: its text and its box in pixels (x to the
+// right, y downwards, origin at the top left of the picture).
+struct PlacedLabel {
+  std::string text;
+  QRectF box;
+  bool tick = false;  // a label of a particle group (the tick labels)
+};
+
 struct RenderStats {
   int drawCalls = 0;
-  int items = 0;
+  int items = 0;      // drawn nodes
+  int triangles = 0;  // mesh triangles sent
+  bool orderIndependent = false;
+  std::vector<PlacedLabel> labels;
 };
 
 class SceneRenderer : protected QOpenGLExtraFunctions {
@@ -43,40 +67,69 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   // Needs a current context; false (with the log in `error`) when the shaders fail.
   bool Initialize(QString* error = nullptr);
   // Draws into the framebuffer `target` (0 for the default one) of the given size.
-  // With multisampling the picture is drawn into a four-sample buffer first.
+  // With multisampling the opaque part is drawn into a four-sample buffer.
   void Render(const Scene& scene, int width, int height, unsigned target, const QColor& background,
               bool multisampling);
   // Releases the GL objects; needs the context current.
   void Release();
 
+  // Order-independent transparency is used when allowed and the GL has what
+  // it needs; turning it off draws transparent things sorted.
+  void setOrderIndependentAllowed(bool allowed) { oitAllowed_ = allowed; }
+  bool orderIndependentAvailable() const { return oitAvailable_; }
+
   const RenderStats& stats() const { return stats_; }
 
+  struct Frame;
+
  private:
-  struct Mesh;
-  struct Item;
-  struct TextTexture;
+  struct MeshBuffers;
+  struct AtlasEntry;
 
-  void Collect(const SceneNode& node, const QMatrix4x4& parent, std::vector<Item>& opaque,
-               std::vector<Item>& blended, const QVector3D& eye);
-  void DrawItem(const Item& item, const QMatrix4x4& view, const QMatrix4x4& projection, int width, int height);
-  void DrawMesh(Mesh& mesh, const SceneNode& node, const QMatrix4x4& modelView, const QMatrix4x4& projection);
-  void DrawPolyline(const SceneNode& node, const QMatrix4x4& mvp, int width, int height);
-  void DrawGrid(const SceneNode& node, const QMatrix4x4& mvp);
-  void DrawText(const SceneNode& node, const QMatrix4x4& mvp);
-  Mesh& MeshFor(const SceneNode& node, QMatrix4x4& shapeMatrix);
-  TextTexture& TextureFor(const std::string& text, const std::string& font);
-  void EnsureMultisampleBuffer(int width, int height);
+  void BuildMeshes();
+  void EnsureTargets(int width, int height, bool multisampling);
+  void ReleaseTargets();
+  void DrawInstances(Frame& frame, bool transparent, bool oit);
+  void DrawLines(Frame& frame, bool transparent, bool oit);
+  void DrawGrids(Frame& frame, bool transparent, bool oit);
+  void DrawLabels(Frame& frame, const QColor& background);
+  const AtlasEntry* AtlasFor(const std::string& text, const std::string& font);
+  void ClearAtlas();
+  unsigned GridBuffer(const GridShape& grid, int& count);
 
-  QOpenGLShaderProgram meshProgram_, lineProgram_, flatProgram_, textProgram_;
-  QHash<QString, std::shared_ptr<Mesh>> meshes_;
-  QHash<QString, std::shared_ptr<TextTexture>> textures_;
-  QOpenGLVertexArrayObject streamVao_;
-  QOpenGLBuffer streamBuffer_{QOpenGLBuffer::VertexBuffer};
-  QOpenGLVertexArrayObject quadVao_;
-  QOpenGLBuffer quadBuffer_{QOpenGLBuffer::VertexBuffer};
+  QOpenGLShaderProgram meshProgram_[2], lineProgram_[2], flatProgram_[2], labelProgram_, compositeProgram_;
+  struct MeshUniforms {
+    int view = -1, projection = -1, mode = -1, orthogonal = -1;
+  } meshUniforms_[2];
+  struct LineUniforms {
+    int viewProjection = -1, view = -1, viewport = -1;
+  } lineUniforms_[2];
+  struct FlatUniforms {
+    int mvp = -1, modelView = -1, color = -1;
+  } flatUniforms_[2];
+  int labelTextureUniform_ = -1, compositeAccumUniform_ = -1, compositeRevealUniform_ = -1;
+
+  std::vector<std::unique_ptr<MeshBuffers>> meshes_;
+  unsigned instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, labelVao_ = 0, labelVbo_ = 0, emptyVao_ = 0;
+  QHash<QString, std::pair<unsigned, int>> gridBuffers_;  // key -> (vao, vertex count); vbo kept beside
+  std::vector<unsigned> gridVbos_;
+
+  // Targets: the picture (colour and depth), the four-sample one, and the
+  // two accumulation textures of the transparent pass.
+  unsigned mainFbo_ = 0, mainColor_ = 0, mainDepth_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-  int msWidth_ = 0, msHeight_ = 0;
+  unsigned oitFbo_ = 0, oitAccum_ = 0, oitReveal_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  bool targetMultisampled_ = false;
+
+  unsigned atlasTexture_ = 0;
+  QHash<QString, std::shared_ptr<AtlasEntry>> atlas_;
+  int atlasX_ = 0, atlasY_ = 0, atlasRowHeight_ = 0;
+
   bool initialized_ = false;
+  bool oitAllowed_ = true;
+  bool oitAvailable_ = false;
+  bool fallbackNoted_ = false;
   RenderStats stats_;
 };
 

@@ -83,7 +83,8 @@ void View3D::mouseMoveEvent(QMouseEvent* event) {
   const Qt::MouseButtons b = event->buttons();
   navigator_->MouseMove(int(event->position().x()), int(event->position().y()), b & Qt::LeftButton,
                         b & Qt::RightButton, b & Qt::MiddleButton, event->modifiers() & Qt::ShiftModifier);
-  update();
+  // Hovering moves nothing: no frame for it.
+  if (b != Qt::NoButton) update();
 }
 
 void View3D::mouseReleaseEvent(QMouseEvent* event) {

@@ -24,8 +24,9 @@ class View3D : public QOpenGLWidget {
   void setMultisampling(bool on);
   bool multisampling() const { return multisampling_; }
 
-  // The draw calls and drawn nodes of the last frame, and the frames drawn.
+  // The draw calls, drawn nodes and labels of the last frame, and the frames drawn.
   const RenderStats& lastStats() const { return renderer_.stats(); }
+  SceneRenderer& renderer() { return renderer_; }
   int framesDrawn() const { return frames_; }
   // Asks for a frame; pending until it is drawn.
   void requestFrame() {

@@ -1,17 +1,22 @@
 // Frames per second of the 3D view at the design size 1016 x 779 on whatever
-// OpenGL the machine has (Mesa's software renderer here), for an empty scene
-// and for 100 and 1,000 objects of every kind mixed. Needs a display.
+// OpenGL the machine has (Mesa's software renderer here): a lesson-size scene,
+// 10, 100 and 1,000 mixed objects with and without planes, and the CPU time the
+// idle program takes. Needs a display.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
 #include "model/realise.h"
 #include "ui/fixed_scene.h"
+#include "ui/main_window.h"
 #include "ui/renderer.h"
 
 namespace {
@@ -25,38 +30,56 @@ struct View {
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
 };
 
-// Objects of all seven kinds in turn (or of one kind), spread over the
-// coordinate system.
-void Populate(View& v, int count, int onlyKind = -1) {
+void AddLocus(Workspace& ws, float x, float y, float z) {
+  TObject& locus = ws.document.Create(ObjectKind::Locus);
+  locus.visible = true;
+  locus.polyline.lineWidth = 2;
+  for (int k = 0; k <= 50; ++k) {
+    const float t = float(k) / 50 * 6.2832f;
+    locus.polyline.nodes.push_back(MathToScene({x + std::cos(t), y + std::sin(t), z + t * 0.1f}));
+  }
+}
+
+// Objects of all seven kinds in turn (planes left out when asked), spread over
+// the coordinate system.
+void Populate(View& v, int count, bool planes) {
   Workspace& ws = v.ws;
+  const int kinds[] = {0, 1, 2, 3, 4, 5, 6};
+  const int kindCount = planes ? 7 : 6;
   for (int i = 0; i < count; ++i) {
     const float a = float(i) * 0.37f, r = 1 + float(i % 9) * 0.45f;
     const float x = r * std::cos(a), y = r * std::sin(a), z = float(i % 11) * 0.8f - 4;
-    switch (onlyKind >= 0 ? onlyKind : i % 7) {
+    int kind = kinds[i % kindCount];
+    if (!planes && kind >= 3) ++kind;
+    switch (kind) {
       case 0: NewPoint(ws, x, y, z); break;
       case 1: NewSegment(ws, x, y, z, -y, x, z * 0.5f); break;
       case 2: NewLine(ws, x, y, z, 1, float(i % 3), 0.5f); break;
       case 3: NewPlane(ws, float(i % 5) - 2, 1, 2, z); break;
       case 4: NewCircle(ws, x, y, z, 0, 1, 1, 0.8f); break;
       case 5: NewSphere(ws, x, y, z, 0.4f); break;
-      case 6: {
-        TObject& locus = ws.document.Create(ObjectKind::Locus);
-        locus.visible = true;
-        locus.polyline.lineWidth = 2;
-        for (int k = 0; k <= 50; ++k) {
-          const float t = float(k) / 50 * 6.2832f;
-          locus.polyline.nodes.push_back(MathToScene({x + std::cos(t), y + std::sin(t), z + t * 0.1f}));
-        }
-        break;
-      }
+      case 6: AddLocus(ws, x, y, z); break;
     }
   }
-  ws.scene.camera.sceneScale = 1.1f * 1016 / 1160;
-  CompensateSizes(ws, 1);
-  RebuildTicks(v.fixed, ws.scene.camera, 1, 1);
 }
 
-void Run(benchmark::State& state, int count, bool multisampling, int onlyKind) {
+// What a lesson shows: 20 points, 10 segments, 10 lines, 5 planes, 5 circles,
+// 5 spheres and 5 intersections (three lines, two points).
+void PopulateLesson(View& v) {
+  Workspace& ws = v.ws;
+  for (int i = 0; i < 20; ++i) NewPoint(ws, float(i % 5) - 2, float(i / 5) - 1.5f, float(i % 3));
+  for (int i = 0; i < 10; ++i) NewSegment(ws, float(i % 5) - 2, -2, 0, 1, float(i % 4), 3);
+  for (int i = 0; i < 10; ++i) NewLine(ws, 0, float(i) * 0.3f, 1, 1, float(i % 3) - 1, 0.5f);
+  for (int i = 0; i < 5; ++i) NewPlane(ws, float(i) - 2, 1, 2, float(i) - 3);
+  for (int i = 0; i < 5; ++i) NewCircle(ws, float(i) - 2, 1, 2, 0, 1, 1, 1.2f);
+  for (int i = 0; i < 5; ++i) NewSphere(ws, float(i) - 2, -1, 1, 0.6f);
+  for (int i = 0; i < 3; ++i) NewConstructedLine(ws, "E1", "E2", "Schnitt", 0, float(i), 0, 1, 1, float(i) - 1);
+  for (int i = 0; i < 2; ++i) NewConstructedPoint(ws, "g1", "E1", "Schnitt", "", 1, float(i), 2);
+}
+
+enum class Content { Mixed, MixedWithoutPlanes, Lesson };
+
+void Run(benchmark::State& state, Content content, int count, bool multisampling) {
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
@@ -72,7 +95,14 @@ void Run(benchmark::State& state, int count, bool multisampling, int onlyKind) {
   context.makeCurrent(&surface);
   {
     View view;
-    Populate(view, count, onlyKind);
+    if (content == Content::Lesson) {
+      PopulateLesson(view);
+    } else {
+      Populate(view, count, content == Content::Mixed);
+    }
+    view.ws.scene.camera.sceneScale = 1.1f * 1016 / 1160;
+    CompensateSizes(view.ws, 1);
+    RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
     QOpenGLFramebufferObject target(1016, 779, QOpenGLFramebufferObject::CombinedDepthStencil);
     SceneRenderer renderer;
     renderer.Initialize();
@@ -80,6 +110,8 @@ void Run(benchmark::State& state, int count, bool multisampling, int onlyKind) {
     renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
     context.functions()->glFinish();
     for (auto _ : state) {
+      // The coordinate system turns a little every frame, as while the user drags.
+      view.fixed.dummyCube->Turn(0.5f);
       view.ws.scene.Advance(0.016);
       RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
       renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
@@ -92,27 +124,69 @@ void Run(benchmark::State& state, int count, bool multisampling, int onlyKind) {
   context.doneCurrent();
 }
 
-void Frames(benchmark::State& state) {
-  Run(state, static_cast<int>(state.range(0)), state.range(1) != 0, -1);
+void Lesson(benchmark::State& state) { Run(state, Content::Lesson, 0, state.range(0) != 0); }
+void Mixed(benchmark::State& state) {
+  Run(state, Content::Mixed, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
+void MixedWithoutPlanes(benchmark::State& state) {
+  Run(state, Content::MixedWithoutPlanes, static_cast<int>(state.range(0)), state.range(1) != 0);
 }
 
-// 100 objects of one kind: 0 points, 1 segments, 2 lines, 3 planes, 4 circles,
-// 5 spheres, 6 loci; without multisampling.
-void FramesOfOneKind(benchmark::State& state) { Run(state, 100, false, static_cast<int>(state.range(0))); }
-
-BENCHMARK(FramesOfOneKind)->DenseRange(0, 6)->ArgName("kind")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-BENCHMARK(Frames)
-    ->ArgsProduct({{0, 100, 1000}, {0, 1}})
+BENCHMARK(Lesson)->Arg(1)->Arg(0)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(MixedWithoutPlanes)
+    ->ArgsProduct({{1000}, {0}})
+    ->ArgNames({"objects", "msaa"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(Mixed)
+    ->ArgsProduct({{0, 10, 100, 1000}, {0}})
+    ->ArgNames({"objects", "msaa"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(Mixed)
+    ->ArgsProduct({{1000}, {1}})
     ->ArgNames({"objects", "msaa"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// The whole program left alone with a lesson-size scene: CPU time (user and
+// system, all threads) over ten seconds of its event loop.
+void IdleProgram(benchmark::State& state) {
+  for (auto _ : state) {
+    MainWindowOptions options;
+    options.readSettings = options.writeSettings = false;
+    options.settingsFile = "/nonexistent/config.ini";
+    MainWindow w(nullptr, options);
+    w.resize(1016, 779);
+    w.show();
+    Workspace& ws = w.workspace();
+    for (int i = 0; i < 10; ++i) NewPoint(ws, float(i % 5) - 2, float(i / 5), 1);
+    NewPlane(ws, 1, 1, 2, -3);
+    NewSphere(ws, 1, -1, 1, 0.6f);
+    auto runFor = [](int ms) {
+      QEventLoop loop;
+      QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+      loop.exec();
+    };
+    runFor(1500);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    runFor(10000);
+    getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    state.counters["cpu_ms_in_10s"] =
+        ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+  }
+}
+BENCHMARK(IdleProgram)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

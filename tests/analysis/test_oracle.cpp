@@ -24,7 +24,12 @@ namespace {
 using json = nlohmann::json;
 using namespace geomira::geo::testing;
 
-constexpr int kCount = 2000;
+// GEOMIRA_ORACLE_COUNT lowers the number of configurations for quick local runs.
+int OracleCount() {
+  const char* text = std::getenv("GEOMIRA_ORACLE_COUNT");
+  int count = text ? std::atoi(text) : 0;
+  return count > 0 ? count : 2000;
+}
 constexpr double kTolerance = 1e-4;  // single precision, a few rounding steps deep
 
 Vector3 Vec(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
@@ -157,7 +162,7 @@ TEST(SympyOracle, RandomConfigurations) {
   // any python3 with SymPy otherwise.
   std::string command = "{ /usr/bin/python3 -c 'import sympy' 2>/dev/null && py=/usr/bin/python3 || py=python3; \"$py\" " +
                         std::string(GEOMIRA_SOURCE_DIR) + "/tests/analysis/geometry_oracle.py --seed " + seed +
-                        " --count " + std::to_string(kCount) + "; } > " + out;
+                        " --count " + std::to_string(OracleCount()) + "; } > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << "the oracle needs python3 with sympy: " << command;
 
   std::ifstream in(out);
@@ -190,7 +195,7 @@ TEST(SympyOracle, RandomConfigurations) {
       if (!problem.empty()) mismatches.push_back(op + " " + first.dump() + " with " + second.dump() + ": " + problem);
     }
   }
-  EXPECT_EQ(cases, kCount);
+  EXPECT_EQ(cases, OracleCount());
   for (std::size_t i = 0; i < mismatches.size() && i < 20; ++i) ADD_FAILURE() << mismatches[i];
   EXPECT_EQ(mismatches.size(), 0u) << "seed " << seed;
   if (mismatches.empty()) std::remove(out.c_str());

@@ -36,6 +36,7 @@
 //   recomputation, which a replay runs at other moments: only free objects
 //   are edited.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -43,8 +44,6 @@
 #include <random>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "construct/constructions.h"
 #include "construct/deletion.h"
@@ -535,9 +534,9 @@ std::vector<float> ParameterValues(const Workspace& ws) {
 
 TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   namespace fs = std::filesystem;
-  // One file per process: test runs of other builds on this machine run at the same time.
+  // One file per process: test runs of several checkouts share the temporary directory.
   const std::string file =
-      (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(::getpid()) + ".gms")).string();
+      (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(getpid()) + ".gms")).string();
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {

@@ -723,6 +723,9 @@ def main():
     parser.add_argument("--seed", type=int, default=20261214)
     parser.add_argument("--keep", help="write the command session to this file")
     args = parser.parse_args()
+    # GEOMIRA_ORACLE_COUNT lowers the number of configurations for quick local runs.
+    if int(os.environ.get("GEOMIRA_ORACLE_COUNT", "0") or 0) > 0:
+        args.count = int(os.environ["GEOMIRA_ORACLE_COUNT"])
 
     dice = Dice(args.seed)
     configs = []

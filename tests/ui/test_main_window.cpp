@@ -628,7 +628,9 @@ class MainWindowTest : public QObject {
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &leftUp);
 
-    // The clock runs once per drawn frame while the view is shown.
+    // The clock runs once per drawn frame while something moves.
+    w.fixedScene().dummyCube->inertia.turnSpeed = 100;
+    QTest::mouseClick(w.view(), Qt::LeftButton, Qt::NoModifier, {70, 70});
     const int frames = w.view()->framesDrawn();
     QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames + 2, 20000);
   }
