@@ -96,12 +96,13 @@ void RecomputeSegment2P(RecomputeWalk& walk, TObject& object) {
   TPunkt* b = PointParent(walk, object, 1);
   if (!segment) return;
   if (!a || !b) return HideObject(object);
-  Vector3 A = a->GetPosition(), B = b->GetPosition();
-  if (geo::XLength(A - B) == 0) return HideObject(object);
+  geo::Meet made = SegmentThrough(a->Coords, b->Coords);
+  if (made.empty()) return HideObject(object);
+  const auto& s = std::get<geo::Segment>(made.shape);
   ShowObject(object);
-  segment->Punkt1 = TextsOf(a->Coords);
-  segment->Punkt2 = TextsOf(b->Coords);
-  SetStrecke(ws, *segment, A, B);
+  segment->Punkt1 = TextsOf(s.start);
+  segment->Punkt2 = TextsOf(s.end);
+  SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
 }
 
 void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
@@ -111,18 +112,22 @@ void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
   TPunkt* b = PointParent(walk, object, 1);
   if (!line) return;
   if (!a || !b) return HideObject(object);
-  Vector3 A = a->GetPosition(), B = b->GetPosition();
-  if (geo::XLength(A - B) == 0) return HideObject(object);
+  geo::Meet made = LineThrough(a->Coords, b->Coords);
+  if (made.empty()) return HideObject(object);
+  const auto& g = std::get<geo::Line>(made.shape);
   ShowObject(object);
-  line->Aufpunkt = TextsOf(a->Coords);
-  line->Richtung = TextsOf(b->Coords - a->Coords);
-  SetGerade(ws, *line, A, B - A);
+  line->Aufpunkt = TextsOf(g.base);
+  line->Richtung = TextsOf(g.defined);
+  SetGerade(ws, *line, MathToScene(g.base), MathToScene(g.defined));
 }
 
-// A plane through A with normal n (scene order); hidden when n is zero.
-void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, Vector3 A, Vector3 n) {
+// The plane a mode gave, or hidden for no result.
+void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, const geo::Meet& made) {
   Workspace& ws = walk.ws;
-  if (geo::XLength(n) == 0) return HideObject(plane);
+  if (made.empty()) return HideObject(plane);
+  const auto& e = std::get<geo::Plane>(made.shape);
+  // Scene order, as the plane's constant has always been summed.
+  Vector3 A = MathToScene(e.point), n = MathToScene(e.defined);
   ShowObject(plane);
   plane.Aufpunkt = TextsOf(SceneToMath(A));
   plane.Normale = TextsOf(SceneToMath(n));
@@ -138,8 +143,7 @@ void RecomputePlane3P(RecomputeWalk& walk, TObject& object) {
   TPunkt* c = PointParent(walk, object, 2);
   if (!plane) return;
   if (!a || !b || !c) return HideObject(object);
-  Vector3 A = a->GetPosition();
-  PlaceConstructedPlane(walk, *plane, A, Cross(b->GetPosition() - A, c->GetPosition() - A));
+  PlaceConstructedPlane(walk, *plane, PlaneThrough(a->Coords, b->Coords, c->Coords));
 }
 
 void RecomputePlanePL(RecomputeWalk& walk, TObject& object) {
@@ -148,8 +152,9 @@ void RecomputePlanePL(RecomputeWalk& walk, TObject& object) {
   TGerade* g = UsableParent<TGerade>(walk, object, 1, [](TObject* o) { return AsLine(o); });
   if (!plane) return;
   if (!p || !g) return HideObject(object);
-  Vector3 P = p->GetPosition();
-  PlaceConstructedPlane(walk, *plane, P, Cross(g->GetPosition() - P, g->GetUp()));
+  // The line as drawn: its centre and unit direction.
+  PlaceConstructedPlane(walk, *plane,
+                        PlaneThroughPointAndLine(p->Coords, SceneToMath(g->GetPosition()), SceneToMath(g->GetUp())));
 }
 
 void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result);
@@ -323,7 +328,7 @@ void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
   TStrecke* segment = UsableParent<TStrecke>(walk, object, 0, [](TObject* o) { return AsSegment(o); });
   if (!segment || PointPairWithoutResult(walk, *segment)) return HideObject(object);
   ShowObject(object);
-  point->Coords = start ? segment->StartPoint : segment->EndPoint;
+  point->Coords = std::get<geo::Point>(EndPointOf(segment->StartPoint, segment->EndPoint, start).shape).at;
   SetKugel(ws, *point, MathToScene(point->Coords), kPointRadius);
 }
 
@@ -559,20 +564,18 @@ std::vector<RecomputeStep> RecomputeWalk::Order(const std::vector<TObject*>& sta
     if (parentsWaiting[i] == 0) ready.push(static_cast<int>(i));
   std::vector<char> done(found.size(), 0);
   std::size_t firstLeft = 0;
-  for (std::size_t count = 0; count < found.size(); ++count) {
+  for (std::size_t left = found.size(); left > 0;) {
     int node;
     if (!ready.empty()) {
       node = ready.top();
       ready.pop();
+      if (done[static_cast<std::size_t>(node)]) continue;  // went on ahead of a circle
     } else {
       while (done[firstLeft]) ++firstLeft;
       node = static_cast<int>(firstLeft);
     }
-    if (done[static_cast<std::size_t>(node)]) {
-      --count;
-      continue;
-    }
     done[static_cast<std::size_t>(node)] = 1;
+    --left;
     if (keep[static_cast<std::size_t>(node)]) order.push_back(found[static_cast<std::size_t>(node)]);
     for (int child : children[static_cast<std::size_t>(node)])
       if (--parentsWaiting[static_cast<std::size_t>(child)] == 0 && !done[static_cast<std::size_t>(child)])
