@@ -279,13 +279,15 @@ void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& l
     q = SceneToMath(lineOrSegment.GetPosition());
     d = SceneToMath(lineOrSegment.GetUp());
   }
-  const auto& normal = std::get<geo::Line>(NormalToLine(point.Coords, q, d).shape);
+  const geo::Meet made = NormalToLine(point.Coords, q, d);
+  const auto& normal = std::get<geo::Line>(made.shape);
   result.BasePoint = normal.base;
   result.DirVector = normal.defined;
 }
 
 void NormalLineToPlane(ScratchLine& result, const TPunkt& point, const TEbene& plane) {
-  const auto& normal = std::get<geo::Line>(NormalToPlane(point.Coords, plane.NormalVector).shape);
+  const geo::Meet made = NormalToPlane(point.Coords, plane.NormalVector);
+  const auto& normal = std::get<geo::Line>(made.shape);
   result.BasePoint = normal.base;
   result.DirVector = normal.defined;
 }
