@@ -12,7 +12,7 @@ namespace geomira::console {
 void RegisterCreationCommands(Console& console);
 // select, describe, delete, delete-all, toggle, rename (tree_commands.cpp)
 void RegisterTreeCommands(Console& console);
-// yes, no, cancel, json, load, save, new (document_commands.cpp)
+// yes, no, cancel, json, load, save, new, quit (document_commands.cpp)
 void RegisterDocumentCommands(Console& console);
 // intersect, join-segment, join-line, plane-3p, plane-pl, normal, traces,
 // endpoints, distance, angle, set, locus (geometry_commands.cpp)

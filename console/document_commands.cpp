@@ -46,6 +46,22 @@ void RegisterDocumentCommands(Console& console) {
     };
     ClearScene(c.ws(), hooks);
   });
+
+  // Closing the program: asks whether to save first when something changed
+  // since the last save or load (Yes saves as "new" does). Prints whether
+  // the program would close; the console itself goes on either way.
+  console.Register("quit", 0, 1, "quit [DATEI]", [](Console& c, const Arguments& args) {
+    std::string file = args.empty() ? c.sceneFile : args[0];
+    SceneCommandHooks hooks;
+    hooks.save = [&c, &file]() {
+      if (file.empty()) {
+        c.err() << "quit: Keine Datei zum Speichern bekannt (quit DATEI).\n";
+        return;
+      }
+      if (SaveSceneCommand(c.ws(), file)) c.sceneFile = file;
+    };
+    c.out() << (ConfirmQuit(c.ws(), hooks) ? "quit: beendet" : "quit: bleibt offen") << '\n';
+  });
 }
 
 }  // namespace geomira::console

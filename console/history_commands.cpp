@@ -44,7 +44,7 @@ void RegisterHistoryCommands(Console& console) {
   console.Register("play", 0, 0, "play", [](Console& c, const Arguments&) { Play(c); });
 
   console.Register("save-script", 1, 1, "save-script DATEI",
-                   [](Console& c, const Arguments& args) { SaveScript(c.ws(), args[0]); });
+                   [](Console& c, const Arguments& args) { SaveScriptCommand(c.ws(), args[0]); });
 
   // "load" tells scene files and scripts apart as "Ö&ffnen" does: a name
   // ending in "GMD" (any case) goes to the scene loader registered before;

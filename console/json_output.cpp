@@ -143,7 +143,9 @@ json WorkspaceJson(const Workspace& ws) {
           {"objects", std::move(objects)},
           {"tree", std::move(tree)},
           {"selection", std::move(selection)},
-          {"history", std::move(history)}};
+          {"history", std::move(history)},
+          {"modified", ws.Modified()},
+          {"file", ws.documentFile}};
 }
 
 std::string JsonLine(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }

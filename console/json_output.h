@@ -1,7 +1,9 @@
 #pragma once
 // The whole workspace as JSON: parameters, objects (group by group in the
 // document's group order, hidden auxiliary objects included), the object
-// tree, the selection (node texts in selection order) and the action list.
+// tree, the selection (node texts in selection order), the action list,
+// whether the document changed since the last save or load ("modified") and
+// the file last loaded or saved ("file", empty for none).
 // Numbers that are not finite are written as the strings "INF", "-INF", "NAN".
 #include <nlohmann/json.hpp>
 

@@ -15,11 +15,13 @@ void SetVariable(const std::string& name, TVarsArray& table, float value) {
   } else {
     table.push_back({name, value});
   }
+  ++table.Changes;
 }
 
 void EnsureVariable(const std::string& letter, TVarsArray& table) {
   if (FindVariable(letter, table) >= 0) return;
   table.push_back({letter, 1.0f});
+  ++table.Changes;
   if (table.frontend != nullptr) table.frontend->ParameterCreated(letter, 1.0f);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The parameter table: named one-letter parameters moved by the slider windows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TVariable {
 class TVarsArray : public std::vector<TVariable> {
  public:
   Frontend* frontend = nullptr;
+  // Grows with every SetVariable and every parameter created on first use.
+  std::uint64_t Changes = 0;
 };
 
 // Index of the first entry named exactly `name`, or -1.

@@ -467,6 +467,7 @@ void UndoAction(Workspace& ws) {
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == 0) return;
   --list.Cursor;
+  ++list.Changes;
   ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
 }
 
@@ -474,6 +475,8 @@ void RedoAction(Workspace& ws) {
   TActionsList& list = ws.actions;
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == list.Count()) return;
+  // Counted before it runs: a failing record may have changed the document half-way.
+  ++list.Changes;
   ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
   // The record's recomputation may have recorded a point pair, which drops
   // the redo tail (this record included): stay within the list.

@@ -1,5 +1,7 @@
 #include "io/scene_file.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -375,6 +377,8 @@ void SaveScene(const Workspace& ws, const std::string& fileName) {
 void LoadScene(Workspace& ws, const std::string& fileName) {
   if (!FileExists(fileName)) return;
   LoadSceneFromBytes(ws, ReadFileBytes(fileName));
+  ws.MarkUnmodified();
+  ws.documentFile = fileName;
 }
 
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
@@ -382,9 +386,9 @@ void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
 }
 
 bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
-  bool hasObjects = false;
-  for (int i = 0; i < ws.tree.TopCount(); ++i) hasObjects = hasObjects || ws.tree.Top(i).ChildCount() > 0;
-  if (hasObjects && ws.frontend) {
+  // Only unsaved work is worth the question: a scene just loaded or saved
+  // goes without one.
+  if (ws.Modified() && ws.frontend) {
     Answer answer = ws.frontend->Ask(kCaption, kSaveFirst, true);
     if (answer == Answer::Cancel) return true;
     if (answer == Answer::Yes && hooks.save) hooks.save();
@@ -409,14 +413,33 @@ bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
   if (hooks.destroyParameterWindow)
     for (const TVariable& parameter : ws.vars) hooks.destroyParameterWindow(parameter.Name);
   ws.vars.clear();
+  ws.documentFile.clear();
+  ws.MarkUnmodified();
   if (ws.frontend) ws.frontend->SceneChanged();
   return false;
+}
+
+std::string MainWindowCaption(const Workspace& ws) {
+  if (ws.documentFile.empty()) return kCaption;
+  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile).filename().string();
+}
+
+bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks) {
+  if (!ws.Modified() || !ws.frontend) return true;
+  const Answer answer = ws.frontend->Ask(kCaption, kSaveBeforeQuit, true);
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::No) return true;
+  if (hooks.save) hooks.save();
+  // A cancelled save dialog or a failed save leaves the work unsaved: stay.
+  return !ws.Modified();
 }
 
 bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {
   if (fileName.empty()) return false;
   try {
     SaveScene(ws, fileName);
+    ws.MarkUnmodified();
+    ws.documentFile = fileName;
     return true;
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());

@@ -28,7 +28,9 @@ std::string SceneBytes(const Workspace& ws);
 void SaveScene(const Workspace& ws, const std::string& fileName);
 // Reads a scene file and creates its parameters and objects; nothing happens
 // when the file does not exist. A damaged file ends the load with a
-// GeomiraError carrying the German message; what was created before stays.
+// GeomiraError carrying the German message; what was created before stays
+// (and counts as modified). A complete load leaves the workspace unmodified,
+// naming the file.
 void LoadScene(Workspace& ws, const std::string& fileName);
 // The same from the file's bytes (Windows-1252).
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes);
@@ -46,14 +48,29 @@ struct SceneCommandHooks {
   std::function<void(const std::string& fileName)> loadScript;
 };
 
-// "&Neu": asks whether to save first when there are objects (Yes runs
-// hooks.save, then clears; Cancel changes nothing); empties the action list,
-// deletes every object without recording and without dependants, clears the
-// properties and the parameter table. Returns true when the user cancelled.
+// "&Neu": asks whether to save first when the document changed since the
+// last save or load (Yes runs hooks.save, then clears; Cancel changes
+// nothing); empties the action list, deletes every object without recording
+// and without dependants, clears the properties and the parameter table, and
+// leaves an unmodified workspace without a file name. Returns true when the
+// user cancelled.
 bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks = {});
 
+// The main window's caption: "Geomira", followed by " - " and the name of
+// the file last loaded or saved (without its folder) when there is one.
+std::string MainWindowCaption(const Workspace& ws);
+
+// Closing the program: when the document changed since the last save or
+// load, asks kSaveBeforeQuit with Yes/No/Cancel. Yes runs hooks.save; the
+// program may close only when that left nothing unsaved (a cancelled save
+// dialog or a failed save keeps it open). Returns whether it may close.
+bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks = {});
+inline constexpr const char* kSaveBeforeQuit =
+    "Die Szene wurde seit dem letzten Speichern geändert. Wollen Sie sie vor dem Beenden speichern?";
+
 // "&Speichern" with the chosen file name (empty: the dialog was cancelled).
-// A failure is shown as an error message. Returns whether the file was written.
+// A failure is shown as an error message. Returns whether the file was
+// written; then the workspace counts as unmodified and names the file.
 bool SaveSceneCommand(Workspace& ws, const std::string& fileName);
 
 // The second half of "Ö&ffnen", once the scene is cleared and a file chosen:

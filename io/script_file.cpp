@@ -21,6 +21,8 @@ bool SaveScriptCommand(Workspace& ws, const std::string& fileName) {
   if (fileName.empty()) return false;
   try {
     SaveScript(ws, fileName);
+    ws.MarkUnmodified();
+    ws.documentFile = fileName;
     return true;
   } catch (const GeomiraError& error) {
     ws.Message(MessageKind::Error, "Geomira", error.what());
@@ -43,6 +45,8 @@ void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
 
 void LoadScript(Workspace& ws, const std::string& fileName) {
   LoadScriptLines(ws, ScriptLines(ReadFileBytes(fileName)));
+  ws.MarkUnmodified();
+  ws.documentFile = fileName;
 }
 
 bool IsSceneFileName(const std::string& fileName) { return KindOfStartFile(fileName) == StartFileKind::Scene; }

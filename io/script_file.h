@@ -32,7 +32,7 @@ std::vector<std::string> ScriptLines(std::string_view bytes);
 void SaveScript(const Workspace& ws, const std::string& fileName);
 // The menu command with the chosen file name (empty: the dialog was
 // cancelled). A failure is shown as an error message. Returns whether the
-// file was written.
+// file was written; then the workspace counts as unmodified and names the file.
 bool SaveScriptCommand(Workspace& ws, const std::string& fileName);
 
 // The list's entries become the lines, the cursor 0, and RedoAll runs them.
@@ -40,7 +40,8 @@ bool SaveScriptCommand(Workspace& ws, const std::string& fileName);
 // stay executed, it and the rest stay in the list behind the cursor.
 void LoadScriptLines(Workspace& ws, std::vector<std::string> lines);
 // LoadScriptLines with the lines of a file (FileError when unreadable; the
-// file is only read).
+// file is only read). A complete load leaves the workspace unmodified, naming
+// the file; after a failing line it counts as modified.
 void LoadScript(Workspace& ws, const std::string& fileName);
 
 // Whether "Ö&ffnen" takes the file for a scene file: its last three

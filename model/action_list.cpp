@@ -87,6 +87,7 @@ const std::string& TActionsList::At(int index) const {
 void TActionsList::Clear() {
   Strings.clear();
   Cursor = 0;
+  ++Changes;
 }
 
 std::string TActionsList::Text() const {
@@ -104,6 +105,7 @@ void AddAction(TActionsList& list, const std::string& text) {
   ++cursor;
   list.Strings.erase(list.Strings.begin() + cursor, list.Strings.end());
   list.Cursor = cursor;
+  ++list.Changes;
 }
 
 TActions ParseAction(const std::string& text) {

@@ -17,6 +17,9 @@ class Workspace;
 struct TActionsList {
   std::vector<std::string> Strings;  // one record per entry, in recording order
   int Cursor = 0;                    // entries [0, Cursor) are applied
+  // Grows with every change of the list or the cursor made by recording,
+  // undo, redo or clearing (the workspace's "changed since saving" state).
+  std::uint64_t Changes = 0;
 
   int Count() const { return static_cast<int>(Strings.size()); }
   // The entry at `index`; a GeomiraError with the list's index message when

@@ -58,6 +58,20 @@ class Workspace {
   // ---- the action list is added here by the history layer ----
   TActionsList actions;
 
+  // ---- "changed since the last save or load" ----
+  // Grows with every recorded action, undo, redo and parameter change (the
+  // counters live with the action list and the parameter table, where those
+  // changes happen). A caller that keeps its own copy of the document (an
+  // automatic backup) compares revisions to see whether it is behind.
+  std::uint64_t Revision() const { return actions.Changes + vars.Changes; }
+  // Whether anything changed since the last MarkUnmodified: the quit
+  // question and the save-first question of "Neu" and "Öffnen" ask only then.
+  bool Modified() const { return Revision() != savedRevision_; }
+  // Set by a successful save or load (of a scene or a script) and by a new scene.
+  void MarkUnmodified() { savedRevision_ = Revision(); }
+  // The scene or script file last loaded or saved; empty for a new scene.
+  std::string documentFile;
+
   // Clears Memo1, describes the object, tells the frontend. Errors of the
   // description propagate; the lines written so far stay. While descriptions
   // are held (DescriptionHold) it only clears Memo1 and remembers the object.
@@ -83,6 +97,7 @@ class Workspace {
   std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int descriptionHolds_ = 0;
   const TObject* heldObject_ = nullptr;  // the last object described while held
+  std::uint64_t savedRevision_ = 0;
 };
 
 // While one lives (the outermost one when they nest) descriptions are held

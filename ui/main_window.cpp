@@ -160,6 +160,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     } catch (const std::exception&) {
     }
     if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
+    RefreshCaption();
   }
   // The zoom follows the window's width at creation.
   ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
@@ -214,11 +215,8 @@ void MainWindow::BuildMenu() {
     const QString name = QFileDialog::getSaveFileName(this, "Speichern mit Konstruktionsverlauf", QDir::currentPath(),
                                                       "Geomira - Skript (*.gms)");
     if (name.isEmpty()) return;
-    try {
-      SaveScript(*ws_, name.toStdString());
-    } catch (const std::exception& e) {
-      ws_->Message(MessageKind::Error, "Geomira", e.what());
-    }
+    SaveScriptCommand(*ws_, name.toStdString());
+    RefreshCaption();
   });
   connect(add(file, "Ansicht als Bild speichern", "ActSavePicture", true), &QAction::triggered, this,
           &MainWindow::SaveViewPicture);
@@ -280,7 +278,7 @@ namespace {
 SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
   SceneCommandHooks hooks = WithScriptLoading(ws);
   hooks.save = [window] { window->SaveScene(); };
-  hooks.resetCaption = [window] { window->setWindowTitle("Geomira"); };
+  hooks.resetCaption = [window] { window->RefreshCaption(); };
   return hooks;
 }
 }  // namespace
@@ -321,6 +319,7 @@ void MainWindow::OpenScene() {
   ClearHighlightList();
   SyncTree();
   CompensateSizes(settings_.Scale);
+  RefreshCaption();
 }
 
 void MainWindow::SaveScene() {
@@ -331,6 +330,7 @@ void MainWindow::SaveScene() {
                                ? dialog.selectedFiles().first().toStdString()
                                : std::string();
   SaveSceneCommand(*ws_, name);
+  RefreshCaption();
 }
 
 TInfoScreen* MainWindow::infoScreen() {
@@ -1003,6 +1003,7 @@ void MainWindow::AdvanceFrame(double dt) {
   RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
   RefreshCameraFields();
   SyncTree();
+  RefreshCaption();
   const EditMenuEnabling edit = EditMenuState(ws_->actions);
   action("ActUndo")->setEnabled(edit.undo);
   action("ActRedo")->setEnabled(edit.redo);
@@ -1044,7 +1045,17 @@ bool MainWindow::SaveViewPictureTo(const QString& fileName) {
 
 // ------------------------------------------------------------- close ----
 
+void MainWindow::RefreshCaption() {
+  const QString caption = QString::fromStdString(MainWindowCaption(*ws_));
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved work: ask first; Cancel (or a save that did not happen) keeps the program open.
+  if (!ConfirmQuit(*ws_, Hooks(this, *ws_))) {
+    event->ignore();
+    return;
+  }
   if (options_.writeSettings) {
     try {
       SaveSettingsFile(settingsFile_, settings_);

@@ -77,6 +77,8 @@ class MainWindow : public QMainWindow {
   void NewScene();
   void OpenScene();
   void SaveScene();
+  // The caption names the file last loaded or saved.
+  void RefreshCaption();
   // The panel toggles of the tool bar.
   void ToggleLeftPanel();
   void ToggleRightPanel();

@@ -98,7 +98,7 @@ TEST(Console, PlaneSessionPrintsDescriptionAndJson) {
   Lines keys;
   nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(out.back());
   for (const auto& item : ordered.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (Lines{"parameters", "objects", "tree", "selection", "history"}));
+  EXPECT_EQ(keys, (Lines{"parameters", "objects", "tree", "selection", "history", "modified", "file"}));
   ASSERT_EQ(ws["tree"].size(), 6u);
   EXPECT_EQ(ws["tree"][3], json::parse(R"({"text":"Ebenen","kind":0,"children":[{"text":"E1","kind":3,"children":[
       {"text":"SX1","kind":1,"children":[]},{"text":"SX2","kind":1,"children":[]},{"text":"SX3","kind":1,"children":[]}]}]})"));
