@@ -2,7 +2,8 @@
 // drag costs per step, and what drawing a locus costs.
 //
 //   recompute_bench                       Google Benchmark timings
-//   recompute_bench --once scene|locus    one slider step / one locus, for callgrind
+//   recompute_bench --once scene [STEPS]  slider steps, for callgrind
+//   recompute_bench --once locus          one locus, for callgrind
 //   recompute_bench --once chain LINKS    one slider step on a chain of LINKS
 //
 // Scene: parameter a; 300 points whose coordinates use a; 300 lines through
@@ -177,9 +178,14 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
     const std::string what = argv[2];
     if (what == "scene") {
+      // Steps back and forth: a count of 1 and of 3 tell a first step
+      // (expressions met for the first time) from the ones after it.
       auto& scene = TheScene();
-      SetVariable("a", scene.ws.vars, 0.5f);
-      ParameterChanged(scene.ws, "a");
+      const int steps = argc > 3 ? std::atoi(argv[3]) : 1;
+      for (int i = 0; i < steps; ++i) {
+        SetVariable("a", scene.ws.vars, i % 2 == 0 ? 0.5f : 0);
+        ParameterChanged(scene.ws, "a");
+      }
     } else if (what == "locus") {
       auto& scene = TheScene();
       CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
