@@ -130,7 +130,7 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
 // Gives a freshly made object its recorded name (node text, Name, label).
 void Christen(Workspace& ws, TObject& object, const std::string& name) {
   if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
-  object.Name = name;
+  ws.document.SetName(object, name);
   if (auto* point = AsPoint(&object); point && point->Label) point->Label->text.text = name;
 }
 

@@ -391,7 +391,7 @@ class SceneReader {
     }
     for (const std::string& p : parents) AddParent(object, p);
     for (const std::string& c : children) AddChild(object, c);
-    object->Name = name;
+    ws_.document.SetName(*object, name);
     if (TreeNode* node = ws_.tree.NodeOf(object)) ws_.tree.SetText(node, name);
     if (TPunkt* point = AsPoint(object); point && point->Label) point->Label->text.text = name;
     SetCreationMode(object, mode);
