@@ -173,6 +173,13 @@ TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
     std::vector<std::string> texts;
     for (int i = 0; i < TextCount(kind.kind, TextUse::Definition); ++i) texts.push_back(std::to_string(i + 1) + "+a");
     SetTexts(object, TextUse::Definition, texts);
+    // A file gives the alpha back only to the kinds that keep it (a new
+    // circle is drawn with 0,8 but loads opaque).
+    if (!kind.fileKeepsAlpha) {
+      Vector4 colour = object.Colour();
+      colour.w = 1;
+      object.SetColour(colour);
+    }
     expectedLines.insert(expectedLines.end(), {"Begin", kind.kindWord, object.Name});
     std::size_t at = 0;
     for (const TextField* field : fields) {
