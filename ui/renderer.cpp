@@ -25,13 +25,15 @@ constexpr float kPixelsPerUnitAndFocal = 15.0f;
 // ---- shaders ----
 
 // What a fragment hands on: the colour itself, or, in the transparent pass,
-// its share of the weighted sum (colour) and of the revealed background. The
-// weight falls steeply with the distance from the eye, relative to the
-// distance of the camera's target, so the nearer of two surfaces dominates.
+// its share of the weighted sum (colour) and its cover, which the blending
+// multiplies into the opaque picture underneath (colour and alpha, so the
+// picture's alpha ends up as the background still revealed). The weight falls
+// steeply with the distance from the eye, relative to the distance of the
+// camera's target, so the nearer of two surfaces dominates.
 const char* kEmit = R"(
 #ifdef OIT
 layout(location = 0) out vec4 accumOut;
-layout(location = 1) out float revealOut;
+layout(location = 1) out vec4 coverOut;
 uniform float uDepthScale;
 void emit(vec4 c, float depth) {
   float a = c.a;
@@ -39,7 +41,7 @@ void emit(vec4 c, float depth) {
   r *= r;
   float w = a * clamp(r * r, 1e-2, 1e3);
   accumOut = vec4(c.rgb * a, a) * w;
-  revealOut = a;
+  coverOut = vec4(0.0, 0.0, 0.0, a);
 }
 #else
 out vec4 fragColor;
@@ -190,8 +192,10 @@ void main() {
   fragColor = vec4(c, min(a, 1.0));
 })";
 
-// Puts the transparent layers over the opaque picture: the weighted mean
-// colour, covering as much as the layers hide together.
+// Adds the transparent layers' weighted mean colour to the opaque picture,
+// which the transparent pass has already darkened by their cover; the
+// picture's alpha holds the share of it still revealed. One texture read per
+// pixel: on a software renderer every full-screen read counts.
 const char* kCompositeVertex = R"(#version 330 core
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -200,14 +204,10 @@ void main() {
 
 const char* kCompositeFragment = R"(#version 330 core
 uniform sampler2D uAccum;
-uniform sampler2D uReveal;
 out vec4 fragColor;
 void main() {
-  ivec2 c = ivec2(gl_FragCoord.xy);
-  float revealed = texelFetch(uReveal, c, 0).r;
-  if (revealed >= 0.9999) discard;
-  vec4 accum = texelFetch(uAccum, c, 0);
-  fragColor = vec4(accum.rgb / max(accum.a, 1e-5), revealed);
+  vec4 accum = texelFetch(uAccum, ivec2(gl_FragCoord.xy), 0);
+  fragColor = vec4(accum.rgb / max(accum.a, 1e-5), 1.0);
 })";
 
 // ---- meshes ----
@@ -532,6 +532,9 @@ struct SceneRenderer::AtlasEntry {
 };
 
 namespace {
+// The weighted sums of the transparent pass. Half floats would save memory
+// traffic but overflow when many near layers add up their largest weights.
+constexpr GLint kAccumFormat = GL_RGBA32F;
 constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
 constexpr int kRasterPixels = 28;     // glyph size in the atlas
 constexpr float kHaloStroke = 7.0f;   // halo pen width in atlas pixels
@@ -597,7 +600,6 @@ bool SceneRenderer::Initialize(QString* error) {
     return false;
   labelTextureUniform_ = labelProgram_.uniformLocation("uAtlas");
   compositeAccumUniform_ = compositeProgram_.uniformLocation("uAccum");
-  compositeRevealUniform_ = compositeProgram_.uniformLocation("uReveal");
 
   // Blending into two targets with their own blend functions needs GL 4.0 or
   // the extension; float targets are part of 3.0.
@@ -721,10 +723,8 @@ void SceneRenderer::ReleaseTargets() {
   const unsigned rbs[] = {mainColor_, mainDepth_, msColor_, msDepth_};
   for (unsigned r : rbs)
     if (r) glDeleteRenderbuffers(1, &r);
-  const unsigned textures[] = {oitAccum_, oitReveal_};
-  for (unsigned t : textures)
-    if (t) glDeleteTextures(1, &t);
-  mainFbo_ = mainColor_ = mainDepth_ = msFbo_ = msColor_ = msDepth_ = oitFbo_ = oitAccum_ = oitReveal_ = 0;
+  if (oitAccum_) glDeleteTextures(1, &oitAccum_);
+  mainFbo_ = mainColor_ = mainDepth_ = msFbo_ = msColor_ = msDepth_ = oitFbo_ = oitAccum_ = 0;
   targetWidth_ = targetHeight_ = 0;
 }
 
@@ -777,13 +777,12 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, boo
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     };
-    texture(oitAccum_, GL_RGBA32F, GL_RGBA, width, height);
-    texture(oitReveal_, GL_R32F, GL_RED, width, height);
+    texture(oitAccum_, kAccumFormat, GL_RGBA, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &oitFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, oitAccum_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, oitReveal_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER, mainColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
     const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, buffers);
@@ -791,8 +790,7 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, boo
       oitAvailable_ = false;
       glDeleteFramebuffers(1, &oitFbo_);
       glDeleteTextures(1, &oitAccum_);
-      glDeleteTextures(1, &oitReveal_);
-      oitFbo_ = oitAccum_ = oitReveal_ = 0;
+      oitFbo_ = oitAccum_ = 0;
     }
   }
 }
@@ -830,7 +828,11 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
   glClearDepthf(1);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The picture's alpha stays 1 (a material may be opaque with an alpha below
+  // 1); the transparent pass relies on it.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -853,6 +855,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (ms) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -863,9 +866,20 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   }
 
   if (ms) {
+    // The transparent pass works on one sample per pixel: resolve the colour,
+    // and give it the opaque depth by drawing the opaque things once more,
+    // depth only (resolving a four-sample depth buffer costs far more on a
+    // software renderer).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawInstances(f, false, false);
+    DrawLines(f, false, false);
+    DrawGrids(f, false, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   }
   if (f.anyTransparent()) {
     static BlendFunciProc blendFunci = nullptr;
@@ -875,28 +889,25 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
       if (!blendFunci) blendFunci = reinterpret_cast<BlendFunciProc>(context->getProcAddress("glBlendFunciARB"));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
-    const float zero[4] = {0, 0, 0, 0}, one[4] = {1, 1, 1, 1};
+    const float zero[4] = {0, 0, 0, 0};
     glClearBufferfv(GL_COLOR, 0, zero);
-    glClearBufferfv(GL_COLOR, 1, one);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     blendFunci(0, GL_ONE, GL_ONE);
-    blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawGrids(f, true, true);
     DrawLines(f, true, true);
     DrawInstances(f, true, true);
 
+    // Mean colour times the cover (1 - revealed alpha), added; alpha back to 1.
     glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
-    glBlendFuncSeparate(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE, GL_ZERO);
     glDisable(GL_DEPTH_TEST);
     compositeProgram_.bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, oitAccum_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, oitReveal_);
-    glActiveTexture(GL_TEXTURE0);
     compositeProgram_.setUniformValue(compositeAccumUniform_, 0);
-    compositeProgram_.setUniformValue(compositeRevealUniform_, 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -907,6 +918,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
 
   glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
   DrawLabels(f, background);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
