@@ -97,10 +97,13 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   void ClearAtlas();
   unsigned GridBuffer(const GridShape& grid, int& count);
 
-  QOpenGLShaderProgram meshProgram_[2], lineProgram_[2], flatProgram_[2], labelProgram_, compositeProgram_;
+  QOpenGLShaderProgram meshProgram_[2], ribbonProgram_[2], lineProgram_[2], flatProgram_[2], labelProgram_, compositeProgram_;
   struct MeshUniforms {
     int view = -1, projection = -1, mode = -1, orthogonal = -1;
   } meshUniforms_[2];
+  struct RibbonUniforms {
+    int view = -1, projection = -1, viewport = -1, segments = -1, nearPlane = -1, minimumPixels = -1;
+  } ribbonUniforms_[2];
   struct LineUniforms {
     int viewProjection = -1, view = -1, viewport = -1;
   } lineUniforms_[2];
