@@ -1173,31 +1173,9 @@ unsigned SceneRenderer::GridBuffer(const GridShape& g, int& count) {
     glDeleteBuffers(GLsizei(gridVbos_.size()), gridVbos_.data());
     gridVbos_.clear();
   }
-  // Lines along each sampled axis, one at every multiple of the step of the
-  // other sampled axis; the lines keep to the multiples of the step from the
-  // origin so they meet the tick labels.
   std::vector<float> lines;
-  auto samples = [](const GridSampling& a) {
-    std::vector<float> v;
-    if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
-    const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
-    if (last - first > 20000) return std::vector<float>{a.min};
-    for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
-    return v;
-  };
-  for (int along = 0; along < 3; ++along) {
-    if (!(s[along]->step > 0)) continue;
-    const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
-    for (float u : samples(*s[o1]))
-      for (float v : samples(*s[o2])) {
-        float p[3], q[3];
-        p[along] = s[along]->min;
-        q[along] = s[along]->max;
-        p[o1] = q[o1] = u;
-        p[o2] = q[o2] = v;
-        lines.insert(lines.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
-      }
-  }
+  for (const GridLine& l : GridLines(g, 20000))
+    lines.insert(lines.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});
   unsigned vao = 0, vbo = 0;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
