@@ -1,5 +1,8 @@
-// Cost of the text-based expression engine on typical coordinate texts, next
-// to the same expressions compiled once by muparser (a compiled evaluator).
+// Cost of the expression engine on typical coordinate texts: the simplifier,
+// EvaluateExpression (compiled once per text), the text route it replaces,
+// and the same expressions compiled once by muparser. The "Moving" variants
+// change the parameters on every call, as a slider does; without it a
+// compiled text answers from its last values.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -50,6 +53,45 @@ void BM_EvaluateExpression(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(geomira::EvaluateExpression(text, table));
 }
 
+void BM_EvaluateExpressionText(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  geomira::TVarsArray table;
+  SetUpTable(table);
+  const std::string text = c.text;
+  for (auto _ : state) benchmark::DoNotOptimize(geomira::EvaluateExpressionText(text, table));
+}
+
+void BM_EvaluateExpressionMoving(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  geomira::TVarsArray table;
+  SetUpTable(table);
+  const std::string text = c.text;
+  float a = 1.5f;
+  for (auto _ : state) {
+    a += 0.001f;
+    table[0].Value = a;
+    table[1].Value = a + 0.5f;
+    benchmark::DoNotOptimize(geomira::EvaluateExpression(text, table));
+  }
+}
+
+void BM_MuparserMoving(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  double a = 1.5, b = 2.0;
+  mu::Parser parser;
+  parser.DefineVar("a", &a);
+  parser.DefineVar("b", &b);
+  parser.SetExpr(c.muparser);
+  for (auto _ : state) {
+    a += 0.001;
+    b = a + 0.5;
+    benchmark::DoNotOptimize(parser.Eval());
+  }
+}
+
 void BM_Muparser(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   state.SetLabel(c.name);
@@ -68,5 +110,8 @@ constexpr int kCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 BENCHMARK(BM_SimplifyExpression)->DenseRange(0, kCount - 1);
 BENCHMARK(BM_EvaluateExpression)->DenseRange(0, kCount - 1);
 BENCHMARK(BM_Muparser)->DenseRange(0, kCount - 1);
+BENCHMARK(BM_EvaluateExpressionMoving)->DenseRange(0, kCount - 1);
+BENCHMARK(BM_MuparserMoving)->DenseRange(0, kCount - 1);
+BENCHMARK(BM_EvaluateExpressionText)->DenseRange(0, kCount - 1);
 
 BENCHMARK_MAIN();

@@ -18,8 +18,8 @@ constexpr const char* kCaption = "Geomira";
 
 std::string Paren(const std::string& text) { return "(" + text + ")"; }
 
-Texts3 Simplified(const std::string& a, const std::string& b, const std::string& c) {
-  return {SimplifyExpression(a), SimplifyExpression(b), SimplifyExpression(c)};
+Texts3 Simplified(const TVarsArray& table, const std::string& a, const std::string& b, const std::string& c) {
+  return {DefinitionText(a, table), DefinitionText(b, table), DefinitionText(c, table)};
 }
 
 // Evaluates the fields in their order (new parameters appear in that order).
@@ -46,33 +46,33 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
   switch (in.kind) {
     case ObjectKind::Point: {
       TPunkt& point = NewPoint(ws, v[0], v[1], v[2]);
-      point.Position = Simplified(f[0], f[1], f[2]);
+      point.Position = Simplified(ws.vars, f[0], f[1], f[2]);
       return point;
     }
     case ObjectKind::Segment: {
       TStrecke& segment = NewSegment(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
-      segment.Punkt1 = Simplified(f[0], f[1], f[2]);
-      segment.Punkt2 = Simplified(f[3], f[4], f[5]);
+      segment.Punkt1 = Simplified(ws.vars, f[0], f[1], f[2]);
+      segment.Punkt2 = Simplified(ws.vars, f[3], f[4], f[5]);
       return segment;
     }
     case ObjectKind::Line: {
       if (in.lineMode == LineMode::PunktVektor) {
         TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
-        line.Aufpunkt = Simplified(f[0], f[1], f[2]);
-        line.Richtung = Simplified(f[3], f[4], f[5]);
+        line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
+        line.Richtung = Simplified(ws.vars, f[3], f[4], f[5]);
         return line;
       }
       TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3] - v[0], v[4] - v[1], v[5] - v[2]);
-      line.Aufpunkt = Simplified(f[0], f[1], f[2]);
-      line.Richtung = Simplified(f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
+      line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
+      line.Richtung = Simplified(ws.vars, f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
       return line;
     }
     case ObjectKind::Plane: {
       switch (in.planeMode) {
         case PlaneMode::Koordinatengleichung: {
           TEbene& plane = NewPlane(ws, v[0], v[1], v[2], v[3]);
-          plane.Normale = Simplified(f[0], f[1], f[2]);
-          plane.Aufpunkt = Simplified(PlaneFootText(f[0], f[1], f[2], f[3], 0),
+          plane.Normale = Simplified(ws.vars, f[0], f[1], f[2]);
+          plane.Aufpunkt = Simplified(ws.vars, PlaneFootText(f[0], f[1], f[2], f[3], 0),
                                       PlaneFootText(f[0], f[1], f[2], f[3], 1),
                                       PlaneFootText(f[0], f[1], f[2], f[3], 2));
           plane.Konstante = f[3];
@@ -82,16 +82,16 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
           TEbene& plane = NewPlaneParametric(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
           Texts3 a{f[0], f[1], f[2]}, u{f[3], f[4], f[5]}, w{f[6], f[7], f[8]};
           Texts3 n{CrossText(u, w, 0), CrossText(u, w, 1), CrossText(u, w, 2)};
-          plane.Aufpunkt = Simplified(a[0], a[1], a[2]);
-          plane.Normale = Simplified(n[0], n[1], n[2]);
+          plane.Aufpunkt = Simplified(ws.vars, a[0], a[1], a[2]);
+          plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
           plane.Konstante = PlaneConstantText(a, n);
           return plane;
         }
         case PlaneMode::PunktNormale: {
           TEbene& plane = NewPlanePointNormal(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
           Texts3 p{f[0], f[1], f[2]}, n{f[3], f[4], f[5]};
-          plane.Aufpunkt = Simplified(p[0], p[1], p[2]);
-          plane.Normale = Simplified(n[0], n[1], n[2]);
+          plane.Aufpunkt = Simplified(ws.vars, p[0], p[1], p[2]);
+          plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
           plane.Konstante = PlaneConstantText(p, n);
           return plane;
         }
@@ -100,15 +100,15 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
     }
     case ObjectKind::Circle: {
       TKreis& circle = NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      circle.Position = Simplified(f[0], f[1], f[2]);
-      circle.Direction = Simplified(f[3], f[4], f[5]);
+      circle.Position = Simplified(ws.vars, f[0], f[1], f[2]);
+      circle.Direction = Simplified(ws.vars, f[3], f[4], f[5]);
       circle.Radius = f[6];
       return circle;
     }
     case ObjectKind::Sphere: {
       TKugel& sphere = NewSphere(ws, v[0], v[1], v[2], v[3]);
-      sphere.Position = Simplified(f[0], f[1], f[2]);
-      sphere.Radius = SimplifyExpression(f[3]);
+      sphere.Position = Simplified(ws.vars, f[0], f[1], f[2]);
+      sphere.Radius = DefinitionText(f[3], ws.vars);
       return sphere;
     }
     case ObjectKind::Locus:

@@ -2,13 +2,45 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "base/errors.h"
+#include "expr/compiled.h"
+#include "expr/expression_check.h"
 #include "expr/number_text.h"
 #include "expr/polynomial.h"
 #include "expr/simplifier.h"
 
 namespace geomira {
+
+namespace {
+
+bool IsAllowedSymbol(char c) {
+  switch (c) {
+    case '(': case ')': case '*': case '+': case ',': case '-': case '/': case '^':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
+}
+
+}  // namespace
+
+std::string CheckCopy(const std::string& text) {
+  std::string s = text;
+  for (const auto& word : ReservedWords) s = ReplaceAllIgnoreCase(s, word, "    ");
+  for (char& c : s)
+    if (IsAllowedSymbol(c)) c = ' ';
+  return s;
+}
+
+std::string CharacterAt(const std::string& s, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  std::size_t end = i + 1;
+  while (end < s.size() && end < i + length && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+  return s.substr(i, end - i);
+}
 
 namespace {
 
@@ -24,29 +56,8 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
-bool IsAllowedSymbol(char c) {
-  switch (c) {
-    case '(': case ')': case '*': case '+': case ',': case '-': case '/': case '^':
-      return true;
-    default:
-      return c >= '0' && c <= '9';
-  }
-}
-
-// The whole UTF-8 character starting at s[i], so the message shows it intact.
-std::string CharacterAt(const std::string& s, std::size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  std::size_t end = i + 1;
-  while (end < s.size() && end < i + length && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
-  return s.substr(i, end - i);
-}
-
 void Check(const std::string& text, TVarsArray& table) {
-  std::string s = text;
-  for (const auto& word : ReservedWords) s = ReplaceAllIgnoreCase(s, word, "    ");
-  for (char& c : s)
-    if (IsAllowedSymbol(c)) c = ' ';
+  std::string s = CheckCopy(text);
   for (char& c : s)
     if (c != ' ' && FindVariable(std::string(1, c), table) >= 0) c = ' ';
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -91,13 +102,36 @@ std::string Substituted(const std::string& text, const TVarsArray& table) {
 
 }  // namespace
 
-float EvaluateExpression(const std::string& text, TVarsArray& table) {
+float EvaluateExpressionText(const std::string& text, TVarsArray& table) {
   if (text == "NAN") return std::numeric_limits<float>::quiet_NaN();
   if (text == "INF") return std::numeric_limits<float>::infinity();
   if (text == "-INF") return -std::numeric_limits<float>::infinity();
   Check(text, table);
   const std::string simplified = SimplifyExpression(Substituted(text, table));
   return static_cast<float>(ReadNumber(simplified));
+}
+
+float EvaluateExpression(const std::string& text, TVarsArray& table) {
+  if (text.size() == 3 || text.size() == 4) {
+    const std::string_view t = text;
+    if (t == "NAN") return std::numeric_limits<float>::quiet_NaN();
+    if (t == "INF") return std::numeric_limits<float>::infinity();
+    if (t == "-INF") return -std::numeric_limits<float>::infinity();
+  }
+  return EvaluateCompiled(text, table);
+}
+
+std::string DefinitionText(const std::string& text, const TVarsArray& table) {
+  std::string simplified = SimplifyExpression(text);
+  if ((simplified != "INF" && simplified != "NAN") || simplified == text) return simplified;
+  TVarsArray scratch = table;
+  scratch.frontend = nullptr;
+  try {
+    EvaluateExpression(text, scratch);
+  } catch (const GeomiraError&) {
+    return simplified;  // no value either: the text of the failure, as before
+  }
+  return text;
 }
 
 Vector3 EvaluateTriple(const std::string& x, const std::string& y, const std::string& z, TVarsArray& table) {

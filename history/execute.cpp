@@ -49,12 +49,13 @@ void ApplyColour(TObject& object, Vector4 colour) {
 }
 
 // The plane's point texts, rebuilt from the normal and constant texts.
-Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::string& n3, const std::string& d) {
+Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::string& n3, const std::string& d,
+                       const TVarsArray& vars) {
   const std::string n[3] = {n1, n2, n3};
   Texts3 texts;
   for (int i = 0; i < 3; ++i)
-    texts[static_cast<std::size_t>(i)] = SimplifyExpression("-(" + n[i] + ")*(" + d + ")/((" + n1 + ")^2+(" + n2 +
-                                                            ")^2+(" + n3 + ")^2" + ")");
+    texts[static_cast<std::size_t>(i)] = DefinitionText(
+        "-(" + n[i] + ")*(" + d + ")/((" + n1 + ")^2+(" + n2 + ")^2+(" + n3 + ")^2" + ")", vars);
   return texts;
 }
 
@@ -185,7 +186,7 @@ void CreationBlock(Workspace& ws, const TActions& a) {
       TEbene& plane = NewPlane(ws, n.x, n.y, n.z, d);
       Christen(ws, plane, a.SubjectName);
       plane.Normale = Texts(a, 1);
-      plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4));
+      plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4), vars);
       plane.Konstante = a.Value(4);
       ApplyColour(plane, colour);
       plane.CreationMode = a.Value(6);
@@ -364,7 +365,7 @@ void ChangeBlock(Workspace& ws, const TActions& a) {
       Vector4 colour = ParseVector4Text(a.Value(10), vars);
       SetEbene(ws, plane, MathToScene(PlanePoint(n, d)), MathToScene(n));
       plane.Normale = Texts(a, 5);
-      plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8));
+      plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8), vars);
       plane.Konstante = a.Value(8);
       ApplyColour(plane, colour);
       break;
