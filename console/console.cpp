@@ -51,6 +51,10 @@ Answer ConsoleFrontend::Ask(const std::string&, const std::string& text, bool wi
   return answer;
 }
 
+void ConsoleFrontend::ParameterCreated(const std::string& name, float) {
+  if (onParameterCreated) onParameterCreated(name);
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
@@ -68,7 +72,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
 
 Console::Console(std::ostream& out, std::ostream& err)
     : out_(out), err_(err), frontend_(out), ws_(&frontend_, DescribeObject) {
+  frontend_.onParameterCreated = [this](const std::string& name) { parameterWindows_.Open(name); };
+  replay_.onStep = [this](const std::string& record) { out_ << "play: " << record << '\n'; };
   RegisterAllCommands(*this);
+}
+
+SceneCommandHooks Console::SceneHooks() {
+  SceneCommandHooks hooks;
+  hooks.destroyParameterWindow = [this](const std::string& name) { parameterWindows_.Destroy(name); };
+  return hooks;
 }
 
 void Console::Register(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
@@ -82,6 +94,13 @@ const Command* Console::Find(const std::string& name) const {
 }
 
 bool Console::RunLine(const std::string& line) {
+  const bool ran = RunCommand(line);
+  // Also after a command that failed half-way: what it changed is there.
+  if (afterCommand) afterCommand(*this);
+  return ran;
+}
+
+bool Console::RunCommand(const std::string& line) {
   std::vector<std::string> words = SplitWords(line);
   if (words.empty() || words.front()[0] == '#') return true;
   const std::string name = words.front();

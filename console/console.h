@@ -20,6 +20,10 @@
 #include "base/errors.h"
 #include "base/frontend.h"
 #include "construct/creation.h"
+#include "construct/parameter_windows.h"
+#include "history/replay.h"
+#include "io/scene_file.h"
+#include "io/settings.h"
 #include "model/workspace.h"
 
 namespace geomira::console {
@@ -39,11 +43,16 @@ class ConsoleFrontend : public Frontend {
 
   void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
   Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override;
+  void ParameterCreated(const std::string& name, float value) override;
 
   // Answers for the coming questions, taken in order.
   std::deque<Answer> answers;
+  // A parameter made on first use: its (console) parameter window opens.
+  std::function<void(const std::string& name)> onParameterCreated;
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
 };
 
@@ -91,14 +100,35 @@ class Console {
   // The scene file last loaded or saved: where `new` saves when told Yes.
   std::string sceneFile;
 
+  // The parameter windows, without windows: opened on a parameter's first
+  // use, driven by param and slide, gone with the scene.
+  ParameterWindows& parameterWindows() { return parameterWindows_; }
+  // The whole-scene hooks every clearing of the scene uses.
+  SceneCommandHooks SceneHooks();
+  // The display settings the settings dialog edits (defaults, or read with
+  // settings-file, which also names where changes are written).
+  TSetting settings;
+  std::string settingsFile;
+  // The replay window's replay on the console's own clock (play, pause,
+  // stop, wait).
+  ManualReplayTimer& replayTimer() { return replayTimer_; }
+  TReplay& replay() { return replay_; }
+  // Run after every line (the crash journal keeps up with the document).
+  std::function<void(Console&)> afterCommand;
+
   // Helpers for handlers; each throws CommandError with a German reason.
   static int ReadInt(const std::string& text, const std::string& what);
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
   std::ostream& err_;
   ConsoleFrontend frontend_;
   Workspace ws_;
+  ParameterWindows parameterWindows_{ws_};
+  ManualReplayTimer replayTimer_;
+  TReplay replay_{ws_, replayTimer_};
   std::map<std::string, Command> commands_;
 };
 

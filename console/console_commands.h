@@ -3,7 +3,10 @@
 // registers its commands on a console; RegisterAllCommands calls every group.
 // A new group: declare its Register function here, define it in its own file
 // and add the call to RegisterAllCommands (console/console_commands.cpp).
+#include <string>
+
 #include "console/console.h"
+#include "io/scene_file.h"
 
 namespace geomira::console {
 
@@ -17,11 +20,24 @@ void RegisterDocumentCommands(Console& console);
 // intersect, join-segment, join-line, plane-3p, plane-pl, normal, traces,
 // endpoints, distance, angle, set, locus (geometry_commands.cpp)
 void RegisterGeometryCommands(Console& console);
-// undo, redo, undo-all, redo-all, history, play, save-script, and load
+// undo, redo, undo-all, redo-all, history, play, pause, stop, wait, save-script, and load
 // extended to construction scripts (history_commands.cpp; after the
 // document commands, whose scene loading it keeps)
 void RegisterHistoryCommands(Console& console);
+// param, slide, variables, settings, settings-file (window_commands.cpp)
+void RegisterWindowCommands(Console& console);
+// edit, edit-view, menu, menu-run (authoring_commands.cpp)
+void RegisterAuthoringCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
+
+inline constexpr const char* kNoFileToSaveMessage =
+    "Die Szene hat noch keinen Dateinamen und wurde nicht gespeichert (new DATEI oder save DATEI); sie bleibt "
+    "erhalten.";
+inline constexpr const char* kSceneKeptMessage = "Die Szene wurde nicht gespeichert und bleibt erhalten.";
+// The hooks of the question whether to save first, for every command that
+// clears the scene: Yes saves to `file`, else to the file last loaded or
+// saved; without one, or when saving fails, a GeomiraError keeps the scene.
+SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file = "");
 
 }  // namespace geomira::console

@@ -21,13 +21,21 @@ void PrintHistory(Console& c) {
   }
 }
 
-// The replay window's "Play", with the timer's three-second steps taken at
-// once. A step that fails would be tried again on every tick: the console
-// pauses there instead of waiting for a "Pause" that cannot come.
-void Play(Console& c) {
-  ManualReplayTimer timer;
-  TReplay replay(c.ws(), timer);
-  replay.onStep = [&c](const std::string& record) { c.out() << "play: " << record << '\n'; };
+// The replay window's "Play". Without a time the timer's three-second steps
+// are taken at once up to the end; a step that fails would be tried again on
+// every tick, so the console pauses there instead of waiting for a "Pause"
+// that cannot come. With a time, that many seconds pass on the replay's
+// clock and the timer keeps running (wait, pause and stop go on from there).
+void Play(Console& c, const Arguments& args) {
+  TReplay& replay = c.replay();
+  ManualReplayTimer& timer = c.replayTimer();
+  if (!args.empty()) {
+    const int seconds = Console::ReadInt(args[0], "Sekunden");
+    if (seconds < 0) throw CommandError("Die Zeit kann nicht negativ sein.");
+    replay.Play();
+    timer.Advance(static_cast<std::int64_t>(seconds) * 1000);
+    return;
+  }
   replay.Play();
   while (timer.Enabled() && !replay.LastStepFailed()) timer.Advance(kReplayIntervalMs);
   replay.Pause();
@@ -41,7 +49,14 @@ void RegisterHistoryCommands(Console& console) {
   console.Register("undo-all", 0, 0, "undo-all", [](Console& c, const Arguments&) { UndoAll(c.ws()); });
   console.Register("redo-all", 0, 0, "redo-all", [](Console& c, const Arguments&) { RedoAll(c.ws()); });
   console.Register("history", 0, 0, "history", [](Console& c, const Arguments&) { PrintHistory(c); });
-  console.Register("play", 0, 0, "play", [](Console& c, const Arguments&) { Play(c); });
+  console.Register("play", 0, 1, "play [SEKUNDEN]", [](Console& c, const Arguments& args) { Play(c, args); });
+  console.Register("pause", 0, 0, "pause", [](Console& c, const Arguments&) { c.replay().Pause(); });
+  console.Register("stop", 0, 0, "stop", [](Console& c, const Arguments&) { c.replay().Stop(); });
+  console.Register("wait", 1, 1, "wait SEKUNDEN", [](Console& c, const Arguments& args) {
+    const int seconds = Console::ReadInt(args[0], "Sekunden");
+    if (seconds < 0) throw CommandError("Die Zeit kann nicht negativ sein.");
+    c.replayTimer().Advance(static_cast<std::int64_t>(seconds) * 1000);
+  });
 
   console.Register("save-script", 1, 1, "save-script DATEI",
                    [](Console& c, const Arguments& args) { SaveScriptCommand(c.ws(), args[0]); });
@@ -64,8 +79,14 @@ void RegisterHistoryCommands(Console& console) {
                          LoadScene(c.ws(), args[0]);
                        return;
                      }
-                     if (ClearScene(c.ws())) return;
-                     LoadScript(c.ws(), args[0]);
+                     // Read before the scene is cleared: a file that cannot
+                     // be read leaves the scene as it is.
+                     std::vector<std::string> lines = ReadScriptFile(args[0]);
+                     if (ClearScene(c.ws(), SaveFirstHooks(c))) return;
+                     LoadScriptLines(c.ws(), std::move(lines));
+                     c.ws().MarkUnmodified();
+                     c.ws().documentFile = args[0];
+                     c.sceneFile = args[0];
                    });
 }
 

@@ -10,6 +10,8 @@
 
 namespace geomira {
 
+class RecomputeWalk;
+
 // Sampling refuses more steps than this: every step recomputes the document.
 inline constexpr int kMaxLocusSteps = 100000;
 
@@ -38,8 +40,10 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
                         const std::string& parameter, float endValue, float startValue, int steps, bool record);
 
 // Samples the locus again, rebuilding its node list as creation does (samples
-// where the point has no result add no node).
+// where the point has no result add no node). The second form runs inside a
+// recomputation that is under way.
 void ResampleLocus(Workspace& ws, TOrtsLinie& locus);
+void ResampleLocus(RecomputeWalk& walk, TOrtsLinie& locus);
 
 // The parameter value of sample k (0..steps) in single precision.
 float LocusSampleValue(float startValue, float endValue, int steps, int k);

@@ -18,6 +18,11 @@
 #include <cmath>
 
 #include "analysis/descriptions.h"
+#include "analysis/measure_commands.h"
+#include "construct/constructions.h"
+#include "construct/deletion.h"
+#include "construct/tree_commands.h"
+#include "construct/view_click.h"
 #include "history/execute.h"
 #include "io/scene_file.h"
 #include "io/script_file.h"
@@ -39,6 +44,7 @@
 #include "ui/scale_panel.h"
 #include "ui/vector_export.h"
 #include "ui/view_3d.h"
+#include "ui/view_pick.h"
 
 namespace geomira::ui {
 
@@ -123,19 +129,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
-    // What was read before an error stays; the program starts with it.
-    bool loaded = false;
-    try {
-      if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
-        LoadScene(*ws_, options_.startFile);
-      } else {
-        LoadScript(*ws_, options_.startFile);
-      }
-      loaded = true;
-    } catch (const std::exception&) {
-    }
-    if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
+    LoadCommandLineFile(*ws_, options_.startFile);
     RefreshCaption();
   }
   // The zoom follows the window's width at creation.
@@ -211,6 +207,17 @@ void MainWindow::ConnectCommands() {
   connect(objectPanel_, &ObjectPanel::creationDialogRequested, this, &MainWindow::OpenCreationDialog);
   connect(objectPanel_, &ObjectPanel::editDialogRequested, this, &MainWindow::OpenEditDialog);
   connect(c, &CommandPanel::creationDialogRequested, this, &MainWindow::OpenCreationDialog);
+  // A click on an object in the view selects its tree node.
+  connect(view_, &View3D::clicked, this, [this](const QPointF& pos, bool ctrl) {
+    const qreal ratio = view_->devicePixelRatioF();
+    const int w = int(view_->width() * ratio), h = int(view_->height() * ratio);
+    const Camera& camera = ws_->scene.camera;
+    ViewClick(*ws_, PickTreeNode(*ws_, PixelRay(camera, w, h, pos), PixelTolerance(camera, w, h, pos, 4 * ratio)), ctrl);
+    objectPanel_->SyncTree();
+    objectPanel_->HighlightSelection();
+    view_->update();
+    if (scheduler_) scheduler_->Wake();
+  });
 }
 
 void MainWindow::BuildDialogs() {

@@ -35,7 +35,9 @@ layout(location = 1) out float revealOut;
 uniform float uDepthScale;
 void emit(vec4 c, float depth) {
   float a = c.a;
-  float w = a * clamp(pow(1.0 / max(depth * uDepthScale, 1e-3), 4.0), 1e-2, 1e3);
+  float r = 1.0 / max(depth * uDepthScale, 1e-3);
+  r *= r;
+  float w = a * clamp(r * r, 1e-2, 1e3);
   accumOut = vec4(c.rgb * a, a) * w;
   revealOut = a;
 }
@@ -304,20 +306,23 @@ MeshData TorusData(int rings, int sides) {
 }
 
 // Levels of detail. A mesh is picked by the size of the instance on the screen
-// in pixels; every level is one mesh, so the number of draws stays bounded.
-constexpr int kSphereLevels[][2] = {{8, 6}, {14, 10}, {24, 16}, {40, 28}};
-constexpr float kSphereThresholds[] = {4, 16, 60};
+// in pixels, fine enough that its outline strays less than about a pixel from
+// the true one; every level is one mesh, so the number of draws stays bounded.
+constexpr int kSphereLevels[][2] = {{6, 4}, {10, 6}, {16, 10}, {26, 16}, {44, 28}};
+constexpr float kSphereThresholds[] = {5, 15, 40, 100};
 constexpr int kCylinderLevels[] = {6, 12, 24};
 constexpr float kCylinderThresholds[] = {3, 12};
-constexpr int kTorusRings[] = {16, 32, 64, 128};
-constexpr float kTorusRingThresholds[] = {12, 40, 150};
-constexpr int kTorusSides[] = {4, 8, 16};
-constexpr float kTorusSideThresholds[] = {2.5f, 8};
+constexpr int kTorusRings[] = {12, 24, 48, 96};
+constexpr float kTorusRingThresholds[] = {8, 32, 128};
+constexpr int kTorusSides[] = {3, 6, 12};
+constexpr float kTorusSideThresholds[] = {2, 6};
 
 // Radius in pixels below which lines and circles are drawn thicker.
 constexpr float kMinimumTubePixels = 1.0f;
 
-constexpr int kFirstSphere = 0, kFirstCylinder = 4, kPlaneMesh = 7, kFirstTorus = 8;
+constexpr int kSphereLevelCount = 5, kCylinderLevelCount = 3;
+constexpr int kFirstSphere = 0, kFirstCylinder = kFirstSphere + kSphereLevelCount;
+constexpr int kPlaneMesh = kFirstCylinder + kCylinderLevelCount, kFirstTorus = kPlaneMesh + 1;
 constexpr int kMeshCount = kFirstTorus + 4 * 3;
 constexpr int kBucketCount = kMeshCount * 2;  // by mesh and face culling
 constexpr int kInstanceFloats = 36;
@@ -378,6 +383,21 @@ struct SceneRenderer::Frame {
   };
   std::vector<Label> labels;
   int items = 0;
+  // Bounding spheres (centre, radius) of the transparent surfaces.
+  std::vector<std::pair<Vector3, float>> transparentBounds;
+  // Sorting draws transparent surfaces right unless two of them may share a
+  // pixel in an order that changes across it, which needs them to meet in
+  // space: only then is the order-independent pass worth its fixed cost.
+  bool SurfacesMayCross() const {
+    const auto& b = transparentBounds;
+    for (std::size_t i = 0; i < b.size(); ++i)
+      for (std::size_t j = i + 1; j < b.size(); ++j) {
+        const float r = b[i].second + b[j].second;
+        const Vector3 d = b[i].first - b[j].first;
+        if (Dot(d, d) < r * r) return true;
+      }
+    return false;
+  }
   bool anyTransparent() const {
     if (!lines[1].empty() || !grids[1].empty()) return true;
     for (const auto& b : buckets[1])
@@ -409,8 +429,9 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
   const Material& mat = node.material;
   const bool meshTransparent = mat.blending && (mat.frontDiffuse.w < 1 || mat.backDiffuse.w < 1);
   const Vector3 origin = Column(world, 3);
-  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape) {
+  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape, float extent) {
     const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back ? 1 : 0);
+    if (meshTransparent) f.transparentBounds.push_back({origin, extent});
     auto& data = f.buckets[meshTransparent ? 1 : 0][static_cast<std::size_t>(bucket)];
     if (meshTransparent) f.sorted.push_back({f.Depth(origin), bucket, int(data.size())});
     PushInstance(data, model, shape, mat);
@@ -421,7 +442,8 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
     case NodeKind::Sphere: {
       const float r = node.sphere.radius;
       const float pixels = std::abs(r) * unitScale * f.PixelScale(f.Depth(origin));
-      meshInstance(kFirstSphere + Level(pixels, kSphereThresholds), world * Matrix4::Scaling({r, r, r}), {});
+      meshInstance(kFirstSphere + Level(pixels, kSphereThresholds), world * Matrix4::Scaling({r, r, r}), {},
+                   std::abs(r) * unitScale);
       break;
     }
     case NodeKind::Cylinder:
@@ -439,11 +461,13 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
         shape.x *= kMinimumTubePixels / pixels;
         shape.y *= kMinimumTubePixels / pixels;
       }
-      meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape);
+      const float extent = (std::max(shape.x, shape.y) + std::abs(shape.z) / 2) * unitScale;
+      meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape, extent);
       break;
     }
     case NodeKind::Plane:
-      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {});
+      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {},
+                   0.5f * std::hypot(node.plane.width, node.plane.height) * unitScale);
       break;
     case NodeKind::Torus: {
       const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
@@ -452,7 +476,8 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
       const int sides = Level(tube, kTorusSideThresholds);
       const float minor = tube > 0 && tube < kMinimumTubePixels ? node.torus.minorRadius * kMinimumTubePixels / tube
                                                                  : node.torus.minorRadius;
-      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0});
+      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0},
+                   (std::abs(node.torus.majorRadius) + std::abs(minor)) * unitScale);
       break;
     }
     case NodeKind::Polyline: {
@@ -649,8 +674,8 @@ void SceneRenderer::BuildMeshes() {
     mesh->count = int(data.indices.size());
     meshes_[std::size_t(id)] = std::move(mesh);
   };
-  for (int i = 0; i < 4; ++i) upload(kFirstSphere + i, SphereData(kSphereLevels[i][0], kSphereLevels[i][1]));
-  for (int i = 0; i < 3; ++i) upload(kFirstCylinder + i, CylinderData(kCylinderLevels[i]));
+  for (int i = 0; i < kSphereLevelCount; ++i) upload(kFirstSphere + i, SphereData(kSphereLevels[i][0], kSphereLevels[i][1]));
+  for (int i = 0; i < kCylinderLevelCount; ++i) upload(kFirstCylinder + i, CylinderData(kCylinderLevels[i]));
   upload(kPlaneMesh, PlaneData());
   for (int r = 0; r < 4; ++r)
     for (int s = 0; s < 3; ++s) upload(kFirstTorus + r * 3 + s, TorusData(kTorusRings[r], kTorusSides[s]));
@@ -703,8 +728,12 @@ void SceneRenderer::ReleaseTargets() {
   targetWidth_ = targetHeight_ = 0;
 }
 
-void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
-  if (mainFbo_ && width == targetWidth_ && height == targetHeight_ && multisampling == targetMultisampled_) return;
+void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, bool orderIndependent) {
+  // The picture and accumulation targets are made when first needed and kept.
+  const bool wanted = orderIndependent && oitAvailable_;
+  if (width == targetWidth_ && height == targetHeight_ && multisampling == targetMultisampled_ &&
+      (mainFbo_ != 0 || !wanted))
+    return;
   ReleaseTargets();
   targetWidth_ = width;
   targetHeight_ = height;
@@ -718,12 +747,14 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
       glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
     }
   };
-  renderbuffer(mainColor_, 0, GL_RGBA8, width, height);
-  renderbuffer(mainDepth_, 0, GL_DEPTH24_STENCIL8, width, height);
-  glGenFramebuffers(1, &mainFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+  if (wanted) {
+    renderbuffer(mainColor_, 0, GL_RGBA8, width, height);
+    renderbuffer(mainDepth_, 0, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &mainFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+  }
   if (multisampling) {
     renderbuffer(msColor_, 4, GL_RGBA8, width, height);
     renderbuffer(msDepth_, 4, GL_DEPTH24_STENCIL8, width, height);
@@ -738,7 +769,7 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
       msFbo_ = msColor_ = msDepth_ = 0;
     }
   }
-  if (oitAvailable_) {
+  if (wanted) {
     auto texture = [this](unsigned& name, GLint internal, GLenum format, int w, int h) {
       glGenTextures(1, &name);
       glBindTexture(GL_TEXTURE_2D, name);
@@ -770,16 +801,6 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
                            bool multisampling) {
   stats_ = {};
   if (!initialized_ || width <= 0 || height <= 0) return;
-  EnsureTargets(width, height, multisampling);
-  const bool ms = multisampling && msFbo_;
-  const bool oit = oitAllowed_ && oitAvailable_ && oitFbo_;
-  if (oitAllowed_ && !oit && !fallbackNoted_) {
-    fallbackNoted_ = true;
-    qWarning("Geomira: Diese OpenGL-Version kann durchsichtige Objekte nicht reihenfolgeunabh\xC3\xA4ngig mischen; "
-             "sie werden nach ihrer Entfernung sortiert gezeichnet.");
-  }
-  stats_.orderIndependent = oit;
-
   Frame f;
   f.width = width;
   f.height = height;
@@ -791,7 +812,20 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   Collect(f, scene.root, Matrix4::Identity(), nullptr);
   stats_.items = f.items;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : mainFbo_);
+  const bool needed = oitAllowed_ && f.SurfacesMayCross();
+  EnsureTargets(width, height, multisampling, needed);
+  const bool ms = multisampling && msFbo_;
+  const bool oit = needed && oitAvailable_ && oitFbo_;
+  if (needed && !oit && !fallbackNoted_) {
+    fallbackNoted_ = true;
+    qWarning("Geomira: Diese OpenGL-Version kann durchsichtige Objekte nicht reihenfolgeunabh\xC3\xA4ngig mischen; "
+             "sie werden nach ihrer Entfernung sortiert gezeichnet.");
+  }
+  stats_.orderIndependent = oit;
+
+  // Without the order-independent pass everything goes straight into the
+  // target (through the four-sample buffer when multisampling).
+  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : (oit ? mainFbo_ : target));
   glViewport(0, 0, width, height);
   glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
   glClearDepthf(1);
@@ -815,13 +849,25 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
     DrawInstances(f, true, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawLabels(f, background);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (ms) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
   }
+
   if (ms) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFbo_);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
-  if (oit && f.anyTransparent()) {
+  if (f.anyTransparent()) {
     static BlendFunciProc blendFunci = nullptr;
     if (!blendFunci) {
       QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -973,31 +1019,9 @@ unsigned SceneRenderer::GridBuffer(const GridShape& g, int& count) {
     glDeleteBuffers(GLsizei(gridVbos_.size()), gridVbos_.data());
     gridVbos_.clear();
   }
-  // Lines along each sampled axis, one at every multiple of the step of the
-  // other sampled axis; the lines keep to the multiples of the step from the
-  // origin so they meet the tick labels.
   std::vector<float> lines;
-  auto samples = [](const GridSampling& a) {
-    std::vector<float> v;
-    if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
-    const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
-    if (last - first > 20000) return std::vector<float>{a.min};
-    for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
-    return v;
-  };
-  for (int along = 0; along < 3; ++along) {
-    if (!(s[along]->step > 0)) continue;
-    const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
-    for (float u : samples(*s[o1]))
-      for (float v : samples(*s[o2])) {
-        float p[3], q[3];
-        p[along] = s[along]->min;
-        q[along] = s[along]->max;
-        p[o1] = q[o1] = u;
-        p[o2] = q[o2] = v;
-        lines.insert(lines.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
-      }
-  }
+  for (const GridLine& l : GridLines(g, 20000))
+    lines.insert(lines.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});
   unsigned vao = 0, vbo = 0;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);

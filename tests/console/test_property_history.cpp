@@ -3,9 +3,9 @@
 // followed by the history's invariants, also through the console: undo-all
 // gives the start, redo-all the end, undo and redo of a part give the end
 // again, and the saved script loaded into a new console gives the end too.
-// The console has no commands for a click in the tree and for the edit
-// dialog; the test adds them ("pick", "edit"), calling what the window would
-// call. A failing seed prints its session.
+// The console has no command for a click in the tree by position; the test
+// adds one ("pick"). Edits go through the console's own "edit". A failing
+// seed prints its session.
 //
 // Rules of the program that keep a replay from giving the same document, and
 // how the sequences and the comparison respect them:
@@ -44,6 +44,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "construct/constructions.h"
 #include "construct/deletion.h"
@@ -243,7 +244,7 @@ std::string Differences(const std::vector<ObjectState>& want, const std::vector<
   return out.str();
 }
 
-// ---- the window commands the console lacks ----
+// ---- the window command the console lacks ----
 
 TObject* ByIndex(Workspace& ws, const std::string& index) {
   auto all = ws.document.AllObjects();
@@ -258,37 +259,6 @@ void AddWindowCommands(Console& console) {
     for (const std::string& index : args)
       if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree.AddToSelection(c.ws().tree.NodeOf(o));
   });
-  // "Ü&bernehmen" of the edit dialog for the selected point or sphere: new
-  // centre texts, a new colour (red 0 or 1), a sphere's radius 1,5.
-  console.Register("edit", 4, 4, "edit X1 X2 X3 ROT", [](Console& c, const Arguments& args) {
-    Workspace& ws = c.ws();
-    TObject* o = ws.tree.Selected() ? ws.tree.Selected()->Object : nullptr;
-    if (!o) return;
-    std::unique_ptr<TObject> old = MakeObject(o->Type());
-    old->Name = o->Name;
-    old->material = o->material;
-    Texts3 t{args[0], args[1], args[2]};
-    Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws.vars);
-    Vector4 colour{args[3] == "1" ? 1.0f : 0.0f, 0.5f, 1, o->Colour().w};
-    if (auto* p = AsPoint(o)) {
-      AsPoint(old.get())->Position = p->Position;
-      colour.w = 1;
-      p->SetColour(colour);
-      SetKugel(ws, *p, MathToScene(v), kPointRadius);
-      p->Position = t;
-    } else if (auto* k = AsSphere(o)) {
-      AsSphere(old.get())->Position = k->Position;
-      AsSphere(old.get())->Radius = k->Radius;
-      k->SetColour(colour);
-      SetKugel(ws, *k, MathToScene(v), 1.5f);
-      k->Position = t;
-      k->Radius = "1,5";
-    } else {
-      return;
-    }
-    RecomputeChildren(ws, o, "");
-    RecordChange(ws, *o, *old, "ChangeObject");
-  });
 }
 
 // ---- the user ----
@@ -299,6 +269,12 @@ class User {
 
   std::set<std::string> toggled;
   std::vector<std::string> session;  // every console line, for the failure message
+  // Sequences on a loaded scene neither delete nor change parameters: undoing
+  // a deletion one record at a time brings the dependants back before their
+  // parent, unlinked (docs/design.md), and a parameter change recomputes the
+  // loaded constructed objects, which were loaded as saved; objects that
+  // outlive undo-all would keep either difference.
+  bool onLoadedScene = false;
 
   void Act() {
     switch (Pick(14)) {
@@ -452,7 +428,7 @@ class User {
   }
 
   void ChangeParameter() {
-    if (frozen_ || ws_.vars.empty()) return;
+    if (frozen_ || onLoadedScene || ws_.vars.empty()) return;
     const TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
     Type("set " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
   }
@@ -465,7 +441,10 @@ class User {
     TObject* o = Any(free);
     if (!o) return;
     Select({o});
-    Type("edit " + Term() + " " + Term() + " " + Term() + " " + std::to_string(Pick(2)));
+    // New centre texts, a sphere's radius 1,5, a new colour (red 0 or 255).
+    std::string line = "edit " + o->Name + " " + Term() + " " + Term() + " " + Term();
+    if (AsSphere(o)) line += " 1,5";
+    Type(line + " --color " + (Pick(2) ? "255" : "0") + " 128 255");
   }
 
   void RenameOne() {
@@ -489,6 +468,7 @@ class User {
   // The Delete key: "Wirklich löschen?" Yes, and for an object with
   // dependants the second question Yes (with them) or No.
   void Delete() {
+    if (onLoadedScene) return;
     TObject* o = Any(Listed());
     if (!o) return;
     Select({o});
@@ -537,6 +517,9 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   // One file per process: test runs of several checkouts share the temporary directory.
   const std::string file =
       (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(getpid()) + ".gms")).string();
+  const std::string startFile[2] = {
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gmd")).string(),
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gms")).string()};
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
@@ -545,9 +528,32 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     AddWindowCommands(console);
     Workspace& ws = console.ws();
     User user(console, seed);
-    const auto start = Snapshot(ws);
+    // A third of the sequences start from an empty document, a third from a
+    // scene file and a third from a script, each made by another user. A
+    // loaded script is part of the history, so undo-all goes back to empty.
+    const int startKind = static_cast<int>(seed % 3);
+    auto start = Snapshot(ws);
+    if (startKind != 0) {
+      std::ostringstream authorOut, authorErr;
+      Console maker(authorOut, authorErr);
+      AddWindowCommands(maker);
+      User author(maker, seed + 100000);
+      for (int i = 0; i < 6; ++i) author.Act();
+      author.Type((startKind == 1 ? "save " : "save-script ") + startFile[startKind - 1]);
+      user.Type("load " + startFile[startKind - 1]);
+      user.onLoadedScene = startKind == 1;
+      if (startKind == 1) start = Snapshot(ws);
+    }
+    const TVarsArray startParams = startKind == 1 ? ws.vars : TVarsArray{};
+    // A scene's objects are loaded as they were saved, not recomputed, and
+    // showing and hiding is not recorded: a recomputation or a locus
+    // sampling on the way may hide one for good, so they compare without
+    // their visibility.
+    std::set<std::string> loadedObjects;
+    if (startKind == 1)
+      for (const TObject* o : ws.document.AllObjects()) loadedObjects.insert(o->Name);
     const int length = 4 + static_cast<int>(seed % 17);
-    bool shared = false;
+    bool shared = NamesShared(ws);
     for (int i = 0; i < length && !shared; ++i) {
       user.Act();
       shared = NamesShared(ws);
@@ -560,6 +566,7 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     recorded += ws.actions.Count();
     const auto end = Snapshot(ws);
     const auto params = ParameterValues(ws);
+    const TVarsArray endParams = startKind == 1 ? ws.vars : TVarsArray{};
     std::string trace = "session:\n";
     for (const std::string& line : user.session) trace += "  " + line + "\n";
     trace += "records:\n" + ws.actions.Text();
@@ -568,7 +575,20 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
 
     user.Type("undo-all");
     ASSERT_EQ(ws.actions.Cursor, 0);
-    ASSERT_EQ(Differences(start, Snapshot(ws), {}, ws.vars), "") << "after undo-all";
+    // Undo does not take parameter values back: a loaded scene's objects
+    // follow them, so they are set to the loaded values for the comparison
+    // and back to the final ones before the redo.
+    for (const TVariable& v : startParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
+    // An undone deletion puts the object at the end of its group: a loaded
+    // scene compares in the order of kind and name.
+    auto byName = [](std::vector<ObjectState> all) {
+      std::stable_sort(all.begin(), all.end(), [](const ObjectState& a, const ObjectState& b) {
+        return std::tie(a.kind, a.name) < std::tie(b.kind, b.name);
+      });
+      return all;
+    };
+    ASSERT_EQ(Differences(byName(start), byName(Snapshot(ws)), loadedObjects, ws.vars), "") << "after undo-all";
+    for (const TVariable& v : endParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
     user.Type("redo-all");
     ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
     ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";
@@ -590,13 +610,26 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     } catch (const GeomiraError& error) {
       FAIL() << error.what();
     }
-    EXPECT_EQ(other.ws().actions.Strings, ws.actions.Strings);
-    ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+    // After a scene was opened, the script begins with its objects.
+    EXPECT_EQ(other.ws().actions.Strings, ScriptFileLines(ws));
+    if (startKind == 1) {
+      // The scene's objects come back from creation records, which hold no
+      // children: entries of a loaded scene that named objects the file does
+      // not hold (loci, hidden auxiliary objects) are gone. The objects
+      // themselves are all there.
+      std::vector<std::string> want, got;
+      for (const ObjectState& o : byName(end)) want.push_back(o.kind + " " + o.name);
+      for (const ObjectState& o : byName(Snapshot(other.ws()))) got.push_back(o.kind + " " + o.name);
+      ASSERT_EQ(got, want) << "after loading the script";
+    } else {
+      ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+    }
     EXPECT_EQ(ParameterValues(other.ws()), params);
     // No step of the history showed an error.
     EXPECT_EQ(out.str().find("Fehler in Zeile"), std::string::npos);
   }
   fs::remove(file);
+  for (const std::string& f : startFile) fs::remove(f);
   EXPECT_EQ(checked, kSequences);
   EXPECT_LT(setAside, kSequences / 10);
   EXPECT_GT(recorded, kSequences * 3);

@@ -11,19 +11,12 @@
 #include "ui/dialogs/colour_box.h"
 #include "ui/dialogs/creation_dialog.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 
 using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 struct Recorder : Frontend {
   std::vector<std::string> messages;

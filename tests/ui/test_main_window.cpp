@@ -25,6 +25,7 @@
 #include "ui/info_screen.h"
 #include "ui/tree_model.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 #include "ui/multi_button.h"
 #include "ui/panels.h"
 #include "ui/view_3d.h"
@@ -33,14 +34,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 // Records the core's messages instead of showing boxes.
 struct MessageRecorder : Frontend {
@@ -538,7 +531,9 @@ class MainWindowTest : public QObject {
     {
       MainWindow w(nullptr, o);
     }
-    QCOMPARE(shown, QString::fromUtf8(kLoadFailedMessage));
+    // The complaint, then the loader's own reason naming the line.
+    QVERIFY(shown.startsWith(QString::fromUtf8(kLoadFailedMessage)));
+    QVERIFY2(shown.contains("Zeile 2"), qPrintable(shown));
     QDir(dir).removeRecursively();
   }
 
