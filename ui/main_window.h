@@ -34,6 +34,7 @@ namespace geomira::ui {
 
 class CameraPanel;
 class CreationDialog;
+class TForm6;
 class FrameScheduler;
 class CollapsibleSection;
 class CommandPanel;
@@ -105,6 +106,8 @@ class MainWindow : public QMainWindow {
   ObjectPanel* objectPanel() const { return objectPanel_; }
   // The creation window of a kind (not the locus); made once at start.
   CreationDialog* creationDialog(ObjectKind kind) const;
+  // The edit window TForm6; made once at start.
+  TForm6* editDialog() const { return editDialog_; }
 
   QAction* action(const QString& objectName) const;
   QString statusText() const;
@@ -165,6 +168,7 @@ class MainWindow : public QMainWindow {
   CameraPanel* cameraPanel_ = nullptr;
   ObjectPanel* objectPanel_ = nullptr;
   std::vector<CreationDialog*> creationDialogs_;
+  TForm6* editDialog_ = nullptr;
   TInfoScreen* info_ = nullptr;
 
   FrameScheduler* scheduler_ = nullptr;

@@ -26,6 +26,12 @@ const Row kRows[] = {
      {DialogReaction::Stay, kBadInputMessage, MessageKind::Error}},
     {StatusFamily::Creation, S(CreationStatus::NegativeRadius), {DialogReaction::RevertRadius, kNegativeRadiusMessage}},
     {StatusFamily::Creation, S(CreationStatus::Degenerate), {DialogReaction::Stay, nullptr}},
+    // "Übernehmen" keeps the window; "OK" closes it after a successful apply.
+    {StatusFamily::Edit, S(EditStatus::Applied), {DialogReaction::Stay, nullptr}},
+    {StatusFamily::Edit, S(EditStatus::BadInput), {DialogReaction::Stay, kBadInputMessage, MessageKind::Error}},
+    {StatusFamily::Edit, S(EditStatus::NegativeRadius), {DialogReaction::RevertRadius, kNegativeRadiusMessage}},
+    {StatusFamily::Edit, S(EditStatus::Degenerate), {DialogReaction::Stay, nullptr}},
+    {StatusFamily::Edit, S(EditStatus::ObjectGone), {DialogReaction::Hide, kEditObjectGoneMessage}},
 };
 
 }  // namespace
