@@ -132,6 +132,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
     LoadCommandLineFile(*ws_, options_.startFile);
+    // The node the loader selected glows, as a selection made by hand does.
+    objectPanel_->HighlightSelection();
     RefreshCaption();
   }
   // The zoom follows the window's width at creation.
@@ -280,6 +282,7 @@ void MainWindow::OpenScene() {
       Hooks(this, *ws_));
   ClearHighlightList();
   SyncTree();
+  objectPanel_->HighlightSelection();
   CompensateSizes(settings_.Scale);
   RefreshCaption();
 }
