@@ -59,12 +59,14 @@ void DescribePoint(const TPunkt& point, Memo& memo, TVarsArray& table) {
     memo.push_back("(" + Joined(point.Coords, table) + ")");
   memo.push_back("");
 
-  Vector3 position = point.GetPosition();
-  Vector3 m = SceneToMath(position);
+  // The math coordinates, not the node's position: a plane's intercept
+  // markers are children of the plane, so their node position is in the
+  // plane's turned frame.
+  Vector3 m = point.Coords;
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i)
     if (std::fabs(m[i]) > 0.000001f) names.push_back(kAxis[i]);
-  if (LengthOf(position) == 0)
+  if (LengthOf(m) == 0)
     memo.push_back("Der Punkt liegt im Ursprung");
   else if (names.size() == 1)
     memo.push_back("Der Punkt liegt auf der " + names[0] + "-Koordinatenachse");

@@ -23,6 +23,8 @@ void RegisterGeometryCommands(Console& console);
 void RegisterHistoryCommands(Console& console);
 // param, slide, variables, settings, settings-file (window_commands.cpp)
 void RegisterWindowCommands(Console& console);
+// edit, edit-view, menu, menu-run (authoring_commands.cpp)
+void RegisterAuthoringCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
 

@@ -167,4 +167,34 @@ void SceneNode::KillParticle(SceneNode* particle) {
   DeleteChild(i);
 }
 
+namespace {
+std::vector<float> GridSamples(const GridSampling& a, int maxSamples) {
+  if (!(a.step > 0) || !(a.max >= a.min)) return {a.min};
+  const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
+  if (last - first > maxSamples) return {a.min};
+  std::vector<float> v;
+  for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
+  return v;
+}
+}  // namespace
+
+std::vector<GridLine> GridLines(const GridShape& grid, int maxSamples) {
+  const GridSampling* s[3] = {&grid.x, &grid.y, &grid.z};
+  std::vector<GridLine> lines;
+  for (int along = 0; along < 3; ++along) {
+    if (!(s[along]->step > 0)) continue;
+    const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
+    for (float u : GridSamples(*s[o1], maxSamples))
+      for (float v : GridSamples(*s[o2], maxSamples)) {
+        GridLine line;
+        line.from[along] = s[along]->min;
+        line.to[along] = s[along]->max;
+        line.from[o1] = line.to[o1] = u;
+        line.from[o2] = line.to[o2] = v;
+        lines.push_back(line);
+      }
+  }
+  return lines;
+}
+
 }  // namespace geomira

@@ -76,6 +76,13 @@ struct GridShape {
   GridSampling x, y, z;  // a zero step on an axis makes the grid flat in it
   Vector4 lineColor{1, 1, 1, 1};
 };
+// The grid's lines in its own coordinates: along each sampled axis, one line
+// at every multiple of the step of the other axes, so the lines meet the tick
+// labels. An axis with more than maxSamples multiples keeps only its minimum.
+struct GridLine {
+  Vector3 from, to;
+};
+std::vector<GridLine> GridLines(const GridShape& grid, int maxSamples);
 struct TextShape {
   std::string text;
   float extrusion = 0;

@@ -1,6 +1,9 @@
 #pragma once
-// The main window: menu, tool bar, the left panel of view settings, the 3D view,
-// the object tree with the properties pane, and the status bar.
+// The main window assembles its panels: the commands (menu, tool bar,
+// drop-down buttons), the left panel's three sections (scale, coordinate
+// system, camera), the 3D view, the object panel (tree and properties) and the
+// status bar. The panels own their widgets and talk to the window by signals;
+// the window holds the workspace and the settings and connects them.
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
@@ -29,8 +32,14 @@ class QTreeView;
 
 namespace geomira::ui {
 
+class CameraPanel;
+class CreationDialog;
+class FrameScheduler;
 class CollapsibleSection;
-class ObjectTreeModel;
+class CommandPanel;
+class CoordinateSystemPanel;
+class ObjectPanel;
+class ScalePanel;
 class QtFrontend;
 class TInfoScreen;
 class TMultiButton;
@@ -82,25 +91,39 @@ class MainWindow : public QMainWindow {
   // The panel toggles of the tool bar.
   void ToggleLeftPanel();
   void ToggleRightPanel();
+  // Runs a core command on the selection; errors become messages.
+  void RunCommand(void (*command)(Workspace&));
+  // The creation window of a kind, and the edit window of a named object.
+  void OpenCreationDialog(ObjectKind kind);
+  void OpenEditDialog(const QString& objectName);
+
+  // The panels the window is made of.
+  CommandPanel* commands() const { return commands_; }
+  ScalePanel* scalePanel() const { return scalePanel_; }
+  CoordinateSystemPanel* coordinateSystemPanel() const { return systemPanel_; }
+  CameraPanel* cameraPanel() const { return cameraPanel_; }
+  ObjectPanel* objectPanel() const { return objectPanel_; }
+  // The creation window of a kind (not the locus); made once at start.
+  CreationDialog* creationDialog(ObjectKind kind) const;
 
   QAction* action(const QString& objectName) const;
   QString statusText() const;
-  QLineEdit* edit1() const { return edit1_; }
-  QLineEdit* edit2() const { return edit2_; }
-  QLineEdit* edit3() const { return edit3_; }
-  QSlider* scaleSlider() const { return slider_; }
-  QLineEdit* zoomEdit() const { return zoomEdit_; }
-  QLineEdit* positionEdit(int i) const { return positionEdits_[i]; }
-  QLabel* projectionCaption() const { return projectionCaption_; }
+  QLineEdit* edit1() const;
+  QLineEdit* edit2() const;
+  QLineEdit* edit3() const;
+  QSlider* scaleSlider() const;
+  QLineEdit* zoomEdit() const;
+  QLineEdit* positionEdit(int i) const;
+  QLabel* projectionCaption() const;
   QCheckBox* checkBox(const QString& text) const;
   CollapsibleSection* section(int index) const { return sections_[index]; }
-  TMultiButton* multiButton(int index) const { return index == 0 ? multi1_ : multi2_; }
-  QToolBar* toolBar() const { return toolBar_; }
-  QTreeView* treeView() const { return treeView_; }
-  QPlainTextEdit* memo() const { return memo_; }
-  QMenu* viewMenu() const { return viewMenu_; }
+  TMultiButton* multiButton(int index) const;
+  QToolBar* toolBar() const;
+  QTreeView* treeView() const;
+  QPlainTextEdit* memo() const;
+  QMenu* viewMenu() const;
   QWidget* leftPanel() const { return leftPanel_; }
-  QWidget* rightPanel() const { return rightPanel_; }
+  QWidget* rightPanel() const;
   TInfoScreen* infoScreen();
   QTimer* frameTimer() { return &frameTimer_; }
 
@@ -115,24 +138,14 @@ class MainWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildMenu();
-  void BuildToolBar();
+  void ConnectCommands();
   void BuildLeftPanel();
-  void BuildRightPanel();
-  void BuildCameraSection(QWidget* body);
-  void PlaceMultiButtons();
   void SetStatus(const QString& text);
-  // Runs a core command on the workspace; its errors become messages.
-  void RunCommand(void (*command)(Workspace&));
-  void SetFieldText(QLineEdit* edit, const QString& text);
-  void Edit1Changed(const QString& text);
-  void Edit2Changed(const QString& text);
-  void Edit3Changed(const QString& text);
-  void SliderMoved(int position);
-  void CheckBoxClicked(bool TSetting::* field);
   void ViewPartOfCompensate(float k);
-  void RefreshCameraFields();
   void SyncTree();
+  void BuildDialogs();
+  // After a window changed the document: tree, highlight, edit menu, view.
+  void DocumentChanged();
 
   MainWindowOptions options_;
   std::filesystem::path settingsFile_;
@@ -143,31 +156,18 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Navigator> navigator_;
 
   View3D* view_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
+  CommandPanel* commands_ = nullptr;
   QLabel* status_ = nullptr;
   QWidget* leftPanel_ = nullptr;
-  QWidget* rightPanel_ = nullptr;
   CollapsibleSection* sections_[3] = {};
-  QLineEdit* edit1_ = nullptr;
-  QLineEdit* edit2_ = nullptr;
-  QLineEdit* edit3_ = nullptr;
-  QString edit1Accepted_ = "1";
-  QSlider* slider_ = nullptr;
-  std::vector<QCheckBox*> checkBoxes_;
-  QLineEdit* positionEdits_[3] = {};
-  QLineEdit* zoomEdit_ = nullptr;
-  QLabel* projectionCaption_ = nullptr;
-  QAction* toggleLeft_ = nullptr;
-  QAction* toggleRight_ = nullptr;
-  TMultiButton* multi1_ = nullptr;
-  TMultiButton* multi2_ = nullptr;
-  QTreeView* treeView_ = nullptr;
-  ObjectTreeModel* treeModel_ = nullptr;
-  QPlainTextEdit* memo_ = nullptr;
-  QMenu* viewMenu_ = nullptr;
+  ScalePanel* scalePanel_ = nullptr;
+  CoordinateSystemPanel* systemPanel_ = nullptr;
+  CameraPanel* cameraPanel_ = nullptr;
+  ObjectPanel* objectPanel_ = nullptr;
+  std::vector<CreationDialog*> creationDialogs_;
   TInfoScreen* info_ = nullptr;
 
-  std::vector<TObject*> highlighted_;
+  FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;
   QElapsedTimer frameClock_;
   bool arrowKeys_[4] = {};  // left, right, up, down

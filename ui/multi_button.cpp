@@ -40,7 +40,12 @@ TMultiButton::TMultiButton(int buttonWidth, int buttonHeight, QWidget* parent)
   connect(&pollTimer_, &QTimer::timeout, this, [this] { Poll(mapFromGlobal(QCursor::pos())); });
   pollTimer_.start();
   drawTimer_.setInterval(10);
-  connect(&drawTimer_, &QTimer::timeout, this, [this] { buttons_[0]->update(); });
+  connect(&drawTimer_, &QTimer::timeout, this, [this] {
+    // The marker changes only while the button opens, closes or is under the
+    // mouse. Repainting it when nothing changed would recompose the whole
+    // window, the 3D view included, a hundred times a second.
+    if (state_ != FoldState::Idle || !folded() || underMouse()) buttons_[0]->update();
+  });
   drawTimer_.start();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "ui/gradient.h"
 
@@ -41,6 +42,12 @@ CollapsibleSection::CollapsibleSection(const QString& title, int fullHeight, QWi
   body_->setAttribute(Qt::WA_TranslucentBackground);
   resize(parent ? parent->width() : 240, fullHeight);
   connect(titleBox_, &TitleBox::clicked, this, &CollapsibleSection::toggle);
+}
+
+void CollapsibleSection::SetContent(QWidget* content) {
+  auto* layout = new QVBoxLayout(body_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content);
 }
 
 void CollapsibleSection::toggle() {

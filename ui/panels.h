@@ -41,6 +41,8 @@ class CollapsibleSection : public QWidget {
   CollapsibleSection(const QString& title, int fullHeight, QWidget* parent = nullptr);
   TitleBox* titleBox() const { return titleBox_; }
   QWidget* body() const { return body_; }
+  // The section's controls: a panel that fills the body.
+  void SetContent(QWidget* content);
   int fullHeight() const { return fullHeight_; }
   bool collapsed() const { return height() < fullHeight_; }
   void toggle();

@@ -35,7 +35,9 @@ layout(location = 1) out float revealOut;
 uniform float uDepthScale;
 void emit(vec4 c, float depth) {
   float a = c.a;
-  float w = a * clamp(pow(1.0 / max(depth * uDepthScale, 1e-3), 4.0), 1e-2, 1e3);
+  float r = 1.0 / max(depth * uDepthScale, 1e-3);
+  r *= r;
+  float w = a * clamp(r * r, 1e-2, 1e3);
   accumOut = vec4(c.rgb * a, a) * w;
   revealOut = a;
 }
@@ -304,20 +306,23 @@ MeshData TorusData(int rings, int sides) {
 }
 
 // Levels of detail. A mesh is picked by the size of the instance on the screen
-// in pixels; every level is one mesh, so the number of draws stays bounded.
-constexpr int kSphereLevels[][2] = {{8, 6}, {14, 10}, {24, 16}, {40, 28}};
-constexpr float kSphereThresholds[] = {4, 16, 60};
+// in pixels, fine enough that its outline strays less than about a pixel from
+// the true one; every level is one mesh, so the number of draws stays bounded.
+constexpr int kSphereLevels[][2] = {{6, 4}, {10, 6}, {16, 10}, {26, 16}, {44, 28}};
+constexpr float kSphereThresholds[] = {5, 15, 40, 100};
 constexpr int kCylinderLevels[] = {6, 12, 24};
 constexpr float kCylinderThresholds[] = {3, 12};
-constexpr int kTorusRings[] = {16, 32, 64, 128};
-constexpr float kTorusRingThresholds[] = {12, 40, 150};
-constexpr int kTorusSides[] = {4, 8, 16};
-constexpr float kTorusSideThresholds[] = {2.5f, 8};
+constexpr int kTorusRings[] = {12, 24, 48, 96};
+constexpr float kTorusRingThresholds[] = {8, 32, 128};
+constexpr int kTorusSides[] = {3, 6, 12};
+constexpr float kTorusSideThresholds[] = {2, 6};
 
 // Radius in pixels below which lines and circles are drawn thicker.
 constexpr float kMinimumTubePixels = 1.0f;
 
-constexpr int kFirstSphere = 0, kFirstCylinder = 4, kPlaneMesh = 7, kFirstTorus = 8;
+constexpr int kSphereLevelCount = 5, kCylinderLevelCount = 3;
+constexpr int kFirstSphere = 0, kFirstCylinder = kFirstSphere + kSphereLevelCount;
+constexpr int kPlaneMesh = kFirstCylinder + kCylinderLevelCount, kFirstTorus = kPlaneMesh + 1;
 constexpr int kMeshCount = kFirstTorus + 4 * 3;
 constexpr int kBucketCount = kMeshCount * 2;  // by mesh and face culling
 constexpr int kInstanceFloats = 36;
@@ -649,8 +654,8 @@ void SceneRenderer::BuildMeshes() {
     mesh->count = int(data.indices.size());
     meshes_[std::size_t(id)] = std::move(mesh);
   };
-  for (int i = 0; i < 4; ++i) upload(kFirstSphere + i, SphereData(kSphereLevels[i][0], kSphereLevels[i][1]));
-  for (int i = 0; i < 3; ++i) upload(kFirstCylinder + i, CylinderData(kCylinderLevels[i]));
+  for (int i = 0; i < kSphereLevelCount; ++i) upload(kFirstSphere + i, SphereData(kSphereLevels[i][0], kSphereLevels[i][1]));
+  for (int i = 0; i < kCylinderLevelCount; ++i) upload(kFirstCylinder + i, CylinderData(kCylinderLevels[i]));
   upload(kPlaneMesh, PlaneData());
   for (int r = 0; r < 4; ++r)
     for (int s = 0; s < 3; ++s) upload(kFirstTorus + r * 3 + s, TorusData(kTorusRings[r], kTorusSides[s]));
@@ -973,31 +978,9 @@ unsigned SceneRenderer::GridBuffer(const GridShape& g, int& count) {
     glDeleteBuffers(GLsizei(gridVbos_.size()), gridVbos_.data());
     gridVbos_.clear();
   }
-  // Lines along each sampled axis, one at every multiple of the step of the
-  // other sampled axis; the lines keep to the multiples of the step from the
-  // origin so they meet the tick labels.
   std::vector<float> lines;
-  auto samples = [](const GridSampling& a) {
-    std::vector<float> v;
-    if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
-    const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
-    if (last - first > 20000) return std::vector<float>{a.min};
-    for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
-    return v;
-  };
-  for (int along = 0; along < 3; ++along) {
-    if (!(s[along]->step > 0)) continue;
-    const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
-    for (float u : samples(*s[o1]))
-      for (float v : samples(*s[o2])) {
-        float p[3], q[3];
-        p[along] = s[along]->min;
-        q[along] = s[along]->max;
-        p[o1] = q[o1] = u;
-        p[o2] = q[o2] = v;
-        lines.insert(lines.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
-      }
-  }
+  for (const GridLine& l : GridLines(g, 20000))
+    lines.insert(lines.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});
   unsigned vao = 0, vbo = 0;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);

@@ -296,29 +296,8 @@ class Painter {
         break;
       }
       case NodeKind::Grid: {
-        const GridShape& g = node.grid;
-        const GridSampling* s[3] = {&g.x, &g.y, &g.z};
-        auto samples = [](const GridSampling& a) {
-          std::vector<float> v;
-          if (!(a.step > 0) || !(a.max >= a.min)) return std::vector<float>{a.min};
-          const double first = std::ceil(a.min / a.step - 1e-6), last = std::floor(a.max / a.step + 1e-6);
-          if (last - first > 2000) return std::vector<float>{a.min};
-          for (double k = first; k <= last; ++k) v.push_back(float(k * a.step));
-          return v;
-        };
-        for (int along = 0; along < 3; ++along) {
-          if (!(s[along]->step > 0)) continue;
-          const int o1 = (along + 1) % 3, o2 = (along + 2) % 3;
-          for (float u : samples(*s[o1]))
-            for (float v : samples(*s[o2])) {
-              Vector3 p, q;
-              p[along] = s[along]->min;
-              q[along] = s[along]->max;
-              p[o1] = q[o1] = u;
-              p[o2] = q[o2] = v;
-              AddStroke(at(p), at(q), ToColour(g.lineColor), 1);
-            }
-        }
+        for (const GridLine& l : GridLines(node.grid, 2000))
+          AddStroke(at(l.from), at(l.to), ToColour(node.grid.lineColor), 1);
         break;
       }
       case NodeKind::Text3D:

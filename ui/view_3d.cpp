@@ -7,6 +7,12 @@
 #include "ui/navigation.h"
 
 namespace geomira::ui {
+namespace {
+
+// Pixels the mouse may move between press and release of a click.
+constexpr qreal kClickSlop = 3;
+
+}  // namespace
 
 View3D::View3D(Scene& scene, QWidget* parent) : QOpenGLWidget(parent), scene_(scene), background_(54, 54, 54) {
   setObjectName("SceneViewer1");
@@ -76,11 +82,17 @@ void View3D::mousePressEvent(QMouseEvent* event) {
   // The view menu is attached unless the left button is among the pressed
   // ones, so a right click while the left button is held does not open it.
   menuAttached_ = !(event->buttons() & Qt::LeftButton);
+  if (event->button() == Qt::LeftButton) {
+    leftPressed_ = true;
+    dragged_ = false;
+    pressPos_ = event->position();
+  }
 }
 
 void View3D::mouseMoveEvent(QMouseEvent* event) {
   if (!navigator_) return;
   const Qt::MouseButtons b = event->buttons();
+  if (leftPressed_ && (event->position() - pressPos_).manhattanLength() > kClickSlop) dragged_ = true;
   navigator_->MouseMove(int(event->position().x()), int(event->position().y()), b & Qt::LeftButton,
                         b & Qt::RightButton, b & Qt::MiddleButton, event->modifiers() & Qt::ShiftModifier);
   // Hovering moves nothing: no frame for it.
@@ -90,6 +102,11 @@ void View3D::mouseMoveEvent(QMouseEvent* event) {
 void View3D::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::RightButton && menuAttached_) emit contextMenuWanted(event->globalPosition().toPoint());
+  if (event->button() == Qt::LeftButton && leftPressed_) {
+    leftPressed_ = false;
+    if (!dragged_ && (event->position() - pressPos_).manhattanLength() <= kClickSlop)
+      emit clicked(event->position() * devicePixelRatioF(), event->modifiers() & Qt::ControlModifier);
+  }
 }
 
 void View3D::wheelEvent(QWheelEvent* event) {

@@ -43,6 +43,8 @@ class View3D : public QOpenGLWidget {
  signals:
   // A right click without the left button: the view menu opens at `global`.
   void contextMenuWanted(const QPoint& global);
+  // A left click without dragging at `pos` (device pixels); Ctrl held or not.
+  void clicked(const QPointF& pos, bool ctrl);
 
  protected:
   void initializeGL() override;
@@ -61,6 +63,10 @@ class View3D : public QOpenGLWidget {
   bool multisampling_ = true;
   bool ready_ = false;
   bool menuAttached_ = true;
+  // A left press becomes a click when the mouse stays within a few pixels.
+  QPointF pressPos_;
+  bool leftPressed_ = false;
+  bool dragged_ = false;
   bool framePending_ = false;
   int frames_ = 0;
   QString error_;

@@ -11,6 +11,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -23,6 +24,8 @@ namespace {
 
 using namespace geomira;
 using namespace geomira::ui;
+
+double Ms(const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; }
 
 struct View {
   SilentFrontend silent;
@@ -77,7 +80,7 @@ void PopulateLesson(View& v) {
   for (int i = 0; i < 2; ++i) NewConstructedPoint(ws, "g1", "E1", "Schnitt", "", 1, float(i), 2);
 }
 
-enum class Content { Mixed, MixedWithoutPlanes, Lesson };
+enum class Content { Mixed, MixedWithoutPlanes, MixedPlanesHidden, Lesson };
 
 void Run(benchmark::State& state, Content content, int count, bool multisampling) {
   QSurfaceFormat format;
@@ -98,8 +101,12 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
     if (content == Content::Lesson) {
       PopulateLesson(view);
     } else {
-      Populate(view, count, content == Content::Mixed);
+      Populate(view, count, content != Content::MixedWithoutPlanes);
     }
+    // The same objects with the planes (and their markers) not drawn: the
+    // difference to Mixed is what filling the planes costs.
+    if (content == Content::MixedPlanesHidden)
+      for (TObject* plane : view.ws.document.ObjectsOf(ObjectKind::Plane)) plane->visible = false;
     view.ws.scene.camera.sceneScale = 1.1f * 1016 / 1160;
     CompensateSizes(view.ws, 1);
     RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
@@ -109,6 +116,8 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
     // The first frame builds the meshes and the label textures: not timed.
     renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
     context.functions()->glFinish();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
       // The coordinate system turns a little every frame, as while the user drags.
       view.fixed.dummyCube->Turn(0.5f);
@@ -117,13 +126,23 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
       renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
       context.functions()->glFinish();
     }
+    getrusage(RUSAGE_SELF, &after);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // Work per frame of all threads (the software renderer draws on its own
+    // threads): steadier than the frame rate on a busy machine.
+    state.counters["cpu_ms_frame"] =
+        (Ms(after.ru_utime) - Ms(before.ru_utime) + Ms(after.ru_stime) - Ms(before.ru_stime)) /
+        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
     renderer.Release();
   }
   context.doneCurrent();
 }
 
+void MixedPlanesHidden(benchmark::State& state) {
+  Run(state, Content::MixedPlanesHidden, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
 void Lesson(benchmark::State& state) { Run(state, Content::Lesson, 0, state.range(0) != 0); }
 void Mixed(benchmark::State& state) {
   Run(state, Content::Mixed, static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -141,6 +160,12 @@ BENCHMARK(MixedWithoutPlanes)
     ->MinTime(2.0);
 BENCHMARK(Mixed)
     ->ArgsProduct({{0, 10, 100, 1000}, {0}})
+    ->ArgNames({"objects", "msaa"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(MixedPlanesHidden)
+    ->ArgsProduct({{1000}, {0}})
     ->ArgNames({"objects", "msaa"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -176,9 +201,7 @@ void IdleProgram(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &before);
     runFor(10000);
     getrusage(RUSAGE_SELF, &after);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
-    state.counters["cpu_ms_in_10s"] =
-        ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+    state.counters["cpu_ms_in_10s"] = Ms(after.ru_utime) - Ms(before.ru_utime) + Ms(after.ru_stime) - Ms(before.ru_stime);
   }
 }
 BENCHMARK(IdleProgram)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -6,6 +6,7 @@
 
 #include "analysis/descriptions.h"
 #include "base/errors.h"
+#include "model/realise.h"
 
 namespace geomira {
 namespace {
@@ -16,7 +17,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 struct PointCase {
   const char* name;
   Texts3 texts;
-  Vector3 coords;  // math order; also the scene position, which alone decides the sentence
+  Vector3 coords;  // math order; also the scene position
   Lines expected;
 };
 // Names the case in test output instead of dumping its bytes.
@@ -197,6 +198,43 @@ TEST(Descriptions, EvaluationErrorPropagatesAndKeepsTheLinesSoFar) {
   EXPECT_THROW(DescribeSegment(segment, memo, table), GeomiraError);
   EXPECT_EQ(memo, (Lines{"Anfangspunkt:", "1 | 2 | 3", "", "Endpunkt:"}));
 }
+
+// The intercept markers SX1..SX3 of a plane are children of the turned plane
+// node: their sentence comes from their coordinates, not from the node's
+// position in the plane's frame.
+struct MarkerCase {
+  const char* name;
+  Vector3 normal;
+  float d;
+  int marker;  // 0..2
+  Lines expected;
+};
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+
+class MarkerDescription : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(MarkerDescription, Lines) {
+  const MarkerCase& c = GetParam();
+  Workspace ws(nullptr, DescribeObject);
+  TEbene& plane = NewPlane(ws, c.normal.x, c.normal.y, c.normal.z, c.d);
+  TPunkt* marker = plane.Markers[static_cast<std::size_t>(c.marker)];
+  ASSERT_NE(marker, nullptr);
+  ws.Describe(*marker);
+  EXPECT_EQ(ws.Memo1, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, MarkerDescription,
+    ::testing::Values(
+        MarkerCase{"SX1_x1_is_3", {1, 0, 0}, -3, 0, {"Position:", "(3 | 0 | 0)", "", "Der Punkt liegt auf der X1-Koordinatenachse"}},
+        MarkerCase{"SX1_x1_is_2", {1, 0, 0}, -2, 0, {"Position:", "(2 | 0 | 0)", "", "Der Punkt liegt auf der X1-Koordinatenachse"}},
+        MarkerCase{"SX2_x2_is_3", {0, 1, 0}, -3, 1, {"Position:", "(0 | 3 | 0)", "", "Der Punkt liegt auf der X2-Koordinatenachse"}},
+        MarkerCase{"SX3_x3_is_minus_1", {0, 0, 2}, 2, 2, {"Position:", "(0 | 0 | -1)", "", "Der Punkt liegt auf der X3-Koordinatenachse"}},
+        MarkerCase{"SX1_slanted", {2, 1, 2}, -6, 0, {"Position:", "(3 | 0 | 0)", "", "Der Punkt liegt auf der X1-Koordinatenachse"}},
+        MarkerCase{"SX2_slanted", {2, 1, 2}, -6, 1, {"Position:", "(0 | 6 | 0)", "", "Der Punkt liegt auf der X2-Koordinatenachse"}},
+        MarkerCase{"SX3_slanted", {2, 1, 2}, -6, 2, {"Position:", "(0 | 0 | 3)", "", "Der Punkt liegt auf der X3-Koordinatenachse"}},
+        MarkerCase{"SX2_through_origin", {1, 1, 1}, 0, 1, {"Position:", "(0 | 0 | 0)", "", "Der Punkt liegt im Ursprung"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace geomira

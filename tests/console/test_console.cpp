@@ -8,19 +8,12 @@
 
 #include "console/console.h"
 #include "console/json_output.h"
+#include "tests/support/console_session.h"
 
 namespace geomira::console {
 namespace {
 
-using Lines = std::vector<std::string>;
 using nlohmann::json;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // One console run over a list of command lines.
 struct Session {

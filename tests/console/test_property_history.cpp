@@ -3,9 +3,9 @@
 // followed by the history's invariants, also through the console: undo-all
 // gives the start, redo-all the end, undo and redo of a part give the end
 // again, and the saved script loaded into a new console gives the end too.
-// The console has no commands for a click in the tree and for the edit
-// dialog; the test adds them ("pick", "edit"), calling what the window would
-// call. A failing seed prints its session.
+// The console has no command for a click in the tree by position; the test
+// adds one ("pick"). Edits go through the console's own "edit". A failing
+// seed prints its session.
 //
 // Rules of the program that keep a replay from giving the same document, and
 // how the sequences and the comparison respect them:
@@ -243,7 +243,7 @@ std::string Differences(const std::vector<ObjectState>& want, const std::vector<
   return out.str();
 }
 
-// ---- the window commands the console lacks ----
+// ---- the window command the console lacks ----
 
 TObject* ByIndex(Workspace& ws, const std::string& index) {
   auto all = ws.document.AllObjects();
@@ -257,37 +257,6 @@ void AddWindowCommands(Console& console) {
     c.ws().tree.ClearSelection();
     for (const std::string& index : args)
       if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree.AddToSelection(c.ws().tree.NodeOf(o));
-  });
-  // "Ü&bernehmen" of the edit dialog for the selected point or sphere: new
-  // centre texts, a new colour (red 0 or 1), a sphere's radius 1,5.
-  console.Register("edit", 4, 4, "edit X1 X2 X3 ROT", [](Console& c, const Arguments& args) {
-    Workspace& ws = c.ws();
-    TObject* o = ws.tree.Selected() ? ws.tree.Selected()->Object : nullptr;
-    if (!o) return;
-    std::unique_ptr<TObject> old = MakeObject(o->Type());
-    old->Name = o->Name;
-    old->material = o->material;
-    Texts3 t{args[0], args[1], args[2]};
-    Vector3 v = EvaluateTriple(t[0], t[1], t[2], ws.vars);
-    Vector4 colour{args[3] == "1" ? 1.0f : 0.0f, 0.5f, 1, o->Colour().w};
-    if (auto* p = AsPoint(o)) {
-      AsPoint(old.get())->Position = p->Position;
-      colour.w = 1;
-      p->SetColour(colour);
-      SetKugel(ws, *p, MathToScene(v), kPointRadius);
-      p->Position = t;
-    } else if (auto* k = AsSphere(o)) {
-      AsSphere(old.get())->Position = k->Position;
-      AsSphere(old.get())->Radius = k->Radius;
-      k->SetColour(colour);
-      SetKugel(ws, *k, MathToScene(v), 1.5f);
-      k->Position = t;
-      k->Radius = "1,5";
-    } else {
-      return;
-    }
-    RecomputeChildren(ws, o, "");
-    RecordChange(ws, *o, *old, "ChangeObject");
   });
 }
 
@@ -465,7 +434,10 @@ class User {
     TObject* o = Any(free);
     if (!o) return;
     Select({o});
-    Type("edit " + Term() + " " + Term() + " " + Term() + " " + std::to_string(Pick(2)));
+    // New centre texts, a sphere's radius 1,5, a new colour (red 0 or 255).
+    std::string line = "edit " + o->Name + " " + Term() + " " + Term() + " " + Term();
+    if (AsSphere(o)) line += " 1,5";
+    Type(line + " --color " + (Pick(2) ? "255" : "0") + " 128 255");
   }
 
   void RenameOne() {

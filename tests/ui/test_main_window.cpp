@@ -18,12 +18,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "construct/constructions.h"
 #include "io/scene_file.h"
 #include "io/startup.h"
 #include "model/realise.h"
 #include "ui/info_screen.h"
 #include "ui/tree_model.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 #include "ui/multi_button.h"
 #include "ui/panels.h"
 #include "ui/view_3d.h"
@@ -33,13 +35,12 @@ using namespace geomira::ui;
 
 namespace {
 
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
+// Records the core's messages instead of showing boxes.
+struct MessageRecorder : Frontend {
+  std::vector<std::string> messages;
+  void ShowMessage(MessageKind, const std::string&, const std::string& text) override { messages.push_back(text); }
+  Answer Ask(const std::string&, const std::string&, bool) override { return Answer::Yes; }
+};
 
 float AngleBetween(Vector3 a, Vector3 b) {
   return std::acos(std::clamp(Dot(Normalized(a), Normalized(b)), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
@@ -82,7 +83,8 @@ class MainWindowTest : public QObject {
                                                "In X2-Richtung schauen", "In X3-Richtung schauen"}));
     // Commands of windows that are not here yet stay off; ours are on.
     QVERIFY(!w.action("ActUndo")->isEnabled());
-    QVERIFY(!w.action("ActPoint")->isEnabled());
+    QVERIFY(w.action("ActPoint")->isEnabled());
+    QVERIFY(w.action("ActMenuPoint")->isEnabled());
     QVERIFY(w.action("ActOpen")->isEnabled());
     QVERIFY(w.action("ActSavePicture")->isEnabled());
     QVERIFY(w.action("ActInfo")->isEnabled());
@@ -663,6 +665,94 @@ class MainWindowTest : public QObject {
     tree->selectionModel()->select(tree->model()->index(0, 0, tree->model()->index(0, 0)),
                                    QItemSelectionModel::ClearAndSelect);
     QVERIFY(!w.memo()->toPlainText().isEmpty());
+  }
+
+  void captionsAreNeverCut() {
+    // The check boxes show their whole text at every window size.
+    MainWindow w(nullptr, QuietOptions());
+    for (QSize size : {QSize(1016, 779), QSize(640, 480), QSize(1600, 1000)}) {
+      w.resize(size);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QCoreApplication::processEvents();
+      for (const char* t : {"Koordinatenkreuz", "Beschriftungen", "X1-X2-Ebene", "X1-X3-Ebene", "X2-X3-Ebene",
+                            "X1-X2-Raster", "X1-X3-Raster", "X2-X3-Raster"}) {
+        QCheckBox* box = w.checkBox(t);
+        QVERIFY2(box->width() >= box->sizeHint().width(),
+                 qPrintable(QString("%1: %2 < %3").arg(t).arg(box->width()).arg(box->sizeHint().width())));
+        QVERIFY2(box->mapTo(w.leftPanel(), QPoint(box->width(), 0)).x() <= w.leftPanel()->width(), t);
+      }
+    }
+  }
+
+  void dropDownTopButtonsRunOnAFreshStart() {
+    struct Row {
+      int button;
+      ObjectKind kind;
+      int points;
+    } rows[] = {{0, ObjectKind::Segment, 2}, {1, ObjectKind::Plane, 3}};
+    for (const Row& r : rows) {
+      MainWindow w(nullptr, QuietOptions());
+      Workspace& ws = w.workspace();
+      MessageRecorder recorder;
+      ws.SetFrontend(&recorder);
+      ws.tree.ClearSelection();
+      const Vector3 at[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+      std::vector<TreeNode*> nodes;
+      for (int i = 0; i < r.points; ++i) {
+        TPunkt& p = NewPoint(ws, at[i].x, at[i].y, at[i].z);
+        const std::string name = std::string(1, char('A' + i));
+        Rename(&p, name, ws.document);
+        ws.tree.SetText(ws.tree.NodeOf(&p), name);
+        nodes.push_back(ws.tree.NodeOf(&p));
+      }
+      ws.tree.ClearSelection();
+      for (TreeNode* node : nodes) ws.tree.AddToSelection(node);
+      w.multiButton(r.button)->button(0)->click();
+      QVERIFY2(recorder.messages.empty(), recorder.messages.empty() ? "" : recorder.messages[0].c_str());
+      QCOMPARE(ws.document.CountOf(r.kind), 1);
+    }
+  }
+
+  void constructionsLeaveOnlyTheSelectionLit() {
+    // A plane selected before a construction stops glowing once the new
+    // object is the selection.
+    for (void (*command)(Workspace&) : {&MakeNormalClick, &Plane3PButton}) {
+      MainWindow w(nullptr, QuietOptions());
+      Workspace& ws = w.workspace();
+      MessageRecorder recorder;
+      ws.SetFrontend(&recorder);
+      auto name = [&](TObject& o, const std::string& n) {
+        Rename(&o, n, ws.document);
+        ws.tree.SetText(ws.tree.NodeOf(&o), n);
+        return ws.tree.NodeOf(&o);
+      };
+      TreeNode* e = name(NewPlane(ws, 0, 0, 1, -2), "E1");
+      TreeNode* a = name(NewPoint(ws, 1, 2, 3), "A");
+      TreeNode* b = name(NewPoint(ws, 4, 0, 0), "B");
+      TreeNode* c = name(NewPoint(ws, 0, 5, 0), "C");
+      w.AdvanceFrame(0);
+      ws.tree.Select(e);
+      w.HighlightSelection();
+      QCOMPARE(e->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
+      if (command == &MakeNormalClick) {
+        ws.tree.Select(a);
+        ws.tree.AddToSelection(e);
+      } else {
+        ws.tree.Select(a);
+        ws.tree.AddToSelection(b);
+        ws.tree.AddToSelection(c);
+      }
+      w.HighlightSelection();
+      w.RunCommand(command);
+      QVERIFY(ws.tree.SelectionCount() >= 1);
+      for (TObject* o : ws.document.AllObjects()) {
+        bool selected = false;
+        for (TreeNode* n : ws.tree.Selection()) selected = selected || n->Object == o;
+        const Vector4 expected = selected ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 1};
+        QVERIFY2(o->material.frontEmission == expected, o->Name.c_str());
+      }
+    }
   }
 
   void arrowKeysPanEveryFrame() {

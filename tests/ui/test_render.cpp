@@ -10,6 +10,7 @@
 #include "io/scene_file.h"
 #include "model/realise.h"
 #include "ui/main_window.h"
+#include "tests/support/quiet_window.h"
 #include "ui/info_screen.h"
 #include "ui/picture_file.h"
 #include "ui/splash_screen.h"
@@ -22,14 +23,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 // Where a point of the coordinate system's frame lands in the view's picture.
 QPoint Project(MainWindow& w, Vector3 local, QSize size) {

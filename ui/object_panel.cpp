@@ -1,0 +1,201 @@
+#include "ui/object_panel.h"
+
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "construct/deletion.h"
+#include "construct/tree_commands.h"
+#include "model/document.h"
+#include "ui/gradient.h"
+#include "ui/panels.h"
+#include "ui/tree_model.h"
+
+namespace geomira::ui {
+
+namespace {
+
+QFont TreeFont() {
+  QFont f("Arial");
+  f.setPixelSize(13);
+  f.setBold(true);
+  f.setItalic(true);
+  return f;
+}
+
+bool IsLine(const TObject* o) { return o->Type() == ObjectKind::Line || o->Type() == ObjectKind::Segment; }
+void SetEmission(SceneNode& n, Vector4 e) { n.material.frontEmission = n.material.backEmission = e; }
+
+}  // namespace
+
+ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+  setObjectName("RightPanel");
+  setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("Splitter1");
+  splitter_->setChildrenCollapsible(false);
+
+  auto* top = new QWidget(splitter_);
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(0);
+  topLayout->addWidget(new TitleBox("Objekte", top));
+  treeView_ = new QTreeView(top);
+  treeView_->setObjectName("TreeView1");
+  treeView_->setHeaderHidden(true);
+  treeView_->setIndentation(35);
+  treeView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  treeView_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  treeView_->setFont(TreeFont());
+  QPalette tp = treeView_->palette();
+  tp.setColor(QPalette::Base, kMoneyGreen);
+  tp.setColor(QPalette::Text, QColor(0, 0, 128));
+  treeView_->setPalette(tp);
+  treeView_->installEventFilter(this);
+  treeModel_ = new ObjectTreeModel(ws_, this);
+  treeView_->setModel(treeModel_);
+  treeView_->expandAll();
+  topLayout->addWidget(treeView_);
+  top->resize(width(), 269 + CollapsibleSection::kTitleHeight);
+
+  connect(treeView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            for (const QModelIndex& i : deselected.indexes()) ws_.tree.Deselect(treeModel_->NodeAt(i));
+            for (const QModelIndex& i : selected.indexes()) ws_.tree.AddToSelection(treeModel_->NodeAt(i));
+            SelectionChangedByUser();
+          });
+
+  auto* bottom = new QWidget(splitter_);
+  auto* bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->setSpacing(0);
+  bottomLayout->addWidget(new TitleBox("Eigenschaften", bottom));
+  memo_ = new QPlainTextEdit(bottom);
+  memo_->setObjectName("Memo1");
+  memo_->setReadOnly(true);
+  bottomLayout->addWidget(memo_);
+  splitter_->addWidget(top);
+  splitter_->addWidget(bottom);
+  splitter_->setSizes({269 + CollapsibleSection::kTitleHeight, 400});
+  layout->addWidget(splitter_);
+}
+
+ObjectPanel::~ObjectPanel() {
+  // The tree view's model refers to the workspace; drop it first.
+  treeView_->setModel(nullptr);
+}
+
+void ObjectPanel::SelectionChangedByUser() {
+  HighlightSelection();
+  if (ws_.tree.SelectionCount() == 1 && ws_.tree.Selected()->Object) {
+    try {
+      ws_.Describe(*ws_.tree.Selected()->Object);
+    } catch (const std::exception&) {
+      // The lines written before the failure stay.
+    }
+  } else {
+    ws_.ClearMemo();
+  }
+}
+
+void ObjectPanel::ShowProperties(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& l : lines) list << QString::fromStdString(l);
+  memo_->setPlainText(list.join('\n'));
+}
+
+void ObjectPanel::SyncTree() {
+  if (!treeModel_->Refresh()) return;
+  treeView_->expandAll();
+  QItemSelectionModel* sel = treeView_->selectionModel();
+  const QSignalBlocker block(sel);
+  sel->clearSelection();
+  for (TreeNode* node : ws_.tree.Selection()) sel->select(treeModel_->IndexOf(node), QItemSelectionModel::Select);
+  treeView_->viewport()->update();
+}
+
+void ObjectPanel::RunCommand(void (*command)(Workspace&)) {
+  try {
+    command(ws_);
+  } catch (const std::exception& e) {
+    ws_.Message(MessageKind::Error, "Geomira", e.what());
+  }
+  SyncTree();
+  HighlightSelection();
+  emit documentChanged();
+}
+
+void ObjectPanel::ResetGlow(TObject* o) {
+  const std::vector<TObject*> alive = ws_.document.AllObjects();
+  if (std::find(alive.begin(), alive.end(), o) == alive.end()) return;  // deleted meanwhile
+  if (IsLine(o)) {
+    o->cylinder.topRadius -= 0.001f;
+    o->cylinder.bottomRadius -= 0.001f;
+  }
+  SetEmission(*o, {0, 0, 0, 1});
+  if (o->ChildCount() > 0) SetEmission(o->Child(0), {0, 0, 0, 1});
+}
+
+void ObjectPanel::ClearHighlightList() {
+  // An object that is still there must stop glowing: a construction that
+  // selects its result alone would otherwise leave the old selection lit.
+  for (TObject* o : highlighted_)
+    if (o) ResetGlow(o);
+  highlighted_.clear();
+  emit highlightChanged();
+}
+
+void ObjectPanel::HighlightSelection() {
+  std::vector<TObject*> wanted;
+  for (TreeNode* node : ws_.tree.Selection()) {
+    if (!node->Object || node->Text.empty()) continue;
+    if (TObject* o = FindObject(node->Text, ws_.document)) wanted.push_back(o);
+  }
+  for (TObject*& o : highlighted_) {
+    if (o) ResetGlow(o);
+    o = nullptr;
+  }
+  for (TObject* o : wanted) {
+    SetEmission(*o, {1, 1, 1, 1});
+    if (o->Type() == ObjectKind::Point && o->ChildCount() > 0) SetEmission(o->Child(0), {1, 1, 1, 1});
+    if (IsLine(o)) {
+      o->cylinder.topRadius += 0.001f;
+      o->cylinder.bottomRadius += 0.001f;
+    }
+  }
+  highlighted_ = wanted;
+  emit highlightChanged();
+}
+
+bool ObjectPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Delete and Space in the tree (while a label is edited, the editor has the keys).
+  if (watched == treeView_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      RunCommand(&ToggleVisibility);
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      bool deleted = false;
+      try {
+        deleted = DeleteSelection(ws_);
+      } catch (const std::exception& e) {
+        ws_.Message(MessageKind::Error, "Geomira", e.what());
+      }
+      ClearHighlightList();
+      SyncTree();
+      emit documentChanged();
+      if (deleted) return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace geomira::ui
