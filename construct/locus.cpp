@@ -67,10 +67,12 @@ void Sample(Workspace& ws, TOrtsLinie& locus, TracedPoint& traced) {
   std::vector<Vector3> nodes;
   nodes.reserve(static_cast<std::size_t>(locus.Steps) + 1);
   try {
+    WorkReport work(ws.frontend, "Ortslinie wird berechnet", static_cast<long long>(locus.Steps) + 1);
     for (int k = 0; k <= locus.Steps; ++k) {
       SetVariable(parameter, ws.vars, LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
       ParameterChanged(ws, parameter);
       if (TPunkt* p = traced.Get(); p && p->visible) nodes.push_back(p->GetPosition());
+      work.Progress(k + 1);
     }
   } catch (...) {
     restore();

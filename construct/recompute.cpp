@@ -130,6 +130,15 @@ class QuietProperties : public Frontend {
   void SceneChanged() override {
     if (inner_) inner_->SceneChanged();
   }
+  void WorkStarted(const std::string& caption, long long total) override {
+    if (inner_) inner_->WorkStarted(caption, total);
+  }
+  void WorkProgressed(long long done) override {
+    if (inner_) inner_->WorkProgressed(done);
+  }
+  void WorkFinished() override {
+    if (inner_) inner_->WorkFinished();
+  }
 
  private:
   Frontend* inner_;

@@ -152,8 +152,10 @@ class SceneReader {
   SceneReader(Workspace& ws, std::vector<std::string> lines) : ws_(ws), lines_(std::move(lines)) {}
 
   void Run() {
+    WorkReport work(ws_.frontend, "Szene wird geladen", static_cast<long long>(lines_.size()));
     std::size_t i = 0;
     while (i < lines_.size()) {
+      work.Progress(static_cast<long long>(i));
       const std::string& line = lines_[i];
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
         i = ReadParameter(i);

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSplitter;
@@ -41,7 +43,12 @@ class CoordinateSystemPanel;
 class ObjectPanel;
 class ScalePanel;
 class QtFrontend;
+class ParameterWindowHost;
+class TActTestWindow;
+class TForm7;
+class TForm8;
 class TInfoScreen;
+class TOrtsLinieTool;
 class TMultiButton;
 class View3D;
 
@@ -53,6 +60,11 @@ struct MainWindowOptions {
   bool writeSettings = true;
   // A file named on the command line, loaded after the settings.
   std::string startFile;
+  // "-acttest": the action test window opens with the others.
+  bool actTest = false;
+  // Told the start-up progress (0 to 100) as the windows are made, the
+  // settings read and the start file loaded.
+  std::function<void(int)> startupProgress;
 };
 
 class MainWindow : public QMainWindow {
@@ -105,6 +117,15 @@ class MainWindow : public QMainWindow {
   ObjectPanel* objectPanel() const { return objectPanel_; }
   // The creation window of a kind (not the locus); made once at start.
   CreationDialog* creationDialog(ObjectKind kind) const;
+  // The tool windows: parameter windows, settings, replay, locus tool, and
+  // the action test window (null unless started with "-acttest").
+  ParameterWindowHost* parameterWindows() const { return parameterWindows_; }
+  TForm7* settingsWindow() const { return settingsWindow_; }
+  TForm8* replayWindow() const { return replayWindow_; }
+  TOrtsLinieTool* locusTool() const { return locusTool_; }
+  TActTestWindow* actTestWindow() const { return actTest_; }
+  QtFrontend& frontend() const { return *frontend_; }
+  QProgressBar* workProgressBar() const { return workBar_; }
 
   QAction* action(const QString& objectName) const;
   QString statusText() const;
@@ -144,6 +165,8 @@ class MainWindow : public QMainWindow {
   void ViewPartOfCompensate(float k);
   void SyncTree();
   void BuildDialogs();
+  void BuildToolWindows();
+  void StartupProgress(int percent);
   // After a window changed the document: tree, highlight, edit menu, view.
   void DocumentChanged();
 
@@ -166,6 +189,12 @@ class MainWindow : public QMainWindow {
   ObjectPanel* objectPanel_ = nullptr;
   std::vector<CreationDialog*> creationDialogs_;
   TInfoScreen* info_ = nullptr;
+  ParameterWindowHost* parameterWindows_ = nullptr;
+  TForm7* settingsWindow_ = nullptr;
+  TForm8* replayWindow_ = nullptr;
+  TOrtsLinieTool* locusTool_ = nullptr;
+  TActTestWindow* actTest_ = nullptr;
+  QProgressBar* workBar_ = nullptr;
 
   FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;
