@@ -1,12 +1,24 @@
 // Recomputation of a large scene that hangs on one parameter: what a slider
 // drag costs per step, and what drawing a locus costs.
 //
+//   recompute_bench                       Google Benchmark timings
+//   recompute_bench --once scene [STEPS]  slider steps, for callgrind
+//   recompute_bench --once locus          one locus, for callgrind
+//   recompute_bench --once chain LINKS    one slider step on a chain of LINKS
+//
 // Scene: parameter a; 300 points whose coordinates use a; 300 lines through
 // pairs of them; 150 planes through triples; 150 intersections of line i with
 // plane i; one locus of 100 steps on the first intersection point.
+//
+// Chain: X0 = (a, 0, 0); each link X(i+1) is the intersection of two lines
+// from X(i) to two free points, so every point is reached along two paths.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,7 +120,86 @@ void BM_CreateLocus(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
 
+struct Chain {
+  Workspace ws{nullptr, DescribeObject};
+  TPunkt* last = nullptr;
+
+  TObject* Named(TObject* object, const std::string& name) {
+    Rename(object, name, ws.document);
+    ws.tree.SetText(ws.tree.NodeOf(object), name);
+    return object;
+  }
+
+  explicit Chain(int links) {
+    SetVariable("a", ws.vars, 0);
+    TPunkt& x0 = NewPoint(ws, 0, 0, 0);
+    x0.Position = {"a", "0", "0"};
+    TObject* x = &x0;
+    for (int i = 0; i < links; ++i) {
+      TObject* q = &NewPoint(ws, 0, 1, static_cast<float>(i + 1));
+      TObject* r = &NewPoint(ws, 0, 2, -static_cast<float>(i + 1));
+      // Short names: a constructed name holds its parents' names.
+      Select(ws, {x, q});
+      GeradeDurch2Punkte(ws);
+      TObject* g = Named(ws.tree.Selected()->Object, "g" + std::to_string(i));
+      Select(ws, {x, r});
+      GeradeDurch2Punkte(ws);
+      TObject* h = Named(ws.tree.Selected()->Object, "h" + std::to_string(i));
+      Select(ws, {g, h});
+      Objekteschneiden(ws);
+      x = Named(ws.tree.Selected()->Object, "X" + std::to_string(i + 1));
+    }
+    last = AsPoint(x);
+  }
+};
+
+void BM_ParameterChangedChain(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<Chain>> chains;
+  auto& chain = chains[static_cast<int>(state.range(0))];
+  if (!chain) chain = std::make_unique<Chain>(static_cast<int>(state.range(0)));
+  float value = 0;
+  for (auto _ : state) {
+    value = value == 0 ? 0.5f : 0;
+    SetVariable("a", chain->ws.vars, value);
+    ParameterChanged(chain->ws, "a");
+  }
+  if (!chain->last || chain->last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
+  state.counters["objects"] = static_cast<double>(chain->ws.document.AllObjects().size());
+}
+// Links: 26 as measured against the walk that followed every path (47 s at
+// 26 links), 100 to show the growth.
+BENCHMARK(BM_ParameterChangedChain)->Arg(26)->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace geomira
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace geomira;
+  if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
+    const std::string what = argv[2];
+    if (what == "scene") {
+      // Steps back and forth: a count of 1 and of 3 tell a first step
+      // (expressions met for the first time) from the ones after it.
+      auto& scene = TheScene();
+      const int steps = argc > 3 ? std::atoi(argv[3]) : 1;
+      for (int i = 0; i < steps; ++i) {
+        SetVariable("a", scene.ws.vars, i % 2 == 0 ? 0.5f : 0);
+        ParameterChanged(scene.ws, "a");
+      }
+    } else if (what == "locus") {
+      auto& scene = TheScene();
+      CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
+    } else if (what == "chain" && argc > 3) {
+      Chain chain(std::atoi(argv[3]));
+      SetVariable("a", chain.ws.vars, 0.5f);
+      ParameterChanged(chain.ws, "a");
+      return chain.last && chain.last->Coords.x == 0.5f ? 0 : 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -23,7 +23,7 @@ void Build(Workspace& ws, int n) {
   auto points = ws.document.ObjectsOf(ObjectKind::Point);
   for (int i = 0; i + 1 < n; ++i) {
     TGerade& g = NewLine(ws, static_cast<float>(i), 1, 0, 1, 0, 0);
-    g.Name = "g" + std::to_string(i + 1);
+    ws.document.SetName(g, "g" + std::to_string(i + 1));
     ws.tree.SetText(ws.tree.NodeOf(&g), g.Name);
     g.Parents = {points[static_cast<std::size_t>(i)]->Name, points[static_cast<std::size_t>(i + 1)]->Name};
     g.CreationMode = "Gdurch2P";
@@ -52,7 +52,7 @@ void BM_LoadScene(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_LoadScene)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_LoadScene)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ClearScene(benchmark::State& state) {
   SilentFrontend fe;

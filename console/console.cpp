@@ -94,6 +94,13 @@ const Command* Console::Find(const std::string& name) const {
 }
 
 bool Console::RunLine(const std::string& line) {
+  const bool ran = RunCommand(line);
+  // Also after a command that failed half-way: what it changed is there.
+  if (afterCommand) afterCommand(*this);
+  return ran;
+}
+
+bool Console::RunCommand(const std::string& line) {
   std::vector<std::string> words = SplitWords(line);
   if (words.empty() || words.front()[0] == '#') return true;
   const std::string name = words.front();

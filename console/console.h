@@ -51,6 +51,8 @@ class ConsoleFrontend : public Frontend {
   std::function<void(const std::string& name)> onParameterCreated;
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
 };
 
@@ -111,11 +113,15 @@ class Console {
   // stop, wait).
   ManualReplayTimer& replayTimer() { return replayTimer_; }
   TReplay& replay() { return replay_; }
+  // Run after every line (the crash journal keeps up with the document).
+  std::function<void(Console&)> afterCommand;
 
   // Helpers for handlers; each throws CommandError with a German reason.
   static int ReadInt(const std::string& text, const std::string& what);
 
  private:
+  bool RunCommand(const std::string& line);
+
   std::ostream& out_;
   std::ostream& err_;
   ConsoleFrontend frontend_;

@@ -3,7 +3,10 @@
 // registers its commands on a console; RegisterAllCommands calls every group.
 // A new group: declare its Register function here, define it in its own file
 // and add the call to RegisterAllCommands (console/console_commands.cpp).
+#include <string>
+
 #include "console/console.h"
+#include "io/scene_file.h"
 
 namespace geomira::console {
 
@@ -27,5 +30,14 @@ void RegisterWindowCommands(Console& console);
 void RegisterAuthoringCommands(Console& console);
 
 void RegisterAllCommands(Console& console);
+
+inline constexpr const char* kNoFileToSaveMessage =
+    "Die Szene hat noch keinen Dateinamen und wurde nicht gespeichert (new DATEI oder save DATEI); sie bleibt "
+    "erhalten.";
+inline constexpr const char* kSceneKeptMessage = "Die Szene wurde nicht gespeichert und bleibt erhalten.";
+// The hooks of the question whether to save first, for every command that
+// clears the scene: Yes saves to `file`, else to the file last loaded or
+// saved; without one, or when saving fails, a GeomiraError keeps the scene.
+SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file = "");
 
 }  // namespace geomira::console

@@ -3,8 +3,27 @@
 #include "console/console_commands.h"
 #include "console/json_output.h"
 #include "io/scene_file.h"
+#include "io/script_file.h"
 
 namespace geomira::console {
+
+// Answered Yes, the question whether to save first saves to the given file,
+// else to the one last loaded or saved (a scene file as a scene, anything
+// else as a script). When there is no such file or saving fails, the error
+// stops the command before anything is cleared: the scene stays.
+SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file) {
+  SceneCommandHooks hooks = console.SceneHooks();
+  hooks.save = [&console, file]() {
+    std::string target = file.empty() ? console.ws().documentFile : file;
+    if (target.empty()) target = console.sceneFile;
+    if (target.empty()) throw GeomiraError(kNoFileToSaveMessage);
+    const bool saved = IsSceneFileName(target) ? SaveSceneCommand(console.ws(), target)
+                                               : SaveScriptCommand(console.ws(), target);
+    if (!saved) throw CommandError(kSceneKeptMessage);
+    console.sceneFile = target;
+  };
+  return hooks;
+}
 
 void RegisterDocumentCommands(Console& console) {
   auto queue = [](Answer answer) {
@@ -29,22 +48,8 @@ void RegisterDocumentCommands(Console& console) {
     if (SaveSceneCommand(c.ws(), args[0])) c.sceneFile = args[0];
   });
 
-  // Answered Yes, the question whether to save first saves to the given file
-  // or the one last loaded or saved; when that fails the scene stays as it
-  // is. With neither file the scene is cleared unsaved, as in the GUI when
-  // the save dialog is cancelled, and a note goes to the error stream.
   console.Register("new", 0, 1, "new [DATEI]", [](Console& c, const Arguments& args) {
-    std::string file = args.empty() ? c.sceneFile : args[0];
-    SceneCommandHooks hooks = c.SceneHooks();
-    hooks.save = [&c, &file]() {
-      if (file.empty()) {
-        c.err() << "new: Keine Datei zum Speichern bekannt (new DATEI); die Szene wird ohne Speichern geleert.\n";
-        return;
-      }
-      if (!SaveSceneCommand(c.ws(), file)) throw CommandError("Die Szene bleibt erhalten.");
-      c.sceneFile = file;
-    };
-    ClearScene(c.ws(), hooks);
+    ClearScene(c.ws(), SaveFirstHooks(c, args.empty() ? std::string() : args[0]));
   });
 
   // Closing the program: asks whether to save first when something changed

@@ -79,8 +79,14 @@ void RegisterHistoryCommands(Console& console) {
                          LoadScene(c.ws(), args[0]);
                        return;
                      }
-                     if (ClearScene(c.ws(), c.SceneHooks())) return;
-                     LoadScript(c.ws(), args[0]);
+                     // Read before the scene is cleared: a file that cannot
+                     // be read leaves the scene as it is.
+                     std::vector<std::string> lines = ReadScriptFile(args[0]);
+                     if (ClearScene(c.ws(), SaveFirstHooks(c))) return;
+                     LoadScriptLines(c.ws(), std::move(lines));
+                     c.ws().MarkUnmodified();
+                     c.ws().documentFile = args[0];
+                     c.sceneFile = args[0];
                    });
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/commands.h"
 #include "console/console.h"
+#include "io/journal.h"
 
 namespace geomira::console {
 
@@ -17,6 +18,8 @@ struct RunOptions {
   std::vector<std::string> commands;
   std::string file;
   std::optional<std::uint32_t> seed;
+  bool journal = false;
+  bool discardJournal = false;
 };
 
 }  // namespace
@@ -31,10 +34,24 @@ void AddRunCommand(CLI::App& app, int& status) {
                              ->take_all();
   run->add_option("-f,--file", options->file, "Datei mit einem Befehl je Zeile")->excludes(command);
   run->add_option("--seed", options->seed, "Startwert der Zufallsfarben (für wiederholbare Läufe)");
+  run->add_flag("--journal", options->journal,
+                "Journal für die Wiederherstellung nach einem Absturz führen; ein Journal eines abgebrochenen "
+                "Laufs wird zu Beginn wiederhergestellt");
+  run->add_flag("--discard-journal", options->discardJournal,
+                "mit --journal: ein Journal eines abgebrochenen Laufs verwerfen statt wiederherstellen");
   run->callback([options, &status]() {
     Console console(std::cout, std::cerr);
     if (options->seed) console.ws().Seed(*options->seed);
     else console.ws().Seed(std::random_device{}());
+    std::unique_ptr<Journal> journal;
+    if (options->journal) {
+      if (options->discardJournal) console.frontend().answers.push_back(Answer::No);
+      OfferRecovery(console.ws());
+      console.frontend().answers.clear();
+      journal = std::make_unique<Journal>();
+      console.afterCommand = [&journal](Console& c) { journal->Sync(c.ws()); };
+      journal->Sync(console.ws());
+    }
     if (!options->file.empty()) {
       std::ifstream in(options->file, std::ios::binary);
       if (!in) {
@@ -49,6 +66,8 @@ void AddRunCommand(CLI::App& app, int& status) {
       status = console.Run(std::cin);
     }
     std::cout.flush();
+    // A normal end: the journal is not needed any more.
+    if (journal) journal->Close(console.ws());
   });
 }
 

@@ -1,6 +1,7 @@
 #include "construct/constructions.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis/intersect_objects.h"
@@ -84,8 +85,10 @@ TObject* SelectedObject(const Workspace& ws, int selectionIndex) {
 void StreckeDurch2Punkte(Workspace& ws) {
   std::vector<TPunkt*> p;
   if (!SelectedPoints(ws, 2, p)) return Message(ws, kTwoPoints);
-  Vector3 a = p[0]->Coords, b = p[1]->Coords;
-  if (geo::XLength(a - b) == 0) return Message(ws, kSegmentIdentical);
+  geo::Meet made = SegmentThrough(p[0]->Coords, p[1]->Coords);
+  if (made.empty()) return Message(ws, kSegmentIdentical);
+  const auto& s = std::get<geo::Segment>(made.shape);
+  Vector3 a = s.start, b = s.end;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
   TStrecke& segment = NewSegment(ws, a.x, a.y, a.z, b.x, b.y, b.z);
   Rename(ws, segment, segment.Name + " (" + s1 + ", " + s2 + ")");
@@ -100,8 +103,10 @@ void StreckeDurch2Punkte(Workspace& ws) {
 void GeradeDurch2Punkte(Workspace& ws) {
   std::vector<TPunkt*> p;
   if (!SelectedPoints(ws, 2, p)) return Message(ws, kTwoPoints);
-  Vector3 a = p[0]->Coords, d = p[1]->Coords - p[0]->Coords;
-  if (geo::XLength(d) == 0) return Message(ws, kLineIdentical);
+  geo::Meet made = LineThrough(p[0]->Coords, p[1]->Coords);
+  if (made.empty()) return Message(ws, kLineIdentical);
+  const auto& g = std::get<geo::Line>(made.shape);
+  Vector3 a = g.base, d = g.defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
   TGerade& line = NewLine(ws, a.x, a.y, a.z, d.x, d.y, d.z);
   Rename(ws, line, line.Name + " (" + s2 + ", " + s1 + ")");
@@ -116,12 +121,14 @@ void GeradeDurch2Punkte(Workspace& ws) {
 void EbeneDurch3Punkte(Workspace& ws) {
   std::vector<TPunkt*> p;
   if (!SelectedPoints(ws, 3, p)) return Message(ws, kThreePoints);
-  Vector3 a = p[0]->Coords, u = p[1]->Coords - a, v = p[2]->Coords - a;
-  // The same cross product the creator takes, so that a plane it accepts
-  // never gets a zero normal.
-  if (!(geo::XLength(Cross(u, v)) > 1e-7L)) return Message(ws, kCollinear);
+  geo::Meet made = PlaneThrough(p[0]->Coords, p[1]->Coords, p[2]->Coords);
+  // Stricter than the mode: a normal that small would not survive rounding.
+  if (made.empty() || !(geo::XLength(std::get<geo::Plane>(made.shape).defined) > 1e-7L))
+    return Message(ws, kCollinear);
+  const auto& e = std::get<geo::Plane>(made.shape);
+  Vector3 a = e.point, n = e.defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1), s3 = NodeText(ws, 2);
-  TEbene& plane = NewPlaneParametric(ws, a.x, a.y, a.z, u.x, u.y, u.z, v.x, v.y, v.z);
+  TEbene& plane = NewPlane(ws, n.x, n.y, n.z, -Dot(a, n));
   Rename(ws, plane, plane.Name + " (" + s3 + ", " + s1 + ", " + s2 + ")");
   plane.CreationMode = kModePlane3P;
   for (TPunkt* point : p) AddParent(&plane, point->Name);
@@ -136,12 +143,14 @@ void EbeneDurchPunktGerade(Workspace& ws) {
   TGerade* line = AsLine(first) ? AsLine(first) : AsLine(second);
   if (ws.tree.SelectionCount() < 2 || !point || !line) return Message(ws, kPointAndLine);
   Vector3 q = line->BasePoint, d = line->DirVector, w = point->Coords - q;
-  // |cos| exactly 1, undefined (P = Q), or a normal that comes out zero.
+  geo::Meet made = PlaneThroughPointAndLine(point->Coords, q, d);
+  // |cos| exactly 1 or undefined (P = Q) as well as a normal that comes out zero.
   Real cosine = geo::XDot(d, w) / std::sqrt(geo::XDot(d, d) * geo::XDot(w, w));
-  if (std::isnan(cosine) || std::fabs(cosine) == 1 || geo::XLength(Cross(d, w)) == 0)
-    return Message(ws, kPointOnLinePlane);
+  if (std::isnan(cosine) || std::fabs(cosine) == 1 || made.empty()) return Message(ws, kPointOnLinePlane);
+  // The plane's constant from the line's point, as the parametric form has it.
+  Vector3 n = std::get<geo::Plane>(made.shape).defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
-  TEbene& plane = NewPlaneParametric(ws, q.x, q.y, q.z, d.x, d.y, d.z, w.x, w.y, w.z);
+  TEbene& plane = NewPlane(ws, n.x, n.y, n.z, -Dot(q, n));
   Rename(ws, plane, plane.Name + " (" + s2 + ", " + s1 + ")");
   plane.CreationMode = kModePlanePL;
   AddParent(&plane, point->Name);
@@ -262,7 +271,7 @@ void PlanePointLineButton(Workspace& ws) {
 // ---- normal ----
 
 void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& lineOrSegment) {
-  Vector3 p = point.Coords, q, d;
+  Vector3 q, d;
   if (const TGerade* g = AsLine(&lineOrSegment)) {
     q = g->BasePoint;
     d = g->DirVector;
@@ -270,16 +279,65 @@ void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& l
     q = SceneToMath(lineOrSegment.GetPosition());
     d = SceneToMath(lineOrSegment.GetUp());
   }
-  Real t = geo::XDot(p - q, d) / geo::XDot(d, d);
-  Vector3 foot = geo::XAxpy(q, t, d);
-  result.BasePoint = p;
-  result.DirVector = foot - p;
+  const geo::Meet made = NormalToLine(point.Coords, q, d);
+  const auto& normal = std::get<geo::Line>(made.shape);
+  result.BasePoint = normal.base;
+  result.DirVector = normal.defined;
 }
 
 void NormalLineToPlane(ScratchLine& result, const TPunkt& point, const TEbene& plane) {
-  result.BasePoint = point.Coords;
-  result.DirVector = plane.NormalVector;
+  const geo::Meet made = NormalToPlane(point.Coords, plane.NormalVector);
+  const auto& normal = std::get<geo::Line>(made.shape);
+  result.BasePoint = normal.base;
+  result.DirVector = normal.defined;
 }
+
+// ---- the creation modes as values ----
+
+namespace {
+
+geo::Meet Made(geo::Shape shape) {
+  geo::Meet meet;
+  meet.shape = std::move(shape);
+  return meet;
+}
+
+// A line or plane keeps its direction as defined; the unit one is not read.
+geo::Meet LineFrom(Vector3 base, Vector3 direction) { return Made(geo::Line{base, geo::XUnit(direction), direction}); }
+
+}  // namespace
+
+geo::Meet SegmentThrough(Vector3 a, Vector3 b) {
+  if (geo::XLength(a - b) == 0) return {};
+  return Made(geo::Segment::Between(a, b));
+}
+
+geo::Meet LineThrough(Vector3 a, Vector3 b) {
+  if (geo::XLength(b - a) == 0) return {};
+  return LineFrom(a, b - a);
+}
+
+geo::Meet PlaneThrough(Vector3 a, Vector3 b, Vector3 c) {
+  Vector3 n = Cross(b - a, c - a);
+  if (geo::XLength(n) == 0) return {};
+  return Made(geo::Plane{a, geo::XUnit(n), n});
+}
+
+geo::Meet PlaneThroughPointAndLine(Vector3 p, Vector3 q, Vector3 u) {
+  Vector3 n = Cross(q - p, u);
+  if (geo::XLength(n) == 0) return {};
+  return Made(geo::Plane{p, geo::XUnit(n), n});
+}
+
+geo::Meet NormalToLine(Vector3 p, Vector3 q, Vector3 d) {
+  Real t = geo::XDot(p - q, d) / geo::XDot(d, d);
+  Vector3 foot = geo::XAxpy(q, t, d);
+  return LineFrom(p, foot - p);
+}
+
+geo::Meet NormalToPlane(Vector3 p, Vector3 n) { return LineFrom(p, n); }
+
+geo::Meet EndPointOf(Vector3 start, Vector3 end, bool first) { return Made(geo::Point{first ? start : end}); }
 
 void MakeNormalClick(Workspace& ws) {
   TObject* first = SelectedObject(ws, 0);
@@ -369,14 +427,14 @@ void CreateEndPoints(Workspace& ws, TStrecke& segment) {
   const std::string segmentName = segment.Name;
   struct End {
     const char* mode;
-    Vector3 at;
+    bool first;
     const char* record;
   };
-  const End ends[2] = {{kModeStartPoint, segment.StartPoint, "Create Macro Begin"},
-                       {kModeEndPoint, segment.EndPoint, "Create Macro End"}};
+  const End ends[2] = {{kModeStartPoint, true, "Create Macro Begin"}, {kModeEndPoint, false, "Create Macro End"}};
   for (const End& e : ends) {
     const std::string name = UniqueName(ws, "P");
-    TPunkt& point = NewConstructedPoint(ws, segmentName, "", e.mode, "", e.at.x, e.at.y, e.at.z);
+    Vector3 at = std::get<geo::Point>(EndPointOf(segment.StartPoint, segment.EndPoint, e.first).shape).at;
+    TPunkt& point = NewConstructedPoint(ws, segmentName, "", e.mode, "", at.x, at.y, at.z);
     Rename(ws, point, name);
     AddChild(&segment, name);
     point.SetColour(colour);

@@ -6,6 +6,7 @@
 // configurations show a message and change nothing.
 #include <string>
 
+#include "analysis/intersections.h"
 #include "model/objects.h"
 #include "model/workspace.h"
 
@@ -46,6 +47,30 @@ struct ScratchLine {
 void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& lineOrSegment);
 // The normal from the point to a plane: through the point along the normal.
 void NormalLineToPlane(ScratchLine& result, const TPunkt& point, const TEbene& plane);
+
+// ---- the creation modes as values ----
+// Each creation mode is one function from its parents' values (math order) to
+// what it constructs, or no result (an empty Meet). The commands above make a
+// new object from it, recomputation rebuilds an object from it, and replay
+// recomputes what it creates. What belongs to one caller stays there: a
+// command refuses a degenerate selection with its message (the plane through
+// three points and the normal more strictly), recomputation hides the object.
+// "Sdurch2P": the segment from a to b.
+geo::Meet SegmentThrough(Vector3 a, Vector3 b);
+// "Gdurch2P": the line through a with direction b - a as defined.
+geo::Meet LineThrough(Vector3 a, Vector3 b);
+// "Edurch3P": the plane through a with normal (b - a) x (c - a) as defined.
+geo::Meet PlaneThrough(Vector3 a, Vector3 b, Vector3 c);
+// "EdurchPG": the plane through p with normal (q - p) x u, for the line
+// through q along u; none when p lies on the line.
+geo::Meet PlaneThroughPointAndLine(Vector3 p, Vector3 q, Vector3 u);
+// "Normale": the line from p to the foot of the perpendicular on the line
+// through q along d, or from p along a plane's normal n.
+geo::Meet NormalToLine(Vector3 p, Vector3 q, Vector3 d);
+geo::Meet NormalToPlane(Vector3 p, Vector3 n);
+// "Anfangspunkt", "Endpunkt": an end of a segment.
+geo::Meet EndPointOf(Vector3 start, Vector3 end, bool first);
+// "Schnitt" is IntersectObjectShapes (analysis/intersect_objects.h).
 
 // The document object of a selected tree node: none for group nodes and for
 // the intercept markers of planes, which are not members of the document.

@@ -23,55 +23,37 @@ constexpr const char* kAccuracyTooLarge = "Die Genauigkeit darf höchstens 10000
 constexpr const char* kGeneralError = "Ein Fehler ist aufgetreten. Überprüfen Sie bitte ihre Angaben";
 constexpr const char* kNameTaken = "Ein Objekt mit diesem Namen existiert bereits!";
 
-// Loci being sampled right now: a name list that leads back to one of them
-// must not start its sampling again.
-thread_local std::vector<const TOrtsLinie*> tSampling;
-
-struct SamplingEntry {
-  explicit SamplingEntry(const TOrtsLinie* locus) { tSampling.push_back(locus); }
-  ~SamplingEntry() { tSampling.pop_back(); }
-};
-
 void Message(Workspace& ws, const std::string& text) { ws.Message(MessageKind::Information, kProgramCaption, text); }
 
-// The traced point after a recomputation: the same object while no object was
-// replaced, else the point that now bears the name (or none).
-struct TracedPoint {
-  TracedPoint(Workspace& ws, TPunkt* point, std::string name)
-      : ws(ws), point(point), name(std::move(name)), replacements(ReplacementCount()) {}
-  TPunkt* Get() {
-    if (ReplacementCount() != replacements) {
-      replacements = ReplacementCount();
-      point = FindPoint(name, ws.document);
-    }
-    return point;
-  }
-  Workspace& ws;
-  TPunkt* point;
-  std::string name;
-  unsigned long replacements;
-};
-
-// Runs the samples: for each value the parameter is set, the document follows,
-// and the point's position is appended when it has one. The parameter gets its
-// old value back afterwards, also when something fails on the way.
-void Sample(Workspace& ws, TOrtsLinie& locus, TracedPoint& traced) {
+// Runs the samples: for each value the parameter is set, what the point
+// depends on follows, and the point's position is appended when it has one.
+// Only the objects between the parameter and the point are recomputed, and
+// the sampling makes no object and no record. The parameter gets its old
+// value back afterwards and those objects follow it again, also when
+// something fails on the way. `point` is the traced point, afterwards the
+// object that stands for it.
+void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
+  Workspace& ws = walk.ws;
   const std::string parameter = locus.Parameter;
   int index = FindVariable(parameter, ws.vars);
   if (index < 0) return;
   const float remembered = ws.vars[static_cast<std::size_t>(index)].Value;
+  std::vector<RecomputeStep> plan = walk.Order(walk.UsersOf(parameter), true, point);
   auto restore = [&] {
     SetVariable(parameter, ws.vars, remembered);
-    ParameterChanged(ws, parameter);
+    walk.Run(plan, parameter);
+    point = walk.Current(point);
   };
   std::vector<Vector3> nodes;
   nodes.reserve(static_cast<std::size_t>(locus.Steps) + 1);
   try {
     WorkReport work(ws.frontend, "Ortslinie wird berechnet", static_cast<long long>(locus.Steps) + 1);
+    RecomputeWalk::SamplingScope sampling(walk, &locus);
     for (int k = 0; k <= locus.Steps; ++k) {
       SetVariable(parameter, ws.vars, LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
-      ParameterChanged(ws, parameter);
-      if (TPunkt* p = traced.Get(); p && p->visible) nodes.push_back(p->GetPosition());
+      walk.Run(plan, parameter);
+      if (TPunkt* p = AsPoint(walk.Current(point)); p && p->visible)
+        nodes.push_back(p->GetPosition());
       work.Progress(k + 1);
     }
   } catch (...) {
@@ -164,7 +146,7 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   locus.polyline.nodeAspect = NodeAspect::Invisible;
   locus.polyline.spline = SplineMode::Lines;
   locus.polyline.lineColor = colour;
-  locus.Name = name;
+  ws.document.SetName(locus, name);
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;
   locus.Steps = std::max(1, steps);
@@ -178,25 +160,29 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   if (!pointNode) pointNode = FindTreeNode(point.Name, ws.tree);
   if (pointNode) ws.tree.Select(&ws.tree.AddChild(*pointNode, name, Info(ObjectKind::Locus).imageIndex, &locus));
 
-  TracedPoint traced(ws, &point, point.Name);
+  const std::string pointName = point.Name;
+  TObject* traced = &point;
   try {
-    RecomputeScope scope(ws);
-    SamplingEntry entry(&locus);
-    Sample(ws, locus, traced);
+    RecomputeWalk walk(ws);
+    Sample(walk, locus, traced);
   } catch (...) {
     ws.DestroyObject(&locus);
     throw;
   }
-  // Only now does the locus join the point's children, so the sampling above
-  // did not reach it.
-  AddParent(&locus, traced.name);
-  AddChild(traced.Get(), locus.Name);
+  AddParent(&locus, pointName);
+  AddChild(traced, locus.Name);
   if (record) RecordCreation(ws, locus, "Create", true);
   return locus;
 }
 
 void ResampleLocus(Workspace& ws, TOrtsLinie& locus) {
-  if (std::find(tSampling.begin(), tSampling.end(), &locus) != tSampling.end()) return;
+  RecomputeWalk walk(ws);
+  ResampleLocus(walk, locus);
+}
+
+void ResampleLocus(RecomputeWalk& walk, TOrtsLinie& locus) {
+  if (walk.IsSampling(&locus)) return;
+  Workspace& ws = walk.ws;
   TPunkt* point = FindPoint(locus.TracedPoint, ws.document);
   if (!point) {
     // Renaming the point updates the locus's parent entry, not TracedPoint.
@@ -207,22 +193,8 @@ void ResampleLocus(Workspace& ws, TOrtsLinie& locus) {
     HideObject(locus);
     return;
   }
-  // Out of the point's children for the duration, so that the sampling does
-  // not recompute the locus itself.
-  RemoveChild(point, locus.Name);
-  TracedPoint traced(ws, point, locus.TracedPoint);
-  auto rejoin = [&] {
-    if (TPunkt* p = traced.Get()) AddChild(p, locus.Name);
-  };
-  try {
-    RecomputeScope scope(ws);
-    SamplingEntry entry(&locus);
-    Sample(ws, locus, traced);
-  } catch (...) {
-    rejoin();
-    throw;
-  }
-  rejoin();
+  TObject* traced = point;
+  Sample(walk, locus, traced);
   ShowObject(locus);
 }
 

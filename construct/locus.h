@@ -10,6 +10,8 @@
 
 namespace geomira {
 
+class RecomputeWalk;
+
 // Sampling refuses more steps than this: every step recomputes the document.
 inline constexpr int kMaxLocusSteps = 100000;
 
@@ -26,6 +28,10 @@ struct LocusToolState {
 // parameter); the message has then been shown.
 std::optional<LocusToolState> OpenLocusTool(Workspace& ws);
 
+// What "Zeichnen" came to, for the tool window: drawn (the tool closes) or
+// refused with a message (the tool stays open).
+enum class LocusStatus { Drawn, Refused };
+
 // "Zeichnen" with the texts of the tool's fields. Returns true when the locus
 // was created (the tool closes), false when a message was shown and the tool
 // stays open.
@@ -38,8 +44,10 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
                         const std::string& parameter, float endValue, float startValue, int steps, bool record);
 
 // Samples the locus again, rebuilding its node list as creation does (samples
-// where the point has no result add no node).
+// where the point has no result add no node). The second form runs inside a
+// recomputation that is under way.
 void ResampleLocus(Workspace& ws, TOrtsLinie& locus);
+void ResampleLocus(RecomputeWalk& walk, TOrtsLinie& locus);
 
 // The parameter value of sample k (0..steps) in single precision.
 float LocusSampleValue(float startValue, float endValue, int steps, int k);

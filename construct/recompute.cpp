@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -19,149 +21,26 @@ namespace {
 
 using geo::Real;
 
-// The objects being recomputed in the current walk, outermost first. A name
-// list that leads back to one of them (possible only with shared names) would
-// recurse for ever, so such a child is skipped.
-thread_local std::vector<const TObject*> tPath;
-
-// Counts objects destroyed by replacement, so that a walk over a snapshot of
-// a group knows when it must check that an entry still lives.
-thread_local unsigned long tDestroyed = 0;
-
-// While a walk runs, names are resolved through an index built from the
-// document (the same first hit as FindObject: kinds in search order, lower
-// index first). Every change of names or objects made during a walk comes
-// from a replacement or from end points made for a point pair, and both drop
-// the index; it is rebuilt on the next lookup. A short walk scans instead:
-// the index pays off only after a few lookups.
-constexpr int kScansBeforeIndex = 8;
-
-struct NameIndex {
-  std::unordered_map<std::string, TObject*> byName;
-  bool valid = false;
-  int scans = 0;
-};
-thread_local NameIndex* tIndex = nullptr;
-
-// The index lives for the outermost walk only, so that nothing that changes
-// the document between two walks can leave it stale.
-struct WalkIndex {
-  WalkIndex() : owner(tIndex == nullptr) {
-    if (owner) tIndex = &index;
-  }
-  ~WalkIndex() {
-    if (owner) tIndex = nullptr;
-  }
-  WalkIndex(const WalkIndex&) = delete;
-  WalkIndex& operator=(const WalkIndex&) = delete;
-  bool owner;
-  NameIndex index;
-};
-
-void BuildIndex(const TDocument& doc, NameIndex& index) {
-  index.byName.clear();
-  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Line, ObjectKind::Segment, ObjectKind::Plane,
-                          ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus}) {
-    SceneNode& group = doc.Group(kind);
-    for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
-      if (auto* object = dynamic_cast<TObject*>(&group.Child(i))) index.byName.emplace(object->Name, object);
-  }
-  index.valid = true;
-}
-
-void NamesChanged() {
-  if (tIndex) tIndex->valid = false;
-}
-
-TObject* Resolve(const Workspace& ws, const std::string& name) {
-  if (name.empty()) return nullptr;
-  if (!tIndex || (!tIndex->valid && ++tIndex->scans <= kScansBeforeIndex)) return FindObject(name, ws.document);
-  if (!tIndex->valid) BuildIndex(ws.document, *tIndex);
-  auto hit = tIndex->byName.find(name);
-  return hit == tIndex->byName.end() ? nullptr : hit->second;
-}
-
-struct PathEntry {
-  explicit PathEntry(const TObject* object) : index(tPath.size()) { tPath.push_back(object); }
-  ~PathEntry() { tPath.resize(index); }
-  void Replace(const TObject* object) { tPath[index] = object; }
-  std::size_t index;
-};
-
-bool OnPath(const TObject* object) { return std::find(tPath.begin(), tPath.end(), object) != tPath.end(); }
-
-// A walk that starts afresh (a parameter change, also one made while a locus
-// is being sampled) has its own path.
-struct FreshPath {
-  FreshPath() : saved(std::move(tPath)) { tPath.clear(); }
-  ~FreshPath() { tPath = std::move(saved); }
-  std::vector<const TObject*> saved;
-};
-
 Texts3 TextsOf(Vector3 v) { return {NumberText(v.x), NumberText(v.y), NumberText(v.z)}; }
-
-bool IsLive(const Workspace& ws, const TObject* object, ObjectKind kind) {
-  return ws.document.Group(kind).IndexOf(object) >= 0;
-}
-
-// ---- deferred descriptions ----
-
-thread_local int tDeferDepth = 0;
-thread_local const TObject* tLastDescribed = nullptr;
-thread_local ObjectKind tLastKind = ObjectKind::Point;
-
-// Passes everything on except the properties lines, which are shown once at
-// the end of the walk.
-class QuietProperties : public Frontend {
- public:
-  explicit QuietProperties(Frontend* inner) : inner_(inner) {}
-  void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override {
-    if (inner_) inner_->ShowMessage(kind, caption, text);
-  }
-  Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override {
-    return inner_ ? inner_->Ask(caption, text, withCancel) : Answer::Yes;
-  }
-  void ParameterCreated(const std::string& name, float value) override {
-    if (inner_) inner_->ParameterCreated(name, value);
-  }
-  void ClearHighlights() override {
-    if (inner_) inner_->ClearHighlights();
-  }
-  void SceneChanged() override {
-    if (inner_) inner_->SceneChanged();
-  }
-  void WorkStarted(const std::string& caption, long long total) override {
-    if (inner_) inner_->WorkStarted(caption, total);
-  }
-  void WorkProgressed(long long done) override {
-    if (inner_) inner_->WorkProgressed(done);
-  }
-  void WorkFinished() override {
-    if (inner_) inner_->WorkFinished();
-  }
-
- private:
-  Frontend* inner_;
-};
 
 // ---- parents ----
 
-TObject* Parent(Workspace& ws, const TObject& object, int index) {
+TObject* Parent(RecomputeWalk& walk, const TObject& object, int index) {
   if (index < 0 || index >= static_cast<int>(object.Parents.size())) return nullptr;
-  return Resolve(ws, object.Parents[static_cast<std::size_t>(index)]);
+  return walk.Resolve(object.Parents[static_cast<std::size_t>(index)]);
 }
 
 // The parent, when it exists and has a result.
 template <typename T, typename Cast>
-T* UsableParent(Workspace& ws, const TObject& object, int index, Cast cast) {
-  TObject* parent = Parent(ws, object, index);
+T* UsableParent(RecomputeWalk& walk, const TObject& object, int index, Cast cast) {
+  TObject* parent = Parent(walk, object, index);
   T* typed = cast(parent);
-  if (!typed || HasNoResult(*typed)) return nullptr;
+  if (!typed || walk.WithoutResult(*typed)) return nullptr;
   return typed;
 }
 
-TPunkt* PointParent(Workspace& ws, const TObject& object, int index) {
-  return UsableParent<TPunkt>(ws, object, index, [](TObject* o) { return AsPoint(o); });
+TPunkt* PointParent(RecomputeWalk& walk, const TObject& object, int index) {
+  return UsableParent<TPunkt>(walk, object, index, [](TObject* o) { return AsPoint(o); });
 }
 
 // Rounding noise aside, the value is 1.
@@ -173,27 +52,27 @@ bool CosineIsOne(Vector3 a, Vector3 b) {
 // The operands of an intersection in parent order: the first two, or the
 // first three when the third resolves; every further entry as well (the
 // command stores all intersected objects as parents).
-std::vector<const TObject*> IntersectionOperands(Workspace& ws, const TObject& object) {
-  std::vector<const TObject*> operands{Parent(ws, object, 0), Parent(ws, object, 1)};
+std::vector<const TObject*> IntersectionOperands(RecomputeWalk& walk, const TObject& object) {
+  std::vector<const TObject*> operands{Parent(walk, object, 0), Parent(walk, object, 1)};
   int count = ParentCount(&object);
-  if (count > 2 && Parent(ws, object, 2)) {
-    for (int i = 2; i < count; ++i) operands.push_back(Parent(ws, object, i));
+  if (count > 2 && Parent(walk, object, 2)) {
+    for (int i = 2; i < count; ++i) operands.push_back(Parent(walk, object, i));
   }
   return operands;
 }
 
-bool AnyWithoutResult(const std::vector<const TObject*>& objects) {
+bool AnyWithoutResult(const RecomputeWalk& walk, const std::vector<const TObject*>& objects) {
   for (const TObject* o : objects)
-    if (o && HasNoResult(*o)) return true;
+    if (o && walk.WithoutResult(*o)) return true;
   return false;
 }
 
 // An auxiliary segment that stands for two intersection points is always
 // hidden, so its visibility does not tell whether the intersection exists.
-bool PointPairWithoutResult(Workspace& ws, const TStrecke& segment) {
+bool PointPairWithoutResult(RecomputeWalk& walk, const TStrecke& segment) {
   if (segment.Mark != kMarkKeptHidden || segment.CreationMode != kModeIntersection) return false;
-  std::vector<const TObject*> operands = IntersectionOperands(ws, segment);
-  return AnyWithoutResult(operands) || IntersectObjectShapes(operands).empty();
+  std::vector<const TObject*> operands = IntersectionOperands(walk, segment);
+  return AnyWithoutResult(walk, operands) || IntersectObjectShapes(operands).empty();
 }
 
 std::optional<ObjectKind> KindOfResult(geo::Kind kind) {
@@ -210,42 +89,45 @@ std::optional<ObjectKind> KindOfResult(geo::Kind kind) {
 
 // ---- the modes ----
 
-struct Outcome {
-  TObject* object;            // the object that now stands for the recomputed one
-  bool childrenDone = false;  // the mode already walked the children
-};
-
-void RecomputeSegment2P(Workspace& ws, TObject& object) {
+void RecomputeSegment2P(RecomputeWalk& walk, TObject& object) {
+  Workspace& ws = walk.ws;
   TStrecke* segment = AsSegment(&object);
-  TPunkt* a = PointParent(ws, object, 0);
-  TPunkt* b = PointParent(ws, object, 1);
+  TPunkt* a = PointParent(walk, object, 0);
+  TPunkt* b = PointParent(walk, object, 1);
   if (!segment) return;
   if (!a || !b) return HideObject(object);
-  Vector3 A = a->GetPosition(), B = b->GetPosition();
-  if (geo::XLength(A - B) == 0) return HideObject(object);
+  geo::Meet made = SegmentThrough(a->Coords, b->Coords);
+  if (made.empty()) return HideObject(object);
+  const auto& s = std::get<geo::Segment>(made.shape);
   ShowObject(object);
-  segment->Punkt1 = TextsOf(a->Coords);
-  segment->Punkt2 = TextsOf(b->Coords);
-  SetStrecke(ws, *segment, A, B);
+  segment->Punkt1 = TextsOf(s.start);
+  segment->Punkt2 = TextsOf(s.end);
+  SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
 }
 
-void RecomputeLine2P(Workspace& ws, TObject& object) {
+void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
+  Workspace& ws = walk.ws;
   TGerade* line = AsLine(&object);
-  TPunkt* a = PointParent(ws, object, 0);
-  TPunkt* b = PointParent(ws, object, 1);
+  TPunkt* a = PointParent(walk, object, 0);
+  TPunkt* b = PointParent(walk, object, 1);
   if (!line) return;
   if (!a || !b) return HideObject(object);
-  Vector3 A = a->GetPosition(), B = b->GetPosition();
-  if (geo::XLength(A - B) == 0) return HideObject(object);
+  geo::Meet made = LineThrough(a->Coords, b->Coords);
+  if (made.empty()) return HideObject(object);
+  const auto& g = std::get<geo::Line>(made.shape);
   ShowObject(object);
-  line->Aufpunkt = TextsOf(a->Coords);
-  line->Richtung = TextsOf(b->Coords - a->Coords);
-  SetGerade(ws, *line, A, B - A);
+  line->Aufpunkt = TextsOf(g.base);
+  line->Richtung = TextsOf(g.defined);
+  SetGerade(ws, *line, MathToScene(g.base), MathToScene(g.defined));
 }
 
-// A plane through A with normal n (scene order); hidden when n is zero.
-void PlaceConstructedPlane(Workspace& ws, TEbene& plane, Vector3 A, Vector3 n) {
-  if (geo::XLength(n) == 0) return HideObject(plane);
+// The plane a mode gave, or hidden for no result.
+void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, const geo::Meet& made) {
+  Workspace& ws = walk.ws;
+  if (made.empty()) return HideObject(plane);
+  const auto& e = std::get<geo::Plane>(made.shape);
+  // Scene order, as the plane's constant has always been summed.
+  Vector3 A = MathToScene(e.point), n = MathToScene(e.defined);
   ShowObject(plane);
   plane.Aufpunkt = TextsOf(SceneToMath(A));
   plane.Normale = TextsOf(SceneToMath(n));
@@ -254,50 +136,60 @@ void PlaceConstructedPlane(Workspace& ws, TEbene& plane, Vector3 A, Vector3 n) {
   CentrePlane(ws, plane);
 }
 
-void RecomputePlane3P(Workspace& ws, TObject& object) {
+void RecomputePlane3P(RecomputeWalk& walk, TObject& object) {
   TEbene* plane = AsPlane(&object);
-  TPunkt* a = PointParent(ws, object, 0);
-  TPunkt* b = PointParent(ws, object, 1);
-  TPunkt* c = PointParent(ws, object, 2);
+  TPunkt* a = PointParent(walk, object, 0);
+  TPunkt* b = PointParent(walk, object, 1);
+  TPunkt* c = PointParent(walk, object, 2);
   if (!plane) return;
   if (!a || !b || !c) return HideObject(object);
-  Vector3 A = a->GetPosition();
-  PlaceConstructedPlane(ws, *plane, A, Cross(b->GetPosition() - A, c->GetPosition() - A));
+  PlaceConstructedPlane(walk, *plane, PlaneThrough(a->Coords, b->Coords, c->Coords));
 }
 
-void RecomputePlanePL(Workspace& ws, TObject& object) {
+void RecomputePlanePL(RecomputeWalk& walk, TObject& object) {
   TEbene* plane = AsPlane(&object);
-  TPunkt* p = PointParent(ws, object, 0);
-  TGerade* g = UsableParent<TGerade>(ws, object, 1, [](TObject* o) { return AsLine(o); });
+  TPunkt* p = PointParent(walk, object, 0);
+  TGerade* g = UsableParent<TGerade>(walk, object, 1, [](TObject* o) { return AsLine(o); });
   if (!plane) return;
   if (!p || !g) return HideObject(object);
-  Vector3 P = p->GetPosition();
-  PlaceConstructedPlane(ws, *plane, P, Cross(g->GetPosition() - P, g->GetUp()));
+  // The line as drawn: its centre and unit direction.
+  PlaceConstructedPlane(walk, *plane,
+                        PlaneThroughPointAndLine(p->Coords, SceneToMath(g->GetPosition()), SceneToMath(g->GetUp())));
 }
 
-void WriteResult(Workspace& ws, TObject& object, const geo::Meet& result);
-TObject* Replace(Workspace& ws, TObject& old, const geo::Meet& result, PathEntry& entry);
+void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result);
+TObject* Replace(RecomputeWalk& walk, TObject& old, const geo::Meet& result);
 
-Outcome RecomputeIntersection(Workspace& ws, TObject& object, PathEntry& entry) {
-  std::vector<const TObject*> operands = IntersectionOperands(ws, object);
+TObject* RecomputeIntersection(RecomputeWalk& walk, TObject& object) {
+  walk.SetKindMismatch(&object, false);
+  std::vector<const TObject*> operands = IntersectionOperands(walk, object);
   geo::Meet result;
-  if (!AnyWithoutResult(operands)) result = IntersectObjectShapes(operands);
+  if (!AnyWithoutResult(walk, operands)) result = IntersectObjectShapes(operands);
   if (result.empty()) {
     HideObject(object);
-    return {&object};
+    return &object;
+  }
+  std::optional<ObjectKind> kind = KindOfResult(result.kind());
+  if (kind && *kind != object.Type() && *kind != ObjectKind::Plane && *kind != ObjectKind::Sphere &&
+      walk.Sampling()) {
+    // Sampling makes no objects: the construction has no result of its kind
+    // until the document is restored.
+    HideObject(object);
+    walk.SetKindMismatch(&object, true);
+    return &object;
   }
   ShowObject(object);
-  std::optional<ObjectKind> kind = KindOfResult(result.kind());
   // A plane or a sphere cannot stand in for a point, segment, line or circle.
-  if (!kind || *kind == ObjectKind::Plane || *kind == ObjectKind::Sphere) return {&object};
+  if (!kind || *kind == ObjectKind::Plane || *kind == ObjectKind::Sphere) return &object;
   TObject* current = &object;
-  if (*kind != object.Type()) current = Replace(ws, object, result, entry);
-  WriteResult(ws, *current, result);
-  return {current};
+  if (*kind != object.Type()) current = Replace(walk, object, result);
+  WriteResult(walk, *current, result);
+  return current;
 }
 
 // Placeholder geometry of a replacement; the result is written right after.
-TObject& NewPlaceholder(Workspace& ws, ObjectKind kind) {
+TObject& NewPlaceholder(RecomputeWalk& walk, ObjectKind kind) {
+  Workspace& ws = walk.ws;
   switch (kind) {
     case ObjectKind::Point: return NewPoint(ws, 0, 0, 0);
     case ObjectKind::Segment: return NewSegment(ws, 0, 0, 0, 1, 0, 0);
@@ -306,8 +198,9 @@ TObject& NewPlaceholder(Workspace& ws, ObjectKind kind) {
   }
 }
 
-TObject* Replace(Workspace& ws, TObject& old, const geo::Meet& result, PathEntry& entry) {
-  TObject& replacement = NewPlaceholder(ws, *KindOfResult(result.kind()));
+TObject* Replace(RecomputeWalk& walk, TObject& old, const geo::Meet& result) {
+  Workspace& ws = walk.ws;
+  TObject& replacement = NewPlaceholder(walk, *KindOfResult(result.kind()));
   replacement.Mark = result.pointPair ? kMarkPointPair : kMarkNormal;
   TransferIdentity(ws, replacement, old);
   TreeNode* newNode = ws.tree.NodeOf(&replacement);
@@ -318,16 +211,15 @@ TObject* Replace(Workspace& ws, TObject& old, const geo::Meet& result, PathEntry
       if (child.Object && child.Object->Type() == ObjectKind::Locus) ws.tree.MoveNode(&child, *newNode);
     }
   }
+  walk.Replaced(&old, &replacement);
   ws.DestroyObject(&old);
-  ++tDestroyed;
-  NamesChanged();
-  entry.Replace(&replacement);
   if (ws.frontend) ws.frontend->ClearHighlights();
   if (newNode) ws.tree.SetText(newNode, replacement.Name);
   return &replacement;
 }
 
-void WriteResult(Workspace& ws, TObject& object, const geo::Meet& result) {
+void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) {
+  Workspace& ws = walk.ws;
   if (auto* point = AsPoint(&object)) {
     Vector3 at = std::get<geo::Point>(result.shape).at;
     point->Position = TextsOf(at);
@@ -339,7 +231,6 @@ void WriteResult(Workspace& ws, TObject& object, const geo::Meet& result) {
     SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
-      NamesChanged();
       ws.tree.DeleteNode(ws.tree.NodeOf(segment));
       HideObject(*segment);
       segment->Mark = kMarkKeptHidden;
@@ -359,23 +250,18 @@ void WriteResult(Workspace& ws, TObject& object, const geo::Meet& result) {
   }
 }
 
-Outcome RecomputeNormal(Workspace& ws, TObject& object) {
+void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
+  Workspace& ws = walk.ws;
   TGerade* line = AsLine(&object);
-  if (!line) return {&object};
-  TPunkt* p = PointParent(ws, object, 0);
-  TObject* g = Parent(ws, object, 1);
-  if (!p || !g || HasNoResult(*g)) {
-    HideObject(object);
-    return {&object};
-  }
+  if (!line) return;
+  TPunkt* p = PointParent(walk, object, 0);
+  TObject* g = Parent(walk, object, 1);
+  if (!p || !g || walk.WithoutResult(*g)) return HideObject(object);
   ScratchLine normal;
   if (g->Type() == ObjectKind::Line || g->Type() == ObjectKind::Segment) {
     Vector3 w = g->GetPosition() - p->GetPosition();
     Vector3 u = g->GetUp();
-    if (geo::XLength(w) == 0 || CosineIsOne(w, u)) {
-      HideObject(object);
-      return {&object};
-    }
+    if (geo::XLength(w) == 0 || CosineIsOne(w, u)) return HideObject(object);
     if (auto* segment = AsSegment(g)) {
       // Both differences and the direction in math order: the foot of the
       // perpendicular lies outside when both ends are on the same side.
@@ -384,28 +270,27 @@ Outcome RecomputeNormal(Workspace& ws, TObject& object) {
       Real d2 = geo::XDot(p->Coords - segment->EndPoint, um);
       if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) {
         HideObject(object);
-        RecomputeChildren(ws, &object, "");
-        return {&object, true};
+        return;
       }
     }
     NormalLineToLine(normal, *p, *g);
   } else if (auto* plane = AsPlane(g)) {
     NormalLineToPlane(normal, *p, *plane);
   } else {
-    HideObject(object);
-    return {&object};
+    return HideObject(object);
   }
   ShowObject(object);
   line->Aufpunkt = TextsOf(normal.BasePoint);
   line->Richtung = TextsOf(normal.DirVector);
   SetGerade(ws, *line, MathToScene(normal.BasePoint), MathToScene(normal.DirVector));
-  return {&object};
+  return;
 }
 
-void RecomputeTrace(Workspace& ws, TObject& object) {
+void RecomputeTrace(RecomputeWalk& walk, TObject& object) {
+  Workspace& ws = walk.ws;
   TGerade* line = AsLine(&object);
   if (!line) return;
-  TEbene* plane = UsableParent<TEbene>(ws, object, 0, [](TObject* o) { return AsPlane(o); });
+  TEbene* plane = UsableParent<TEbene>(walk, object, 0, [](TObject* o) { return AsPlane(o); });
   if (!plane) return HideObject(object);
   float s1 = plane->Intercepts.x, s2 = plane->Intercepts.y, s3 = plane->Intercepts.z;
   ShowObject(object);
@@ -436,41 +321,42 @@ void RecomputeTrace(Workspace& ws, TObject& object) {
   SetGerade(ws, *line, MathToScene(point), MathToScene(direction));
 }
 
-void RecomputeEndPoint(Workspace& ws, TObject& object, bool start) {
+void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
+  Workspace& ws = walk.ws;
   TPunkt* point = AsPoint(&object);
   if (!point) return;
-  TStrecke* segment = UsableParent<TStrecke>(ws, object, 0, [](TObject* o) { return AsSegment(o); });
-  if (!segment || PointPairWithoutResult(ws, *segment)) return HideObject(object);
+  TStrecke* segment = UsableParent<TStrecke>(walk, object, 0, [](TObject* o) { return AsSegment(o); });
+  if (!segment || PointPairWithoutResult(walk, *segment)) return HideObject(object);
   ShowObject(object);
-  point->Coords = start ? segment->StartPoint : segment->EndPoint;
+  point->Coords = std::get<geo::Point>(EndPointOf(segment->StartPoint, segment->EndPoint, start).shape).at;
   SetKugel(ws, *point, MathToScene(point->Coords), kPointRadius);
 }
 
-Outcome RecomputeOwn(Workspace& ws, TObject& object, const std::string& changed, PathEntry& entry) {
+TObject* RecomputeOwn(RecomputeWalk& walk, TObject& object, const std::string& changed) {
   const std::string& mode = object.CreationMode;
   if (mode == kModeSegment2P) {
-    RecomputeSegment2P(ws, object);
+    RecomputeSegment2P(walk, object);
   } else if (mode == kModeLine2P) {
-    RecomputeLine2P(ws, object);
+    RecomputeLine2P(walk, object);
   } else if (mode == kModePlane3P) {
-    RecomputePlane3P(ws, object);
+    RecomputePlane3P(walk, object);
   } else if (mode == kModePlanePL) {
-    RecomputePlanePL(ws, object);
+    RecomputePlanePL(walk, object);
   } else if (mode == kModeIntersection) {
-    return RecomputeIntersection(ws, object, entry);
+    return RecomputeIntersection(walk, object);
   } else if (mode == kModeNormal) {
-    return RecomputeNormal(ws, object);
+    RecomputeNormal(walk, object);
   } else if (mode == kModeTrace) {
-    RecomputeTrace(ws, object);
+    RecomputeTrace(walk, object);
   } else if (mode == kModeStartPoint) {
-    RecomputeEndPoint(ws, object, true);
+    RecomputeEndPoint(walk, object, true);
   } else if (mode == kModeEndPoint) {
-    RecomputeEndPoint(ws, object, false);
+    RecomputeEndPoint(walk, object, false);
   } else if (mode == kModeLocus) {
     // Not while its own parameter is being varied: that would recurse.
-    if (auto* locus = AsLocus(&object); locus && locus->Parameter != changed) ResampleLocus(ws, *locus);
+    if (auto* locus = AsLocus(&object); locus && locus->Parameter != changed) ResampleLocus(walk, *locus);
   }
-  return {&object};
+  return &object;
 }
 
 // ---- parameter changes ----
@@ -543,79 +429,198 @@ void HideObject(TObject& object) { object.visible = false; }
 
 bool HasNoResult(const TObject& object) { return !object.visible && object.Mark != kMarkKeptHidden; }
 
-unsigned long ReplacementCount() { return tDestroyed; }
+RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), hold_(workspace) {}
 
-RecomputeScope::RecomputeScope(Workspace& ws) : ws_(ws), outermost_(tDeferDepth == 0) {
-  ++tDeferDepth;
-  if (!outermost_) return;
-  tLastDescribed = nullptr;
-  saved_ = ws.describer;
-  ws.describer = [](const TObject& object, std::vector<std::string>&, TVarsArray&) {
-    tLastDescribed = &object;
-    tLastKind = object.Type();
-  };
-  // The properties pane is told once, at the end; the parameter table keeps
-  // the real frontend for parameters created on first use.
-  savedFrontend_ = ws.frontend;
-  quiet_ = std::make_unique<QuietProperties>(ws.frontend);
-  ws.frontend = quiet_.get();
+TObject* RecomputeWalk::Resolve(const std::string& name) const {
+  return name.empty() ? nullptr : FindObject(name, ws.document);
 }
 
-RecomputeScope::~RecomputeScope() {
-  --tDeferDepth;
-  if (!outermost_) return;
-  ws_.describer = saved_;
-  ws_.frontend = savedFrontend_;
-  if (tLastDescribed && IsLive(ws_, tLastDescribed, tLastKind)) {
-    try {
-      ws_.Describe(*tLastDescribed);
-    } catch (const std::exception&) {
-      // The lines written so far stay, as when a realiser describes.
-    }
-  }
-  tLastDescribed = nullptr;
+TObject* RecomputeWalk::Current(TObject* object) const {
+  // A replacement may itself be replaced later in the walk.
+  for (auto hit = replaced_.find(object); hit != replaced_.end(); hit = replaced_.find(object)) object = hit->second;
+  return object;
 }
 
-TObject* Recompute(Workspace& ws, TObject* object, const std::string& changedParameter) {
-  if (!object || OnPath(object)) return object;
-  RecomputeScope scope(ws);
-  WalkIndex index;
-  PathEntry entry(object);
-  Outcome outcome = RecomputeOwn(ws, *object, changedParameter, entry);
-  if (!outcome.childrenDone) RecomputeChildren(ws, outcome.object, changedParameter);
-  return outcome.object;
+void RecomputeWalk::Replaced(TObject* old, TObject* replacement) {
+  replaced_[old] = replacement;
+  kindMismatch_.erase(old);
 }
 
-void RecomputeChildren(Workspace& ws, TObject* object, const std::string& changedParameter) {
-  if (!object) return;
-  // A copy: recomputing a child may change the list (a locus steps out and
-  // back in while it is resampled).
-  const std::vector<std::string> children = object->Children;
-  for (const std::string& name : children) {
-    if (name.empty()) continue;
-    if (TObject* child = Resolve(ws, name)) Recompute(ws, child, changedParameter);
-  }
+bool RecomputeWalk::IsSampling(const TObject* locus) const {
+  return std::find(sampling_.begin(), sampling_.end(), locus) != sampling_.end();
 }
 
-void ParameterChanged(Workspace& ws, const std::string& parameter) {
-  RecomputeScope scope(ws);
-  WalkIndex index;
-  FreshPath fresh;
+RecomputeWalk::SamplingScope::SamplingScope(RecomputeWalk& walk, const TObject* locus) : walk_(walk) {
+  walk_.sampling_.push_back(locus);
+  ++walk_.samplingDepth_;
+}
+
+RecomputeWalk::SamplingScope::~SamplingScope() {
+  walk_.sampling_.pop_back();
+  --walk_.samplingDepth_;
+}
+
+bool RecomputeWalk::WithoutResult(const TObject& object) const {
+  return HasNoResult(object) || (!kindMismatch_.empty() && kindMismatch_.count(&object) > 0);
+}
+
+void RecomputeWalk::SetKindMismatch(const TObject* object, bool mismatch) {
+  if (mismatch)
+    kindMismatch_.insert(object);
+  else if (!kindMismatch_.empty())
+    kindMismatch_.erase(object);
+}
+
+std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const {
+  std::vector<TObject*> users;
   for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
                           ObjectKind::Circle, ObjectKind::Sphere}) {
-    const std::vector<TObject*> objects = ws.document.ObjectsOf(kind);
-    const unsigned long destroyedBefore = tDestroyed;
-    for (TObject* object : objects) {
-      if (tDestroyed != destroyedBefore && !IsLive(ws, object, kind)) continue;
-      if (!TextsUse(*object, parameter)) continue;
+    SceneNode& group = ws.document.Group(kind);
+    for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
+      if (auto* object = dynamic_cast<TObject*>(&group.Child(i)); object && TextsUse(*object, parameter))
+        users.push_back(object);
+  }
+  return users;
+}
+
+std::vector<RecomputeStep> RecomputeWalk::Order(const std::vector<TObject*>& starts, bool reevaluateStarts,
+                                                const TObject* towards) {
+  // The objects reached, numbered in the order they are first met depth
+  // first (starts in order, children in list order), with their links.
+  std::vector<RecomputeStep> found;
+  std::vector<std::vector<int>> children;
+  std::vector<int> parentsWaiting;
+  std::unordered_map<const TObject*, int> number;
+  auto meet = [&](TObject* object) {
+    auto [it, added] = number.emplace(object, static_cast<int>(found.size()));
+    if (added) {
+      found.push_back({object});
+      children.emplace_back();
+      parentsWaiting.push_back(0);
+    }
+    return std::pair{it->second, added};
+  };
+  struct Frame {
+    int node;
+    std::size_t next;
+  };
+  std::vector<Frame> stack;
+  for (TObject* start : starts) {
+    if (!start) continue;
+    auto [root, added] = meet(start);
+    RecomputeStep& step = found[static_cast<std::size_t>(root)];
+    (reevaluateStarts ? step.reevaluate : step.rebuild) = true;
+    if (!added) continue;
+    stack.push_back({root, 0});
+    while (!stack.empty()) {
+      Frame& frame = stack.back();
+      const TObject* object = found[static_cast<std::size_t>(frame.node)].object;
+      if (frame.next >= object->Children.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const std::string& name = object->Children[frame.next++];
+      TObject* child = Resolve(name);
+      if (!child) continue;
+      const int from = frame.node;
+      auto [to, fresh] = meet(child);
+      children[static_cast<std::size_t>(from)].push_back(to);
+      ++parentsWaiting[static_cast<std::size_t>(to)];
+      found[static_cast<std::size_t>(to)].rebuild = true;
+      if (fresh) stack.push_back({to, 0});  // `frame` may dangle from here on
+    }
+  }
+
+  // Only what leads to the target: walk the links backwards from it.
+  std::vector<char> keep(found.size(), towards ? 0 : 1);
+  if (towards) {
+    auto target = number.find(towards);
+    if (target == number.end()) return {};
+    std::vector<std::vector<int>> parents(found.size());
+    for (std::size_t from = 0; from < found.size(); ++from)
+      for (int to : children[from]) parents[static_cast<std::size_t>(to)].push_back(static_cast<int>(from));
+    std::vector<int> todo{target->second};
+    keep[static_cast<std::size_t>(target->second)] = 1;
+    while (!todo.empty()) {
+      int node = todo.back();
+      todo.pop_back();
+      for (int parent : parents[static_cast<std::size_t>(node)])
+        if (!keep[static_cast<std::size_t>(parent)] &&
+            found[static_cast<std::size_t>(parent)].object->Type() != ObjectKind::Locus) {
+          keep[static_cast<std::size_t>(parent)] = 1;
+          todo.push_back(parent);
+        }
+    }
+  }
+
+  // Dependency order: an object is ready when all of its parents among the
+  // found ones are done; of the ready ones the first met goes first, so a
+  // tree keeps the depth-first order. Where names lead round in a circle no
+  // object is ready: the first met of the rest goes on.
+  std::vector<RecomputeStep> order;
+  order.reserve(found.size());
+  std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (parentsWaiting[i] == 0) ready.push(static_cast<int>(i));
+  std::vector<char> done(found.size(), 0);
+  std::size_t firstLeft = 0;
+  for (std::size_t left = found.size(); left > 0;) {
+    int node;
+    if (!ready.empty()) {
+      node = ready.top();
+      ready.pop();
+      if (done[static_cast<std::size_t>(node)]) continue;  // went on ahead of a circle
+    } else {
+      while (done[firstLeft]) ++firstLeft;
+      node = static_cast<int>(firstLeft);
+    }
+    done[static_cast<std::size_t>(node)] = 1;
+    --left;
+    if (keep[static_cast<std::size_t>(node)]) order.push_back(found[static_cast<std::size_t>(node)]);
+    for (int child : children[static_cast<std::size_t>(node)])
+      if (--parentsWaiting[static_cast<std::size_t>(child)] == 0 && !done[static_cast<std::size_t>(child)])
+        ready.push(child);
+  }
+  return order;
+}
+
+void RecomputeWalk::Run(std::vector<RecomputeStep>& steps, const std::string& changedParameter) {
+  for (RecomputeStep& step : steps) {
+    TObject* object = Current(step.object);
+    step.object = object;
+    if (step.reevaluate) {
       try {
         Reevaluate(ws, *object);
       } catch (const std::exception&) {
         HideObject(*object);
       }
-      RecomputeChildren(ws, object, parameter);
     }
+    if (step.rebuild) step.object = RecomputeOwn(*this, *object, changedParameter);
   }
+}
+
+TObject* Recompute(Workspace& ws, TObject* object, const std::string& changedParameter) {
+  if (!object) return object;
+  RecomputeWalk walk(ws);
+  std::vector<RecomputeStep> steps = walk.Order({object}, false);
+  walk.Run(steps, changedParameter);
+  return walk.Current(object);
+}
+
+void RecomputeChildren(Workspace& ws, TObject* object, const std::string& changedParameter) {
+  if (!object) return;
+  RecomputeWalk walk(ws);
+  std::vector<TObject*> children;
+  for (const std::string& name : object->Children)
+    if (TObject* child = walk.Resolve(name)) children.push_back(child);
+  std::vector<RecomputeStep> steps = walk.Order(children, false);
+  walk.Run(steps, changedParameter);
+}
+
+void ParameterChanged(Workspace& ws, const std::string& parameter) {
+  RecomputeWalk walk(ws);
+  std::vector<RecomputeStep> steps = walk.Order(walk.UsersOf(parameter), true);
+  walk.Run(steps, parameter);
 }
 
 void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "construct/deletion.h"
@@ -59,6 +60,44 @@ Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::
   return texts;
 }
 
+// The creation dialogs and the scene loader write a plane's constant as
+// "-((p1)*(n1)+(p2)*(n2)+(p3)*(n3))" from the point the user gave. Reading
+// the point back gives the replayed plane the same point texts as the one
+// recorded, instead of the foot point. The point is taken only when it lies
+// on the plane (a typed constant may look alike by chance).
+std::optional<Texts3> PointOfConstant(const std::string& d, Vector3 n, float dValue, TVarsArray& vars) {
+  if (d.size() < 4 || d.compare(0, 2, "-(") != 0 || d.back() != ')') return std::nullopt;
+  const std::string body = d.substr(2, d.size() - 3);
+  // Splits "(x)*(y)+(x)*(y)+(x)*(y)" at the top level.
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  for (int term = 0; term < 3; ++term) {
+    for (int factor = 0; factor < 2; ++factor) {
+      if (at >= body.size() || body[at] != '(') return std::nullopt;
+      int depth = 0;
+      std::size_t start = at;
+      for (; at < body.size(); ++at) {
+        if (body[at] == '(') ++depth;
+        if (body[at] == ')' && --depth == 0) break;
+      }
+      if (at >= body.size()) return std::nullopt;
+      pieces.push_back(body.substr(start + 1, at - start - 1));
+      ++at;
+      if (factor == 0 && (at >= body.size() || body[at++] != '*')) return std::nullopt;
+    }
+    if (term < 2 && (at >= body.size() || body[at++] != '+')) return std::nullopt;
+  }
+  if (at != body.size()) return std::nullopt;
+  try {
+    Vector3 p = EvaluateTriple(pieces[0], pieces[2], pieces[4], vars);
+    const float scale = std::max({1.0f, std::fabs(dValue), Length(n) * Length(p)});
+    if (!(std::fabs(Dot(n, p) + dValue) <= 1e-5f * scale)) return std::nullopt;
+  } catch (const GeomiraError&) {
+    return std::nullopt;
+  }
+  return Texts3{SimplifyExpression(pieces[0]), SimplifyExpression(pieces[2]), SimplifyExpression(pieces[4])};
+}
+
 // The plane's point -(d/|n|²)·n in math order.
 Vector3 PlanePoint(Vector3 n, float d) { return n * (-d / Dot(n, n)); }
 
@@ -91,7 +130,7 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
 // Gives a freshly made object its recorded name (node text, Name, label).
 void Christen(Workspace& ws, TObject& object, const std::string& name) {
   if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
-  object.Name = name;
+  ws.document.SetName(object, name);
   if (auto* point = AsPoint(&object); point && point->Label) point->Label->text.text = name;
 }
 
@@ -186,7 +225,10 @@ void CreationBlock(Workspace& ws, const TActions& a) {
       TEbene& plane = NewPlane(ws, n.x, n.y, n.z, d);
       Christen(ws, plane, a.SubjectName);
       plane.Normale = Texts(a, 1);
-      plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4), vars);
+      if (std::optional<Texts3> point = PointOfConstant(a.Value(4), n, d, vars))
+        plane.Aufpunkt = *point;
+      else
+        plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4), vars);
       plane.Konstante = a.Value(4);
       ApplyColour(plane, colour);
       plane.CreationMode = a.Value(6);
@@ -365,7 +407,10 @@ void ChangeBlock(Workspace& ws, const TActions& a) {
       Vector4 colour = ParseVector4Text(a.Value(10), vars);
       SetEbene(ws, plane, MathToScene(PlanePoint(n, d)), MathToScene(n));
       plane.Normale = Texts(a, 5);
-      plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8), vars);
+      if (std::optional<Texts3> point = PointOfConstant(a.Value(8), n, d, vars))
+        plane.Aufpunkt = *point;
+      else
+        plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8), vars);
       plane.Konstante = a.Value(8);
       ApplyColour(plane, colour);
       break;
@@ -461,24 +506,83 @@ TActions InvertAction(const TActions& action) {
   return inverse;
 }
 
+namespace {
+
+// What a record is about, for messages: "Create Punkt P1", "ChangeName A".
+std::string RecordTitle(const std::string& entry) {
+  TActions a;
+  try {
+    a = ParseAction(entry);
+  } catch (const GeomiraError&) {
+    return "";
+  }
+  std::string title = a.ActionKind;
+  if (!a.ObjectKind.empty()) title += " " + a.ObjectKind;
+  const std::string& name = a.ActionKind == kChangeName ? a.Value(1) : a.SubjectName;
+  if (!name.empty()) title += " " + name;
+  return title.size() > 60 ? title.substr(0, 60) + "…" : title;
+}
+
+// Puts the list back to `cursor` after a step failed half-way (a macro whose
+// later record fails): the records already run are run back. A failure on
+// the way back is left alone; the first error is the one to report.
+void Rewind(Workspace& ws, int cursor) {
+  TActionsList& list = ws.actions;
+  for (int guard = 0; guard < 2 * list.Count() + 2 && list.Cursor != cursor; ++guard) {
+    const int before = list.Cursor;
+    try {
+      if (list.Cursor < cursor)
+        RedoAction(ws);
+      else
+        UndoAction(ws);
+    } catch (const GeomiraError&) {
+      list.Cursor = before < cursor ? before + 1 : before - 1;
+    }
+    if (list.Cursor == before) break;
+  }
+  list.Cursor = std::clamp(cursor, 0, list.Count());
+}
+
+}  // namespace
+
 void UndoAction(Workspace& ws) {
   TActionsList& list = ws.actions;
   // A recomputation may have recorded behind the cursor's back; never step
   // from beyond the end.
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == 0) return;
+  const int start = list.Cursor;
   --list.Cursor;
   ++list.Changes;
-  ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
+  try {
+    ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
+  } catch (const MacroError&) {
+    Rewind(ws, start);
+    throw;
+  } catch (const GeomiraError& error) {
+    // A record that cannot be undone stays applied, so that redo and a
+    // later undo still meet the document it belongs to.
+    const std::string title = RecordTitle(list.At(start - 1));
+    Rewind(ws, start);
+    throw GeomiraError("Der Schritt \xE2\x80\x9E" + title +
+                       "\xE2\x80\x9C kann nicht rückgängig gemacht werden: " + error.what());
+  }
 }
 
 void RedoAction(Workspace& ws) {
   TActionsList& list = ws.actions;
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == list.Count()) return;
+  const int start = list.Cursor;
   // Counted before it runs: a failing record may have changed the document half-way.
   ++list.Changes;
-  ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+  try {
+    ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+  } catch (const GeomiraError&) {
+    // A macro whose later record fails is run back to its start.
+    if (list.Cursor != start) Rewind(ws, start);
+    throw;
+  }
   // The record's recomputation may have recorded a point pair, which drops
   // the redo tail (this record included): stay within the list.
   list.Cursor = std::min(list.Cursor + 1, list.Count());

@@ -6,9 +6,11 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 #include "base/errors.h"
+#include "construct/creation.h"
 #include "construct/deletion.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
@@ -109,10 +111,11 @@ const BlockLayout* LayoutOf(ObjectKind kind) {
   return nullptr;
 }
 
-std::string Quoted(const std::string& text) { return "\xE2\x80\x9E" + text + "\xE2\x80\x9C"; }
+std::string Quoted(const std::string& text) { return QuotedExcerpt(text); }
 
+// `line` counts from 1. Messages quote only a short excerpt of what they cite.
 [[noreturn]] void Damaged(std::size_t line, const std::string& why) {
-  throw FileError("Die Szenendatei ist beschädigt (Zeile " + std::to_string(line + 1) + "): " + why);
+  throw FileError("Die Szenendatei ist beschädigt (Zeile " + std::to_string(line) + "): " + why);
 }
 
 // The number after "Parent"/"Child"; 0 when there is none.
@@ -147,102 +150,178 @@ float ParameterValue(const std::string& line) {
   return static_cast<float>(ReadNumber(line));
 }
 
+// Lines the top level passes over: the value lines of parameters, the two
+// lines of a parameter with an upper-case name, stray "End" lines, empty
+// lines. Anything else is not part of a scene file.
+bool PassableTopLine(const std::string& line) {
+  if (line.empty()) return true;
+  if (std::all_of(line.begin(), line.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    return true;
+  try {
+    ParameterValue(line);
+    return true;
+  } catch (const GeomiraError&) {
+    return false;
+  }
+}
+
+// Reads the file line by line: only the block at hand is held.
 class SceneReader {
  public:
-  SceneReader(Workspace& ws, std::vector<std::string> lines) : ws_(ws), lines_(std::move(lines)) {}
+  SceneReader(Workspace& ws, LineReader& in) : ws_(ws), in_(in) {}
 
   void Run() {
-    WorkReport work(ws_.frontend, "Szene wird geladen", static_cast<long long>(lines_.size()));
-    std::size_t i = 0;
-    while (i < lines_.size()) {
-      work.Progress(static_cast<long long>(i));
-      const std::string& line = lines_[i];
+    if (in_.Encoding() == TextEncoding::Utf16LE || in_.Encoding() == TextEncoding::Utf16BE)
+      Damaged(1, "Die Datei ist als UTF-16 gespeichert; eine Szenendatei ist Windows-1252-Text.");
+    WorkReport work(ws_.frontend, "Szene wird geladen", in_.Size());
+    std::string line;
+    while (Get(line)) {
+      work.Progress(in_.Position());
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
-        i = ReadParameter(i);
+        ReadParameter(line);
       } else if (line == "Begin") {
-        i = ReadBlock(i);
-      } else {
-        ++i;
+        ReadBlock();
+      } else if (!PassableTopLine(line)) {
+        Damaged(number_, Quoted(line) + " gehört nicht zu einer Szenendatei.");
+      } else if (line.size() == 1 && line[0] >= 'A' && line[0] <= 'Z') {
+        loadedAnything_ = true;  // a parameter with an upper-case name: written, not read back
       }
     }
+    // The program writes an empty scene as an empty file; lines from which
+    // nothing comes are no scene.
+    if (!loadedAnything_ && sawLines_)
+      throw FileError("Die Datei enthält keine Szene: in ihren " + std::to_string(number_) +
+                      " Zeilen stehen weder Parameter noch Objekte.");
   }
 
  private:
-  std::size_t ReadParameter(std::size_t at) {
-    if (at + 1 >= lines_.size()) Damaged(at, "Zum Parameter " + Quoted(lines_[at]) + " fehlt der Wert.");
+  // The next line (a pushed-back one first); false at the end. Lines with
+  // control characters and a last line without its line break (a file cut
+  // off) end the load.
+  bool Get(std::string& line) {
+    if (pushedBack_) {
+      line = std::move(*pushedBack_);
+      pushedBack_.reset();
+      number_ = pushedBackNumber_;
+      return true;
+    }
+    if (!in_.Next(line)) return false;
+    number_ = in_.LineNumber();
+    if (in_.LineHasControls())
+      Damaged(number_, "Die Zeile enthält Steuerzeichen; die Datei ist keine Szenendatei (Binärdaten oder UTF-16?).");
+    if (!in_.LineEnded())
+      Damaged(number_, "Die Datei endet mitten in der Zeile " + Quoted(line) + "; sie ist unvollständig.");
+    sawLines_ = true;
+    return true;
+  }
+
+  void PushBack(std::string line, std::size_t number) {
+    pushedBack_ = std::move(line);
+    pushedBackNumber_ = number;
+  }
+
+  // A line that must be there: its absence means the file ends inside a block.
+  std::string Need(const char* why) {
+    std::string line;
+    if (!Get(line)) Damaged(number_, why);
+    return line;
+  }
+
+  static void CheckName(std::size_t line, const std::string& name) {
+    if (std::string problem = NameProblem(name); !problem.empty())
+      Damaged(line, "Der Name " + Quoted(name) + " ist nicht erlaubt. " + problem);
+  }
+
+  void ReadParameter(const std::string& name) {
+    const std::size_t at = number_;
+    CheckName(at, name);
+    std::string valueLine;
+    if (!Get(valueLine)) Damaged(at, "Zum Parameter " + Quoted(name) + " fehlt der Wert.");
     float value;
     try {
-      value = ParameterValue(lines_[at + 1]);
+      value = ParameterValue(valueLine);
     } catch (const GeomiraError& e) {
-      Damaged(at + 1, "Der Wert des Parameters " + Quoted(lines_[at]) + " ist keine Zahl (" + e.what() + ").");
+      Damaged(number_, "Der Wert des Parameters " + Quoted(name) + " ist keine Zahl (" + Excerpt(e.what(), 120) + ").");
     }
     // By name, so that loading into a table that is not empty replaces
     // nothing but the parameter itself.
-    int index = FindVariable(lines_[at], ws_.vars);
+    int index = FindVariable(name, ws_.vars);
     if (index >= 0)
       ws_.vars[static_cast<std::size_t>(index)].Value = value;
     else
-      ws_.vars.push_back({lines_[at], value});
-    return at + 1;  // the value line is examined next, like any other line
+      ws_.vars.push_back({name, value});
+    loadedAnything_ = true;
+    // The value line is examined next, like any other line.
+    PushBack(std::move(valueLine), number_);
   }
 
-  const std::string& Line(std::size_t begin, int offset) const {
-    std::size_t at = begin + static_cast<std::size_t>(offset);
-    if (at >= lines_.size()) Damaged(lines_.size() - 1, "Die Datei endet mitten im Objekt (\"End\" fehlt).");
-    return lines_[at];
-  }
-
-  std::size_t ReadBlock(std::size_t begin) {
-    const std::string& kindWord = Line(begin, 1);
+  void ReadBlock() {
+    static constexpr const char* kCutOff = "Die Datei endet mitten im Objekt (\"End\" fehlt).";
+    const std::size_t begin = number_;
+    std::vector<std::string> fixed{"Begin"};
+    fixed.push_back(Need(kCutOff));
+    const std::string& kindWord = fixed[1];
     auto kind = KindFromWord(kindWord);
     const BlockLayout* layout = kind ? LayoutOf(*kind) : nullptr;
     if (!layout) Damaged(begin + 1, "Unbekannte Objektart " + Quoted(kindWord) + ".");
-    const std::string name = Line(begin, 2);
+    while (static_cast<int>(fixed.size()) < layout->tail) fixed.push_back(Need(kCutOff));
+    const std::string name = fixed[2];
 
     // Key lines cannot be "Begin" or "End" unless the block is cut short.
     for (int key : layout->keys) {
-      const std::string& text = Line(begin, key);
+      const std::string& text = fixed[static_cast<std::size_t>(key)];
       if (text == "Begin" || text == "End")
         Damaged(begin + static_cast<std::size_t>(key), "Das Objekt " + Quoted(name) + " ist unvollständig.");
     }
+    CheckName(begin + 2, name);
     std::vector<std::string> texts;
-    for (int v : layout->values) texts.push_back(Line(begin, v));
+    for (int v : layout->values) texts.push_back(fixed[static_cast<std::size_t>(v)]);
 
-    // The rest: creation mode, colour and family entries up to "End".
+    // The rest: creation mode, colour and family entries up to "End". The
+    // colour number sits at a fixed place within it.
+    const std::string notEnded = "Das Objekt " + Quoted(name) + " endet nicht mit \"End\".";
+    const int colourOffset = layout->tail + 3;
+    std::optional<std::string> colourText;
+    std::size_t colourLine = 0;
+    auto seen = [&](int offset, const std::string& text) {
+      if (offset == colourOffset) {
+        colourText = text;
+        colourLine = number_;
+      }
+    };
     std::string mode;
     std::vector<std::string> parents, children;
-    std::size_t at = begin + static_cast<std::size_t>(layout->tail);
+    int at = layout->tail;
     for (;;) {
-      if (at >= lines_.size()) Damaged(lines_.size() - 1, "Das Objekt " + Quoted(name) + " endet nicht mit \"End\".");
-      const std::string& key = lines_[at];
+      std::string key;
+      if (!Get(key)) Damaged(number_, notEnded);
       if (key == "End") break;
-      if (key == "Begin") Damaged(at, "Das Objekt " + Quoted(name) + " endet nicht mit \"End\".");
+      if (key == "Begin") Damaged(number_, notEnded);
+      seen(at, key);
       bool isParent = key.compare(0, 6, "Parent") == 0;
       bool isChild = key.compare(0, 5, "Child") == 0;
       if (isParent || isChild || key == "CreationMode") {
-        if (at + 1 >= lines_.size())
-          Damaged(at, "Das Objekt " + Quoted(name) + " endet nicht mit \"End\".");
-        const std::string& value = lines_[at + 1];
-        if (isParent)
-          PutEntry(parents, EntryNumber(key, 6), value);
-        else if (isChild)
-          PutEntry(children, EntryNumber(key, 5), value);
-        else
+        std::string value;
+        if (!Get(value)) Damaged(number_, notEnded);
+        seen(at + 1, value);
+        if (isParent || isChild) {
+          if (!value.empty()) CheckName(number_, value);
+          PutEntry(isParent ? parents : children, EntryNumber(key, isParent ? 6 : 5), value);
+        } else {
           mode = value;
+        }
         at += 2;
       } else {
         ++at;
       }
     }
-    std::size_t end = at;
 
-    std::size_t colourLine = begin + static_cast<std::size_t>(layout->tail + 3);
-    if (colourLine >= end) Damaged(end, "Dem Objekt " + Quoted(name) + " fehlt die Farbe.");
+    if (!colourText) Damaged(number_, "Dem Objekt " + Quoted(name) + " fehlt die Farbe.");
     std::int32_t v;
     try {
-      v = ReadInteger(lines_[colourLine]);
+      v = ReadInteger(*colourText);
     } catch (const GeomiraError&) {
-      Damaged(colourLine, "Die Farbe von " + Quoted(name) + " ist keine ganze Zahl: " + Quoted(lines_[colourLine]) + ".");
+      Damaged(colourLine, "Die Farbe von " + Quoted(name) + " ist keine ganze Zahl: " + Quoted(*colourText) + ".");
     }
 
     std::vector<float> numbers;
@@ -251,11 +330,12 @@ class SceneReader {
         numbers.push_back(EvaluateExpression(texts[k], ws_.vars));
       } catch (const GeomiraError& e) {
         Damaged(begin + static_cast<std::size_t>(layout->values[k]),
-                "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" + e.what() + ").");
+                "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
+                    Excerpt(e.what(), 120) + ").");
       }
     }
     Create(*kind, name, texts, numbers, mode, parents, children, v);
-    return end + 1;
+    loadedAnything_ = true;
   }
 
   void Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
@@ -287,7 +367,10 @@ class SceneReader {
         TEbene& e = NewPlanePointNormal(ws_, n[0], n[1], n[2], n[3], n[4], n[5]);
         e.Aufpunkt = {t[0], t[1], t[2]};
         e.Normale = {t[3], t[4], t[5]};
-        e.Konstante.clear();  // not in the file
+        // The file keeps point and normal only; the constant follows from
+        // them as in the point-normal form of the plane dialog, so that the
+        // plane's records (deletion, edit) carry a d that replays.
+        e.Konstante = PlaneConstantText(e.Aufpunkt, e.Normale);
         object = &e;
         break;
       }
@@ -310,7 +393,7 @@ class SceneReader {
     }
     for (const std::string& p : parents) AddParent(object, p);
     for (const std::string& c : children) AddChild(object, c);
-    object->Name = name;
+    ws_.document.SetName(*object, name);
     if (TreeNode* node = ws_.tree.NodeOf(object)) ws_.tree.SetText(node, name);
     if (TPunkt* point = AsPoint(object); point && point->Label) point->Label->text.text = name;
     SetCreationMode(object, mode);
@@ -324,7 +407,12 @@ class SceneReader {
   }
 
   Workspace& ws_;
-  std::vector<std::string> lines_;
+  LineReader& in_;
+  std::optional<std::string> pushedBack_;
+  std::size_t pushedBackNumber_ = 0;
+  std::size_t number_ = 0;  // of the line last taken
+  bool loadedAnything_ = false;
+  bool sawLines_ = false;
 };
 
 bool EndsWithGmd(const std::string& fileName) {
@@ -376,15 +464,43 @@ void SaveScene(const Workspace& ws, const std::string& fileName) {
   WriteFileAtomically(fileName, SceneBytes(ws));
 }
 
+namespace {
+
+// The document now starts from the scene just loaded (also one that ended
+// in an error: what came before the error is there).
+void StartFromLoadedScene(Workspace& ws) {
+  DocumentStart& start = ws.actions.Start;
+  start.scene = SceneLines(ws);
+  start.count = ws.actions.Count();
+  start.cursor = ws.actions.Cursor;
+  ++start.generation;
+}
+
+}  // namespace
+
 void LoadScene(Workspace& ws, const std::string& fileName) {
   if (!FileExists(fileName)) return;
-  LoadSceneFromBytes(ws, ReadFileBytes(fileName));
+  LineReader in(fileName);
+  try {
+    SceneReader(ws, in).Run();
+  } catch (const GeomiraError&) {
+    StartFromLoadedScene(ws);
+    throw;
+  }
+  StartFromLoadedScene(ws);
   ws.MarkUnmodified();
   ws.documentFile = fileName;
 }
 
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
-  SceneReader(ws, SplitLines(FromWindows1252(bytes), false)).Run();
+  LineReader in(bytes);
+  try {
+    SceneReader(ws, in).Run();
+  } catch (const GeomiraError&) {
+    StartFromLoadedScene(ws);
+    throw;
+  }
+  StartFromLoadedScene(ws);
 }
 
 bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
@@ -393,7 +509,12 @@ bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
   if (ws.Modified() && ws.frontend) {
     Answer answer = ws.frontend->Ask(kCaption, kSaveFirst, true);
     if (answer == Answer::Cancel) return true;
-    if (answer == Answer::Yes && hooks.save) hooks.save();
+    if (answer == Answer::Yes && hooks.save) {
+      hooks.save();
+      // Yes means saved: a cancelled save dialog or a failed save keeps
+      // the scene as it is.
+      if (ws.Modified()) return true;
+    }
   }
   ws.actions.Clear();
 

@@ -23,10 +23,28 @@ class ScriptError : public GeomiraError {
 // The lines of a script file's bytes: a byte-order mark (UTF-8, UTF-16 LE or
 // BE) is honoured and dropped, anything else is Windows-1252; CR LF, a lone
 // CR and a lone LF each end a line, and a final break adds no empty line.
+// Read line by line; more than kMaxScriptLines lines are refused
+// (FileError), as every line costs an entry of the action list.
 std::vector<std::string> ScriptLines(std::string_view bytes);
+// The same from a file (FileError when it cannot be read).
+std::vector<std::string> ReadScriptFile(const std::string& fileName);
+inline constexpr std::size_t kMaxScriptLines = 1000000;
 
-// "Speichern mit Konstruktionsverlauf": every entry of the list, the undone
-// ones included, one per line in Windows-1252 with CR LF. The old file stays
+// Empty when the line is a record the program could have written (or an
+// empty line); else the German reason: another kind of text, a record cut
+// off (a creation record without its last "|", fields missing), a name that
+// could not have been typed.
+std::string RecordProblem(const std::string& record);
+
+// Creation records of the objects of the scene the list starts from (none
+// when it starts from an empty document), parents before their children.
+std::vector<std::string> StartRecords(const DocumentStart& start);
+// What a script of the workspace holds: StartRecords, then every entry of
+// the list, the undone ones included. Opening it gives the same document.
+std::vector<std::string> ScriptFileLines(const Workspace& ws);
+
+// "Speichern mit Konstruktionsverlauf": ScriptFileLines, one per line in
+// Windows-1252 with CR LF. The old file stays
 // until the new one is complete; FileError when the text does not fit
 // Windows-1252 or the file cannot be written.
 void SaveScript(const Workspace& ws, const std::string& fileName);

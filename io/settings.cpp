@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "io/text_file.h"
 
 namespace geomira {
 
@@ -26,12 +27,6 @@ std::string Trim(const std::string& s) {
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
   return s.substr(b, e - b);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool ParseInteger(const std::string& text, long& value) {
@@ -85,36 +80,58 @@ void TSetting::ResetColors() {
   GroundPlaneAlpha = defaults.GroundPlaneAlpha;
 }
 
+namespace {
+
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+IniFile::Section* IniFile::FindSection(const std::string& name) {
+  auto it = sectionIndex_.find(Lower(name));
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section& IniFile::AddSection(const std::string& name) {
+  sectionIndex_.emplace(Lower(name), sections_.size());
+  sections_.push_back({name, {}, {}});
+  return sections_.back();
+}
+
+void IniFile::Put(Section& section, const std::string& key, const std::string& value, bool overwrite) {
+  auto [it, inserted] = section.keyIndex.emplace(Lower(key), section.entries.size());
+  if (inserted)
+    section.entries.emplace_back(key, value);
+  else if (overwrite)
+    section.entries[it->second].second = value;
+}
+
 IniFile IniFile::Parse(const std::string& text) {
   IniFile ini;
-  std::istringstream in(text);
-  std::string line;
-  Section* current = nullptr;
-  while (std::getline(in, line)) {
-    std::string t = Trim(line);
+  std::size_t current = std::string::npos;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string t = Trim(text.substr(start, end - start));
+    start = end + 1;
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
     if (t.front() == '[' && t.back() == ']') {
       std::string name = Trim(t.substr(1, t.size() - 2));
-      current = nullptr;
-      for (Section& s : ini.sections_)
-        if (SameText(s.name, name)) current = &s;
-      if (!current) {
-        ini.sections_.push_back({name, {}});
-        current = &ini.sections_.back();
-      }
+      Section* found = ini.FindSection(name);
+      if (!found) found = &ini.AddSection(name);
+      current = static_cast<std::size_t>(found - ini.sections_.data());
       continue;
     }
     std::size_t eq = t.find('=');
-    if (eq == std::string::npos || !current) continue;
+    if (eq == std::string::npos || current == std::string::npos) continue;
     std::string key = Trim(t.substr(0, eq));
     if (key.empty()) continue;
-    bool replaced = false;
-    for (auto& entry : current->entries)
-      if (SameText(entry.first, key)) {
-        replaced = true;  // the first occurrence wins, as INI readers do
-        break;
-      }
-    if (!replaced) current->entries.emplace_back(key, Trim(t.substr(eq + 1)));
+    // The first occurrence wins, as INI readers do.
+    Put(ini.sections_[current], key, Trim(t.substr(eq + 1)), false);
   }
   return ini;
 }
@@ -122,36 +139,32 @@ IniFile IniFile::Parse(const std::string& text) {
 std::string IniFile::Text() const {
   std::string out;
   for (const Section& s : sections_) {
-    out += "[" + s.name + "]\n";
-    for (const auto& [key, value] : s.entries) out += key + "=" + value + "\n";
+    out += "[";
+    out += s.name;
+    out += "]\n";
+    for (const auto& [key, value] : s.entries) {
+      out += key;
+      out += "=";
+      out += value;
+      out += "\n";
+    }
     out += "\n";
   }
   return out;
 }
 
 const std::string* IniFile::Find(const std::string& section, const std::string& key) const {
-  for (const Section& s : sections_) {
-    if (!SameText(s.name, section)) continue;
-    for (const auto& entry : s.entries)
-      if (SameText(entry.first, key)) return &entry.second;
-  }
-  return nullptr;
+  auto s = sectionIndex_.find(Lower(section));
+  if (s == sectionIndex_.end()) return nullptr;
+  const Section& found = sections_[s->second];
+  auto k = found.keyIndex.find(Lower(key));
+  return k == found.keyIndex.end() ? nullptr : &found.entries[k->second].second;
 }
 
 void IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
-  Section* target = nullptr;
-  for (Section& s : sections_)
-    if (SameText(s.name, section)) target = &s;
-  if (!target) {
-    sections_.push_back({section, {}});
-    target = &sections_.back();
-  }
-  for (auto& entry : target->entries)
-    if (SameText(entry.first, key)) {
-      entry.second = value;
-      return;
-    }
-  target->entries.emplace_back(key, value);
+  Section* target = FindSection(section);
+  if (!target) target = &AddSection(section);
+  Put(*target, key, value, true);
 }
 
 std::string GeneralText(double v, int digits) {
@@ -291,23 +304,10 @@ void SaveSettingsFile(const std::filesystem::path& file, const TSetting& setting
   }
   WriteSettings(settings, ini);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Write beside the file and rename, so a failed write never leaves half a file.
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ini.Text();
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, ec);
-      throw FileError("Die Einstellungsdatei kann nicht geschrieben werden.");
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    throw FileError("Die Einstellungsdatei kann nicht geschrieben werden.");
-  }
+  // Written beside the file under a fresh name and renamed, as every file of
+  // the program: a failed write never leaves half a file, and nothing
+  // planted beside it is written through.
+  WriteFileAtomically(file.string(), ini.Text());
 }
 
 }  // namespace geomira

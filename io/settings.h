@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,7 @@ class IniFile {
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
+    std::unordered_map<std::string, std::size_t> keyIndex;  // lower-case key -> entry
   };
 
   static IniFile Parse(const std::string& text);
@@ -71,7 +73,14 @@ class IniFile {
   const std::vector<Section>& Sections() const { return sections_; }
 
  private:
+  Section* FindSection(const std::string& name);
+  Section& AddSection(const std::string& name);
+  static void Put(Section& section, const std::string& key, const std::string& value, bool overwrite);
+
+  // Reading and writing stay linear in the size of the file, however many
+  // sections and keys it holds: lookups go through these indexes.
   std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> section
 };
 
 // Number formats of the settings file and of the scale fields ("%0.5g" and the

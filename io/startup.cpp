@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/errors.h"
+#include "io/text_file.h"
+
 namespace geomira {
 
 namespace fs = std::filesystem;
@@ -67,13 +70,17 @@ namespace {
 
 std::string PackageName(const FileType& type) { return "geomira-" + type.extension.substr(1) + ".xml"; }
 
+// Written to a fresh file beside it and renamed: a full disk or a crash
+// never leaves a desktop file (mimeapps.list above all) cut short.
 bool WriteText(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  return static_cast<bool>(out);
+  try {
+    WriteFileAtomically(file.string(), text);
+    return true;
+  } catch (const GeomiraError&) {
+    return false;
+  }
 }
 
 // Quotes a path for the Exec key of a desktop entry.
@@ -127,8 +134,13 @@ bool RegisterFileType(const FileType& type, const fs::path& programPath, const D
   const fs::path list = dirs.configHome / "mimeapps.list";
   std::vector<std::string> lines;
   {
+    std::error_code ec;
     std::ifstream in(list);
+    // A list that exists but cannot be read is left alone rather than
+    // replaced by our one entry.
+    if (!in && fs::exists(list, ec)) return false;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
+    if (in.bad()) return false;
   }
   const std::string entry = type.mimeType + "=geomira.desktop;";
   auto section = std::find(lines.begin(), lines.end(), "[Default Applications]");

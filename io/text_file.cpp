@@ -1,6 +1,8 @@
 #include "io/text_file.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 
 namespace geomira {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Unicode code points of the bytes 0x80..0x9F; the five unassigned bytes map
 // to the control characters of the same number.
@@ -222,6 +227,160 @@ std::string DecodeScriptBytes(std::string_view bytes) {
   return FromWindows1252(bytes);
 }
 
+std::string Excerpt(std::string_view utf8, std::size_t maxChars) {
+  std::string out;
+  std::size_t pos = 0, count = 0;
+  while (pos < utf8.size()) {
+    if (count == maxChars) {
+      out += "\xE2\x80\xA6";
+      break;
+    }
+    std::size_t start = pos;
+    char32_t c = NextCodePoint(utf8, pos);
+    if (c == kInvalid || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+      out += '?';
+    else
+      out.append(utf8.substr(start, pos - start));
+    ++count;
+  }
+  return out;
+}
+
+std::string QuotedExcerpt(std::string_view utf8, std::size_t maxChars) {
+  return "\xE2\x80\x9E" + Excerpt(utf8, maxChars) + "\xE2\x80\x9C";
+}
+
+LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
+  file_ = std::fopen(fileName.c_str(), "rb");
+  if (!file_) throw FileError("Die Datei " + QuotedExcerpt(fileName, 120) + " kann nicht gelesen werden.");
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    if (end > 0) size_ = static_cast<std::size_t>(end);
+  }
+  std::rewind(file_);
+  buffer_.resize(1 << 16);
+  Fill();
+  pos_ = 0;
+  if (view_.substr(0, 3) == "\xEF\xBB\xBF") {
+    encoding_ = TextEncoding::Utf8;
+    pos_ = 3;
+  } else if (view_.substr(0, 2) == "\xFF\xFE") {
+    encoding_ = TextEncoding::Utf16LE;
+    pos_ = 2;
+  } else if (view_.substr(0, 2) == "\xFE\xFF") {
+    encoding_ = TextEncoding::Utf16BE;
+    pos_ = 2;
+  }
+}
+
+LineReader::LineReader(std::string_view bytes) : view_(bytes), size_(bytes.size()) {
+  if (view_.substr(0, 3) == "\xEF\xBB\xBF") {
+    encoding_ = TextEncoding::Utf8;
+    pos_ = 3;
+  } else if (view_.substr(0, 2) == "\xFF\xFE") {
+    encoding_ = TextEncoding::Utf16LE;
+    pos_ = 2;
+  } else if (view_.substr(0, 2) == "\xFE\xFF") {
+    encoding_ = TextEncoding::Utf16BE;
+    pos_ = 2;
+  }
+}
+
+LineReader::~LineReader() {
+  if (file_) std::fclose(file_);
+}
+
+void LineReader::Fill() {
+  before_ += view_.size();
+  std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (n == 0 && std::ferror(file_))
+    throw FileError("Die Datei " + QuotedExcerpt(fileName_, 120) + " kann nicht gelesen werden.");
+  view_ = std::string_view(buffer_.data(), n);
+  pos_ = 0;
+}
+
+int LineReader::NextByte() {
+  if (pos_ >= view_.size()) {
+    if (!file_ || atEnd_) {
+      atEnd_ = true;
+      return -1;
+    }
+    Fill();
+    if (view_.empty()) {
+      atEnd_ = true;
+      return -1;
+    }
+  }
+  return static_cast<unsigned char>(view_[pos_++]);
+}
+
+bool LineReader::NextUnit(char32_t& unit) {
+  if (pendingUnit_ >= 0) {
+    unit = static_cast<char32_t>(pendingUnit_);
+    pendingUnit_ = -1;
+    return true;
+  }
+  int a = NextByte();
+  if (a < 0) return false;
+  if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) {
+    int b = NextByte();
+    if (b < 0) b = 0;  // an odd last byte
+    unit = encoding_ == TextEncoding::Utf16LE ? static_cast<char32_t>(b << 8 | a) : static_cast<char32_t>(a << 8 | b);
+  } else {
+    unit = static_cast<char32_t>(a);
+  }
+  return true;
+}
+
+bool LineReader::Next(std::string& line) {
+  line.clear();
+  hasControls_ = false;
+  lineEnded_ = false;
+  char32_t u;
+  if (!NextUnit(u)) return false;
+  ++lineNumber_;
+  const bool wide = encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE;
+  std::u32string units;
+  std::string raw;
+  std::size_t length = 0;
+  for (;;) {
+    if (u == '\n') {
+      lineEnded_ = true;
+      break;
+    }
+    if (u == '\r') {
+      lineEnded_ = true;
+      char32_t next;
+      if (NextUnit(next) && next != '\n') pendingUnit_ = static_cast<int>(next);
+      break;
+    }
+    if (++length > kMaxLineBytes)
+      throw FileError("Zeile " + std::to_string(lineNumber_) + " ist länger als " + std::to_string(kMaxLineBytes) +
+                      " Zeichen; das ist keine Datei dieses Programms.");
+    if (u < 0x20 && u != '\t') hasControls_ = true;
+    if (wide)
+      units += u;
+    else
+      raw += static_cast<char>(u);
+    if (!NextUnit(u)) break;
+  }
+  if (!wide) {
+    line = encoding_ == TextEncoding::Utf8 ? Utf8Checked(raw) : FromWindows1252(raw);
+    return true;
+  }
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(line, c);
+  }
+  return true;
+}
+
 bool FileExists(const std::string& fileName) {
   std::error_code ec;
   return std::filesystem::is_regular_file(fileName, ec);
@@ -235,64 +394,171 @@ std::string ReadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    throw FileError("Die Datei \xE2\x80\x9E" + fileName + "\xE2\x80\x9C kann nicht gespeichert werden: " + why);
-  };
-  fs::path target(fileName);
+namespace {
+
+constexpr std::size_t kTemporaryNameLength = 18;  // ".gm" + 8 hex + "-" + 6
+
+std::uint32_t NameHash(const std::string& name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string TemporaryPrefix(const std::string& targetName) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(NameHash(targetName)));
+  return std::string(".gm") + hex + "-";
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes the temporary files in `directory` whose names start with
+// `prefix` (all of ours when empty) and that no running save holds locked.
+int RemoveTemporaryFiles(const std::string& directory, const std::string& prefix) {
+  int removed = 0;
   std::error_code ec;
-  if (fs::is_directory(target, ec)) fail("Es ist ein Verzeichnis.");
-  // Saving over a link updates the file it points to, not the link.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryFileName(name) || (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0)) continue;
+    const std::string path = it->path().string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::close(fd);
   }
-  const std::string targetName = target.string();
+  return removed;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TemporaryNamePrefix(const std::string& fileName) { return TemporaryPrefix(BaseNameOf(fileName)); }
+
+bool IsTemporaryFileName(const std::string& name) {
+  if (name.size() != kTemporaryNameLength || name.compare(0, 3, ".gm") != 0 || name[11] != '-') return false;
+  for (std::size_t i = 3; i < 11; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& directory) { return RemoveTemporaryFiles(directory, ""); }
+
+void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
+  auto fail = [&](const std::string& why) {
+    throw FileError("Die Datei " + QuotedExcerpt(fileName, 120) + " kann nicht gespeichert werden: " + why);
+  };
+  if (fileName.empty()) fail("Es ist kein Dateiname angegeben.");
+
+  // Follow links to the file they name; the link itself stays.
+  std::string target = fileName;
+  struct stat old {};
+  bool exists = false;
+  for (int hops = 0;; ++hops) {
+    if (::lstat(target.c_str(), &old) != 0) {
+      if (errno != ENOENT) fail(SystemMessage(errno));
+      if (hops > 0) fail("Die Verknüpfung zeigt auf " + QuotedExcerpt(target, 120) + ", das es nicht gibt.");
+      break;
+    }
+    if (S_ISLNK(old.st_mode)) {
+      if (hops >= 40) fail("Die Verknüpfung führt im Kreis.");
+      std::vector<char> link(static_cast<std::size_t>(old.st_size > 0 ? old.st_size : 255) + 1);
+      ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+      if (n < 0) fail(SystemMessage(errno));
+      std::string to(link.data(), static_cast<std::size_t>(n));
+      target = (to.empty() || to[0] == '/') ? to : DirectoryOf(target) + "/" + to;
+      continue;
+    }
+    if (S_ISDIR(old.st_mode)) fail("Es ist ein Verzeichnis.");
+    if (!S_ISREG(old.st_mode)) fail("Es ist keine gewöhnliche Datei (Gerät, Pipe oder Socket).");
+    exists = true;
+    break;
+  }
+  if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    fail("Die Datei ist schreibgeschützt.");
+
+  const std::string directory = DirectoryOf(target);
+  const std::string prefix = TemporaryPrefix(BaseNameOf(target));
+  RemoveTemporaryFiles(directory, prefix);
 
   // The temporary file sits beside the target so that the rename stays on
-  // one file system and replaces the old file in one step.
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  if (target.parent_path().empty()) pattern = "." + target.filename().string() + ".XXXXXX";
+  // one file system and replaces the old file in one step. It is locked
+  // while it is written, so that a clean-up by another save leaves it alone.
+  std::string pattern = directory + "/" + prefix + "XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
-  int fd = mkstemp(temp.data());
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) fail(SystemMessage(errno));
-  std::string tempName(temp.data());
+  const std::string tempName(temp.data());
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   auto abandon = [&](int error) {
     ::close(fd);
     ::unlink(tempName.c_str());
     fail(SystemMessage(error));
   };
-  // Keep the permissions of a file that is replaced; a new one gets the usual.
-  struct stat old {};
-  if (::stat(targetName.c_str(), &old) == 0) {
+  // Keep the permissions (and where allowed the owner) of a file that is
+  // replaced; a new one gets the usual.
+  if (exists) {
     ::fchmod(fd, old.st_mode & 07777);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only the owner's own saves keep the owner; others keep the mode.
+    }
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd, bytes)) abandon(errno);
   if (::fsync(fd) != 0) abandon(errno);
-  if (::close(fd) != 0) {
+
+  if (exists && old.st_nlink > 1) {
+    // Further hard links: renaming would leave them on the old content.
+    // The new content is safe in the temporary file; copy it in place.
+    int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (out < 0) abandon(errno);
+    bool ok = WriteAll(out, bytes) && ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 && ::fsync(out) == 0;
     int error = errno;
+    ok = ::close(out) == 0 && ok;
+    if (!ok) {
+      ::close(fd);
+      fail(SystemMessage(error) + " Der neue Inhalt liegt vollständig in " + QuotedExcerpt(tempName, 120) + ".");
+    }
+    ::close(fd);
     ::unlink(tempName.c_str());
-    fail(SystemMessage(error));
+    return;
   }
-  if (std::rename(tempName.c_str(), targetName.c_str()) != 0) {
-    int error = errno;
-    ::unlink(tempName.c_str());
-    fail(SystemMessage(error));
+  if (::rename(tempName.c_str(), target.c_str()) != 0) abandon(errno);
+  ::close(fd);
+  // The rename itself is made durable with the directory.
+  int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
 }
 

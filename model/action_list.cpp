@@ -88,6 +88,9 @@ void TActionsList::Clear() {
   Strings.clear();
   Cursor = 0;
   ++Changes;
+  const std::uint64_t generation = Start.generation;
+  Start = {};
+  Start.generation = generation + 1;
 }
 
 std::string TActionsList::Text() const {

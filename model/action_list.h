@@ -14,18 +14,31 @@ namespace geomira {
 class TObject;
 class Workspace;
 
+// What the list's records start from: the scene loaded before the first of
+// them (its scene-file lines, UTF-8; none for an empty document) and the
+// entries the list already held then. A construction script and the crash
+// journal need it to give the same document again.
+struct DocumentStart {
+  std::vector<std::string> scene;
+  int count = 0;   // entries present when the scene was loaded
+  int cursor = 0;  // and the cursor then
+  // Grows whenever the document starts anew (cleared, or a scene loaded).
+  std::uint64_t generation = 0;
+};
+
 struct TActionsList {
   std::vector<std::string> Strings;  // one record per entry, in recording order
   int Cursor = 0;                    // entries [0, Cursor) are applied
   // Grows with every change of the list or the cursor made by recording,
   // undo, redo or clearing (the workspace's "changed since saving" state).
   std::uint64_t Changes = 0;
+  DocumentStart Start;
 
   int Count() const { return static_cast<int>(Strings.size()); }
   // The entry at `index`; a GeomiraError with the list's index message when
   // there is none (undo or redo of a macro that runs off the list).
   const std::string& At(int index) const;
-  // Empties the list and sets Cursor to 0.
+  // Empties the list and sets Cursor to 0; the document starts anew, empty.
   void Clear();
   // All entries, each followed by CR LF (what the action test window shows
   // and what a construction script holds).

@@ -1,5 +1,6 @@
 #include "model/document.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace geomira {
@@ -98,26 +99,93 @@ int TDocument::CountOf(ObjectKind kind) const {
 }
 
 TObject& TDocument::Create(ObjectKind kind) {
-  if (kind == ObjectKind::Line) return static_cast<TObject&>(Lines().AddChild(MakeObject(kind)));
+  if (kind == ObjectKind::Line) {
+    auto& line = static_cast<TObject&>(Lines().AddChild(MakeObject(kind)));
+    Enter(line);
+    return line;
+  }
   auto& object = static_cast<TObject&>(Group(kind).CreateParticle());
   object.visible = true;  // the template itself is never shown
+  Enter(object);
   return object;
 }
 
 void TDocument::Destroy(TObject* object) {
-  if (!object) return;
+  if (!object || !Contains(object)) return;  // not ours, or the template
   SceneNode& group = Group(object->Type());
   int index = group.IndexOf(object);
-  if (index < FirstUserIndex(object->Type())) return;  // not ours, or the template
+  if (index < FirstUserIndex(object->Type())) return;
+  Unindex(object);
+  members_.erase(object);
   group.DeleteChild(index);
 }
 
 TObject& TDocument::Adopt(std::unique_ptr<TObject> object) {
   ObjectKind kind = object->Type();
-  return static_cast<TObject&>(Group(kind).AddChild(std::move(object)));
+  auto& adopted = static_cast<TObject&>(Group(kind).AddChild(std::move(object)));
+  Enter(adopted);
+  return adopted;
 }
 
-TPunkt* FindPoint(const std::string& name, const TDocument& doc) { return FindIn<TPunkt>(ObjectKind::Point, name, doc); }
+void TDocument::Enter(TObject& object) {
+  members_.insert(&object);
+  if (!object.Name.empty()) Index(&object, object.Name);
+}
+
+void TDocument::Index(TObject* object, const std::string& name) const {
+  Unindex(object);
+  byName_[name].push_back(object);
+  indexedAs_.emplace(object, name);
+}
+
+void TDocument::Unindex(const TObject* object) const {
+  auto entry = indexedAs_.find(object);
+  if (entry == indexedAs_.end()) return;
+  auto list = byName_.find(entry->second);
+  if (list != byName_.end()) {
+    std::erase(list->second, object);
+    if (list->second.empty()) byName_.erase(list);
+  }
+  indexedAs_.erase(entry);
+}
+
+void TDocument::SetName(TObject& object, const std::string& name) {
+  object.Name = name;
+  if (Contains(&object)) Index(&object, name);
+}
+
+TObject* TDocument::Named(const std::string& name) const {
+  if (auto list = byName_.find(name); list != byName_.end()) {
+    // Entries of objects renamed behind the index's back leave it.
+    std::vector<TObject*> stale;
+    for (TObject* object : list->second)
+      if (object->Name != name) stale.push_back(object);
+    for (TObject* object : stale) Unindex(object);
+    list = byName_.find(name);
+    if (list != byName_.end()) {
+      const std::vector<TObject*>& bearers = list->second;
+      if (bearers.size() == 1) return bearers.front();
+      // A shared name: the first in search order, lower group index first.
+      for (ObjectKind kind : kSearchOrder) {
+        SceneNode& group = Group(kind);
+        for (int i = FirstUserIndex(kind); i < group.ChildCount(); ++i)
+          if (auto* object = dynamic_cast<TObject*>(&group.Child(i));
+              object && std::find(bearers.begin(), bearers.end(), object) != bearers.end())
+            return object;
+      }
+    }
+  }
+  for (ObjectKind kind : kSearchOrder)
+    if (TObject* hit = FindIn<TObject>(kind, name, *this)) {
+      Index(hit, name);
+      return hit;
+    }
+  return nullptr;
+}
+
+// Points come first in FindObject's order: the first object of the name is
+// the first point of it, if any point bears it.
+TPunkt* FindPoint(const std::string& name, const TDocument& doc) { return AsPoint(doc.Named(name)); }
 TGerade* FindLine(const std::string& name, const TDocument& doc) { return FindIn<TGerade>(ObjectKind::Line, name, doc); }
 TStrecke* FindSegment(const std::string& name, const TDocument& doc) {
   return FindIn<TStrecke>(ObjectKind::Segment, name, doc);
@@ -129,20 +197,16 @@ TOrtsLinie* FindLocus(const std::string& name, const TDocument& doc) {
   return FindIn<TOrtsLinie>(ObjectKind::Locus, name, doc);
 }
 
-TObject* FindObject(const std::string& name, const TDocument& doc) {
-  for (ObjectKind kind : kSearchOrder)
-    if (TObject* hit = FindIn<TObject>(kind, name, doc)) return hit;
-  return nullptr;
-}
+TObject* FindObject(const std::string& name, const TDocument& doc) { return doc.Named(name); }
 
 bool ObjectExists(const std::string& name, const TDocument& doc) { return FindObject(name, doc) != nullptr; }
 
 std::string GetName(const TObject* object) { return object ? object->Name : std::string(); }
 
-void Rename(TObject* object, const std::string& newName, const TDocument& doc) {
+void Rename(TObject* object, const std::string& newName, TDocument& doc) {
   if (!object) return;
   std::string oldName = object->Name;
-  object->Name = newName;
+  doc.SetName(*object, newName);
   if (auto* point = AsPoint(object); point && point->Label) point->Label->text.text = newName;
   for (const std::string& parentName : object->Parents) {
     if (parentName.empty()) continue;

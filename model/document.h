@@ -5,6 +5,8 @@
 // template of its kind (never shown, listed or saved); user objects are the
 // children from index 1 (from index 0 in Lines).
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "expr/variables.h"
@@ -53,9 +55,30 @@ class TDocument {
   // Moves an object made elsewhere (MakeObject) into its group.
   TObject& Adopt(std::unique_ptr<TObject> object);
 
+  // True for a user object of this document (not a template, marker or
+  // object made elsewhere).
+  bool Contains(const TObject* object) const { return members_.count(object) > 0; }
+
+  // ---- the name index ----
+  // FindObject's first hit for the name. Names given with SetName (Rename
+  // uses it) are found at once; a name written into an object directly is
+  // found by one scan and indexed from then on.
+  TObject* Named(const std::string& name) const;
+  // Gives a user object its name and keeps the index up to date.
+  void SetName(TObject& object, const std::string& name);
+
  private:
+  void Enter(TObject& object);
+  void Index(TObject* object, const std::string& name) const;
+  void Unindex(const TObject* object) const;
+
   SceneNode* objects_ = nullptr;
   SceneNode* groups_[7] = {};
+  std::unordered_set<const TObject*> members_;
+  // name -> the objects indexed under it; object -> the name it is indexed
+  // under (an entry whose object now bears another name is dropped on sight).
+  mutable std::unordered_map<std::string, std::vector<TObject*>> byName_;
+  mutable std::unordered_map<const TObject*, std::string> indexedAs_;
 };
 
 // ---- lookup: the first user object whose Name equals the text exactly ----
@@ -75,7 +98,7 @@ std::string GetName(const TObject* object);  // empty for no object
 // Sets Name (and a point's label text) and replaces the old name in the
 // parents' Children and the children's Parents (first match, ignoring case).
 // Neither checks uniqueness nor touches the tree.
-void Rename(TObject* object, const std::string& newName, const TDocument& doc);
+void Rename(TObject* object, const std::string& newName, TDocument& doc);
 std::string GetCreationMode(const TObject* object);
 void SetCreationMode(TObject* object, const std::string& mode);
 // The name with all trailing decimal digits removed.

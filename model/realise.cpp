@@ -24,8 +24,15 @@ TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
   const KindInfo& info = Info(kind);
   std::string provisional = info.prefix + std::to_string(ws.document.CountOf(kind));
   TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(kind), provisional, info.imageIndex, &object);
-  object.Name = node.Text;
+  ws.document.SetName(object, node.Text);
   return node;
+}
+
+// A new object is sized for the current scale; the others already are. The
+// view part follows as after every change of the scene.
+void CompensateNewObject(Workspace& ws, TObject& object) {
+  CompensateSize(ws, object, ws.k);
+  if (ws.compensateView) ws.compensateView(ws, ws.k);
 }
 
 }  // namespace
@@ -125,8 +132,9 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
   TreeNode& node = AddTreeNode(ws, point);
   label.text.text = point.Name;
   ws.tree.Select(&node);
-  CompensateSizes(ws, ws.k);
   SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
+  // After placing: the label faces the camera from where the point is.
+  CompensateNewObject(ws, point);
   return point;
 }
 
@@ -139,7 +147,7 @@ TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, floa
   segment.Punkt1 = ExactTexts(a1, a2, a3);
   segment.Punkt2 = ExactTexts(b1, b2, b3);
   ws.tree.Select(&AddTreeNode(ws, segment));
-  CompensateSizes(ws, ws.k);
+  CompensateNewObject(ws, segment);
   SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
   return segment;
 }
@@ -152,7 +160,7 @@ TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2
   line.Aufpunkt = ExactTexts(p1, p2, p3);
   line.Richtung = ExactTexts(r1, r2, r3);
   ws.tree.Select(&AddTreeNode(ws, line));
-  CompensateSizes(ws, ws.k);
+  CompensateNewObject(ws, line);
   SetGerade(ws, line, MathToScene({p1, p2, p3}), MathToScene({r1, r2, r3}));
   return line;
 }
@@ -183,7 +191,7 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
     ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Info(ObjectKind::Point).imageIndex,
                      plane.Markers[static_cast<std::size_t>(i)]);
   ws.tree.Select(&node);
-  CompensateSizes(ws, ws.k);
+  CompensateNewObject(ws, plane);
   SetEbene(ws, plane, MathToScene(foot), MathToScene(n));
   return plane;
 }
@@ -209,7 +217,7 @@ TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n
   circle.Direction = ExactTexts(n1, n2, n3);
   circle.Radius = ExactNumberText(r);
   ws.tree.Select(&AddTreeNode(ws, circle));
-  CompensateSizes(ws, ws.k);
+  CompensateNewObject(ws, circle);
   SetKreis(ws, circle, MathToScene({c1, c2, c3}), r, MathToScene({n1, n2, n3}));
   return circle;
 }
@@ -222,7 +230,7 @@ TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
   sphere.Position = ExactTexts(c1, c2, c3);
   sphere.Radius = ExactNumberText(r);
   ws.tree.Select(&AddTreeNode(ws, sphere));
-  CompensateSizes(ws, ws.k);
+  CompensateNewObject(ws, sphere);
   SetKugel(ws, sphere, MathToScene({c1, c2, c3}), r);
   return sphere;
 }
@@ -257,27 +265,37 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
 
 // ---- sizes ----
 
+void CompensateSize(Workspace& ws, TObject& object, float k) {
+  switch (object.Type()) {
+    case ObjectKind::Line: object.SetScale(1 / k); break;
+    case ObjectKind::Segment: object.cylinder.topRadius = object.cylinder.bottomRadius = kSegmentRadius / k; break;
+    case ObjectKind::Point: {
+      auto& point = static_cast<TPunkt&>(object);
+      point.SetScale(1 / k);
+      if (point.Label) {
+        // Face the camera: the line of sight, in the frame the label sits in.
+        Vector3 toCamera = ws.scene.camera.position - point.AbsolutePosition();
+        point.Label->SetDirection(point.AbsoluteToLocalVector(toCamera));
+        point.Label->SetUp({0, 1, 0});
+      }
+      break;
+    }
+    case ObjectKind::Plane: {
+      auto& plane = static_cast<TEbene&>(object);
+      plane.plane.width = plane.plane.height = kPlaneSide / k;
+      for (TPunkt* marker : plane.Markers)
+        if (marker) marker->sphere.radius = kMarkerRadius / k;
+      break;
+    }
+    case ObjectKind::Circle: object.torus.minorRadius = kCircleTube / k; break;
+    default: break;
+  }
+}
+
 void CompensateSizes(Workspace& ws, float k) {
   TDocument& doc = ws.document;
-  for (TObject* o : doc.ObjectsOf(ObjectKind::Line)) o->SetScale(1 / k);
-  for (TObject* o : doc.ObjectsOf(ObjectKind::Segment)) o->cylinder.topRadius = o->cylinder.bottomRadius = kSegmentRadius / k;
-  for (TObject* o : doc.ObjectsOf(ObjectKind::Point)) {
-    auto* point = AsPoint(o);
-    point->SetScale(1 / k);
-    if (point->Label) {
-      // Face the camera: the line of sight, in the frame the label sits in.
-      Vector3 toCamera = ws.scene.camera.position - point->AbsolutePosition();
-      point->Label->SetDirection(point->AbsoluteToLocalVector(toCamera));
-      point->Label->SetUp({0, 1, 0});
-    }
-  }
-  for (TObject* o : doc.ObjectsOf(ObjectKind::Plane)) {
-    auto* plane = AsPlane(o);
-    plane->plane.width = plane->plane.height = kPlaneSide / k;
-    for (TPunkt* marker : plane->Markers)
-      if (marker) marker->sphere.radius = kMarkerRadius / k;
-  }
-  for (TObject* o : doc.ObjectsOf(ObjectKind::Circle)) o->torus.minorRadius = kCircleTube / k;
+  for (ObjectKind kind : {ObjectKind::Line, ObjectKind::Segment, ObjectKind::Point, ObjectKind::Plane, ObjectKind::Circle})
+    for (TObject* o : doc.ObjectsOf(kind)) CompensateSize(ws, *o, k);
   if (ws.compensateView) ws.compensateView(ws, k);
 }
 

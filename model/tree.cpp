@@ -67,6 +67,7 @@ TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int im
   node->Object = object;
   node->parent_ = &parent;
   TreeNode& added = *node;
+  if (object) nodesOf_[object].push_back(&added);
   parent.children_.push_back(std::move(node));
   Changed();
   return added;
@@ -77,8 +78,19 @@ void ObjectTree::DeleteNode(TreeNode* node) {
   std::erase_if(selection_, [node](TreeNode* s) { return IsInside(s, node); });
   TreeNode* parent = node->parent_;
   int index = parent->IndexOf(node);
-  if (index >= 0) parent->children_.erase(parent->children_.begin() + index);
+  if (index < 0) return;
+  Forget(*node);
+  parent->children_.erase(parent->children_.begin() + index);
   Changed();
+}
+
+void ObjectTree::Forget(TreeNode& node) {
+  for (int i = 0; i < node.ChildCount(); ++i) Forget(node.Child(i));
+  if (!node.Object) return;
+  auto entry = nodesOf_.find(node.Object);
+  if (entry == nodesOf_.end()) return;
+  std::erase(entry->second, &node);
+  if (entry->second.empty()) nodesOf_.erase(entry);
 }
 
 void ObjectTree::MoveNode(TreeNode* node, TreeNode& newParent) {
@@ -121,6 +133,10 @@ TreeNode* ObjectTree::NodeAt(int absoluteIndex) const {
 
 TreeNode* ObjectTree::NodeOf(const TObject* object) const {
   if (!object) return nullptr;
+  auto entry = nodesOf_.find(object);
+  if (entry == nodesOf_.end()) return nullptr;
+  if (entry->second.size() == 1) return entry->second.front();
+  // More than one node: the first in tree order.
   for (TreeNode* node : AllNodes())
     if (node->Object == object) return node;
   return nullptr;

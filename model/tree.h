@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/objects.h"
@@ -18,7 +19,7 @@ class TreeNode {
  public:
   std::string Text;
   int ImageIndex = 0;          // kind tag (0 for group nodes)
-  TObject* Object = nullptr;   // none for group nodes
+  TObject* Object = nullptr;   // none for group nodes; set by ObjectTree::AddChild only
 
   TreeNode* Parent() const { return parent_; }
   int Level() const;           // 0 group, 1 object, 2 marker or locus
@@ -60,7 +61,7 @@ class ObjectTree {
   // Position in tree order, counting every node from 0; -1 for none.
   int AbsoluteIndex(const TreeNode* node) const;
   TreeNode* NodeAt(int absoluteIndex) const;
-  // The first node (tree order) linked to this object.
+  // The first node (tree order) linked to this object; an index, not a scan.
   TreeNode* NodeOf(const TObject* object) const;
 
   // ---- selection, in selection order ----
@@ -81,7 +82,10 @@ class ObjectTree {
 
  private:
   void Changed();
+  void Forget(TreeNode& node);
   std::vector<std::unique_ptr<TreeNode>> top_;
+  // Object -> the nodes linked to it, kept by AddChild and DeleteNode.
+  std::unordered_map<const TObject*, std::vector<TreeNode*>> nodesOf_;
   std::vector<TreeNode*> selection_;
   std::uint64_t revision_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "model/workspace.h"
 
+#include <exception>
+#include <utility>
+
 namespace geomira {
 namespace {
 
@@ -16,10 +19,10 @@ SceneNode& BuildFixedScene(Scene& scene, SceneNode*& targetCube, SceneNode*& dum
   return *dummyCube1;
 }
 
-bool LinkedTo(const TreeNode* node, const TObject* object) {
-  for (const SceneNode* n = node->Object; n; n = n->Parent())
-    if (n == object) return true;
-  return false;
+// The object and the objects inside it (a plane's intercept markers).
+void CollectObjects(SceneNode& node, std::vector<const TObject*>& out) {
+  if (auto* object = dynamic_cast<const TObject*>(&node)) out.push_back(object);
+  for (int i = 0; i < node.ChildCount(); ++i) CollectObjects(node.Child(i), out);
 }
 
 }  // namespace
@@ -31,6 +34,10 @@ Workspace::Workspace(Frontend* fe, Describer describe)
 
 void Workspace::Describe(const TObject& object) {
   Memo1.clear();
+  if (descriptionHolds_ > 0) {
+    heldObject_ = &object;
+    return;
+  }
   if (describer) {
     try {
       describer(object, Memo1, vars);
@@ -44,6 +51,7 @@ void Workspace::Describe(const TObject& object) {
 
 void Workspace::ClearMemo() {
   Memo1.clear();
+  if (descriptionHolds_ > 0) return;
   if (frontend) frontend->PropertiesChanged(Memo1);
 }
 
@@ -64,16 +72,14 @@ void Workspace::Seed(std::uint32_t seed) { rngState_ = seed; }
 
 void Workspace::DestroyObject(TObject* object) {
   if (!object) return;
-  for (;;) {
-    TreeNode* linked = nullptr;
-    for (TreeNode* node : tree.AllNodes())
-      if (LinkedTo(node, object)) {
-        linked = node;
-        break;
-      }
-    if (!linked) break;
-    tree.DeleteNode(linked);
-  }
+  std::vector<const TObject*> inside;
+  CollectObjects(*object, inside);
+  for (const TObject* o : inside)
+    for (TreeNode* node = tree.NodeOf(o), *last = nullptr; node && node != last; node = tree.NodeOf(o)) {
+      tree.DeleteNode(node);
+      last = node;
+    }
+  if (heldObject_ == object) heldObject_ = nullptr;
   document.Destroy(object);
 }
 
@@ -84,6 +90,23 @@ void Workspace::SetScale(float newK) {
 
 void Workspace::Message(MessageKind kind, const std::string& caption, const std::string& text) {
   if (frontend) frontend->ShowMessage(kind, caption, text);
+}
+
+DescriptionHold::DescriptionHold(Workspace& ws) : ws_(ws) {
+  if (ws_.descriptionHolds_++ == 0) ws_.heldObject_ = nullptr;
+}
+
+DescriptionHold::~DescriptionHold() {
+  if (--ws_.descriptionHolds_ > 0) return;
+  const TObject* last = std::exchange(ws_.heldObject_, nullptr);
+  // Objects leave the document through DestroyObject, which forgets them;
+  // the group check guards against one removed by other means.
+  if (!last || ws_.document.Group(last->Type()).IndexOf(last) < 0) return;
+  try {
+    ws_.Describe(*last);
+  } catch (const std::exception&) {
+    // The lines written so far stay, as when a realiser describes.
+  }
 }
 
 }  // namespace geomira

@@ -73,7 +73,8 @@ class Workspace {
   std::string documentFile;
 
   // Clears Memo1, describes the object, tells the frontend. Errors of the
-  // description propagate; the lines written so far stay.
+  // description propagate; the lines written so far stay. While descriptions
+  // are held (DescriptionHold) it only clears Memo1 and remembers the object.
   void Describe(const TObject& object);
   void ClearMemo();
 
@@ -92,8 +93,26 @@ class Workspace {
   void Message(MessageKind kind, const std::string& caption, const std::string& text);
 
  private:
+  friend class DescriptionHold;
   std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
+  int descriptionHolds_ = 0;
+  const TObject* heldObject_ = nullptr;  // the last object described while held
   std::uint64_t savedRevision_ = 0;
+};
+
+// While one lives (the outermost one when they nest) descriptions are held
+// back: a recomputation realises hundreds of objects and each realiser would
+// otherwise rewrite the properties lines. When the outermost hold ends, the
+// last object described meanwhile is described once, if it still exists.
+class DescriptionHold {
+ public:
+  explicit DescriptionHold(Workspace& ws);
+  ~DescriptionHold();
+  DescriptionHold(const DescriptionHold&) = delete;
+  DescriptionHold& operator=(const DescriptionHold&) = delete;
+
+ private:
+  Workspace& ws_;
 };
 
 }  // namespace geomira

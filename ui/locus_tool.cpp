@@ -82,17 +82,25 @@ bool TOrtsLinieTool::OpenForSelection() {
 bool TOrtsLinieTool::Draw() {
   const QColor c = colorBox_->colour();
   const Vector4 colour{static_cast<float>(c.redF()), static_cast<float>(c.greenF()), static_cast<float>(c.blueF()), 1};
-  bool made = false;
+  bool reported = false;
+  LocusStatus status = LocusStatus::Refused;
   try {
-    made = DrawLocus(workspace(), pointName_, varChoice_->currentText().toStdString(), minEdit_->text().toStdString(),
-                     maxEdit_->text().toStdString(), accuracyEdit_->text().toStdString(),
-                     objectName_->text().toStdString(), colour);
+    const bool drawn = CallCore(
+        [&] {
+          return DrawLocus(workspace(), pointName_, varChoice_->currentText().toStdString(),
+                           minEdit_->text().toStdString(), maxEdit_->text().toStdString(),
+                           accuracyEdit_->text().toStdString(), objectName_->text().toStdString(), colour);
+        },
+        reported);
+    status = drawn ? LocusStatus::Drawn : LocusStatus::Refused;
   } catch (const std::exception& e) {
     workspace().Message(MessageKind::Error, "Geomira", e.what());
+    reported = true;
   }
+  const bool hideTool = Conclude(StatusFamily::Locus, static_cast<int>(status), reported) == DialogReaction::Hide;
   emit documentChanged();
-  if (made) hide();
-  return made;
+  if (hideTool) hide();
+  return status == LocusStatus::Drawn;
 }
 
 }  // namespace geomira::ui

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
+#include <cstdio>
 
 #include "analysis/descriptions.h"
 #include "analysis/measure_commands.h"
@@ -139,19 +140,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
   StartupProgress(80);
+  // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
-    // What was read before an error stays; the program starts with it.
-    bool loaded = false;
-    try {
-      if (KindOfStartFile(options_.startFile) == StartFileKind::Scene) {
-        LoadScene(*ws_, options_.startFile);
-      } else {
-        LoadScript(*ws_, options_.startFile);
-      }
-      loaded = true;
-    } catch (const std::exception&) {
-    }
-    if (!loaded) ws_->Message(MessageKind::Error, "Geomira", kLoadFailedMessage);
+    LoadCommandLineFile(*ws_, options_.startFile);
     RefreshCaption();
   }
   StartupProgress(90);
@@ -651,13 +642,29 @@ void MainWindow::BuildToolWindows() {
   // A parameter's window opens on its first use; the "Variablen" submenu is
   // made afresh every time it opens.
   parameterWindows_ = new ParameterWindowHost(*ws_, this);
-  parameterWindows_->onChanged = [this] { DocumentChanged(); };
+  parameterWindows_->onChanged = [this] {
+    ++parameterMoves_;
+    DocumentChanged();
+  };
   frontend_->onParameterCreated = [this](const std::string& name, float) { parameterWindows_->Open(name); };
   if (QMenu* variables = findChild<QMenu*>("MenuVariablen")) {
     connect(variables, &QMenu::aboutToShow, this, [this, variables] { parameterWindows_->RebuildMenu(variables); });
     parameterWindows_->RebuildMenu(variables);
   }
   StartupProgress(70);
+
+  // For trials: GEOMIRA_FRAME_LOG writes the frames drawn and the parameter
+  // changes of every second to the standard error.
+  if (qEnvironmentVariableIsSet("GEOMIRA_FRAME_LOG")) {
+    auto* log = new QTimer(this);
+    connect(log, &QTimer::timeout, this, [this, frames = 0, moves = 0]() mutable {
+      const int f = view_->framesDrawn(), m = parameterMoves_;
+      if (f != frames || m != moves) std::fprintf(stderr, "frames %d changes %d\n", f - frames, m - moves);
+      frames = f;
+      moves = m;
+    });
+    log->start(1000);
+  }
 }
 
 }  // namespace geomira::ui

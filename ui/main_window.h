@@ -195,6 +195,7 @@ class MainWindow : public QMainWindow {
   TOrtsLinieTool* locusTool_ = nullptr;
   TActTestWindow* actTest_ = nullptr;
   QProgressBar* workBar_ = nullptr;
+  int parameterMoves_ = 0;
 
   FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;

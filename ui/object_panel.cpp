@@ -2,12 +2,15 @@
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "construct/context_menu.h"
 #include "construct/deletion.h"
 #include "construct/tree_commands.h"
 #include "model/document.h"
@@ -59,6 +62,13 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
   tp.setColor(QPalette::Text, QColor(0, 0, 128));
   treeView_->setPalette(tp);
   treeView_->installEventFilter(this);
+  treeView_->viewport()->installEventFilter(this);
+  // Menus are built from the selection on every right click; the view's own
+  // double-click expansion is replaced by the dialogs.
+  treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  treeView_->setExpandsOnDoubleClick(false);
+  connect(treeView_, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) { ShowContextMenu(pos); });
+  connect(treeView_, &QTreeView::doubleClicked, this, &ObjectPanel::NodeDoubleClicked);
   treeModel_ = new ObjectTreeModel(ws_, this);
   treeView_->setModel(treeModel_);
   treeView_->expandAll();
@@ -69,6 +79,7 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
             for (const QModelIndex& i : deselected.indexes()) ws_.tree.Deselect(treeModel_->NodeAt(i));
             for (const QModelIndex& i : selected.indexes()) ws_.tree.AddToSelection(treeModel_->NodeAt(i));
+            treeModel_->Followed();
             SelectionChangedByUser();
           });
 
@@ -129,7 +140,94 @@ void ObjectPanel::RunCommand(void (*command)(Workspace&)) {
   }
   SyncTree();
   HighlightSelection();
+  // Showing and hiding changes no node, but the greyed labels.
+  treeView_->viewport()->update();
   emit documentChanged();
+}
+
+QMenu* ObjectPanel::ShowContextMenu(const QPoint& viewportPos) {
+  if (contextMenu_) contextMenu_->deleteLater();
+  contextMenu_ = nullptr;
+  // A press outside every node removes the menu.
+  if (!treeView_->indexAt(viewportPos).isValid()) return nullptr;
+  const ContextMenu menu = BuildContextMenu(ws_);
+  if (menu.entries.empty()) return nullptr;
+  contextMenu_ = new QMenu(treeView_);
+  contextMenu_->setObjectName(menu.kind == MenuKind::Multi    ? "MultiSelectMenu"
+                              : menu.kind == MenuKind::Single ? "SingleSelectMenu"
+                                                              : "GroupMenu");
+  for (const MenuEntry& entry : menu.entries) {
+    if (entry.IsSeparator()) {
+      contextMenu_->addSeparator();
+      continue;
+    }
+    QAction* action = contextMenu_->addAction(QString::fromStdString(entry.text));
+    connect(action, &QAction::triggered, this, [this, entry] { RunMenuEntry(entry); });
+  }
+  contextMenu_->popup(treeView_->viewport()->mapToGlobal(viewportPos));
+  return contextMenu_;
+}
+
+void ObjectPanel::RunMenuEntry(const MenuEntry& entry) {
+  if (entry.command == MenuCommand::NewObject) {
+    emit creationDialogRequested(entry.kind);
+    return;
+  }
+  try {
+    geomira::RunMenuEntry(ws_, entry);
+  } catch (const std::exception& e) {
+    ws_.Message(MessageKind::Error, "Geomira", e.what());
+  }
+  if (entry.command == MenuCommand::DeleteObject || entry.command == MenuCommand::DeleteAll) ClearHighlightList();
+  SyncTree();
+  HighlightSelection();
+  treeView_->viewport()->update();
+  emit documentChanged();
+}
+
+void ObjectPanel::NodeDoubleClicked(const QModelIndex& index) {
+  TreeNode* node = treeModel_->NodeAt(index);
+  if (!node) return;
+  if (node->IsGroup()) {
+    treeView_->expand(index);
+    for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
+                            ObjectKind::Circle, ObjectKind::Sphere})
+      if (ws_.tree.GroupNode(kind) == node) emit creationDialogRequested(kind);
+    return;
+  }
+  // Markers and loci (level 2) have no dialog.
+  if (node->Level() != 1 || !node->Object || node->Object->Type() == ObjectKind::Locus) return;
+  treeView_->collapse(index);
+  emit editDialogRequested(QString::fromStdString(node->Object->Name));
+}
+
+bool ObjectPanel::TreeMousePressed(QMouseEvent* event) {
+  TreeNode* node = treeModel_->NodeAt(treeView_->indexAt(event->position().toPoint()));
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool plain = !(mods & (Qt::ControlModifier | Qt::ShiftModifier));
+  bool taken = false;
+  if (!node) {
+    // Outside every node: the first selected node is unselected.
+    if (ws_.tree.SelectionCount() == 0) return true;
+    TreeMousePress(ws_, nullptr, MouseButton::Left, false);
+    taken = true;
+  } else if (event->button() == Qt::RightButton) {
+    // A right press adds the node; the others stay selected.
+    TreeMousePress(ws_, node, MouseButton::Right, false);
+    treeView_->selectionModel()->setCurrentIndex(treeView_->indexAt(event->position().toPoint()),
+                                                  QItemSelectionModel::NoUpdate);
+    taken = true;
+  } else if (event->button() == Qt::LeftButton && plain && ws_.tree.SelectionCount() > 1 &&
+             ws_.tree.IsSelected(node)) {
+    // A plain click on a node of a multi-selection makes it the only one;
+    // the view then goes on with the press (current node, dragging).
+    TreeMousePress(ws_, node, MouseButton::Left, false);
+  } else {
+    return false;
+  }
+  SyncTree();
+  HighlightSelection();
+  return taken;
 }
 
 void ObjectPanel::ResetGlow(TObject* o) {
@@ -175,6 +273,9 @@ void ObjectPanel::HighlightSelection() {
 }
 
 bool ObjectPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == treeView_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      TreeMousePressed(static_cast<QMouseEvent*>(event)))
+    return true;
   // Delete and Space in the tree (while a label is edited, the editor has the keys).
   if (watched == treeView_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

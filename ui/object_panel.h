@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "model/objects.h"
+#include "construct/context_menu.h"
 #include "model/workspace.h"
 
+class QMenu;
+class QModelIndex;
 class QPlainTextEdit;
 class QSplitter;
+class QMouseEvent;
 class QTreeView;
 
 namespace geomira::ui {
@@ -41,6 +45,16 @@ class ObjectPanel : public QWidget {
   // brings tree and highlighting up to date and says so.
   void RunCommand(void (*command)(Workspace&));
 
+  // The context menu for the current selection, as a right click shows it
+  // (null when the selection has none); it lives until the next one.
+  QMenu* ShowContextMenu(const QPoint& viewportPos);
+  QMenu* contextMenu() const { return contextMenu_; }
+  // Runs a context-menu entry as a click on it does.
+  void RunMenuEntry(const MenuEntry& entry);
+  // A double-click on a node: a group node opens its creation dialog, an
+  // object node of the first level its edit dialog; others do nothing.
+  void NodeDoubleClicked(const QModelIndex& index);
+
  signals:
   // A group node was double-clicked, or "Neue ... erstellen" chosen.
   void creationDialogRequested(geomira::ObjectKind kind);
@@ -64,6 +78,9 @@ class ObjectPanel : public QWidget {
   ObjectTreeModel* treeModel_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   std::vector<TObject*> highlighted_;
+  QMenu* contextMenu_ = nullptr;
+  // A mouse press in the tree, before the view handles it; true when taken.
+  bool TreeMousePressed(QMouseEvent* event);
 };
 
 }  // namespace geomira::ui

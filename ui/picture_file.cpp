@@ -1,13 +1,29 @@
 #include "ui/picture_file.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+#include <QByteArray>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "base/errors.h"
+#include "io/text_file.h"
 
 namespace geomira::ui {
 
 namespace {
+// Pictures are saved like every other file of the program (links followed,
+// write-protected and special files refused, a temporary file renamed).
+bool WriteBytes(const QString& fileName, std::string_view bytes) {
+  try {
+    WriteFileAtomically(QFile::encodeName(fileName).toStdString(), bytes);
+    return true;
+  } catch (const GeomiraError&) {
+    return false;
+  }
+}
+
 void Put16(std::vector<unsigned char>& b, std::uint16_t v) {
   b.push_back(v & 0xFF);
   b.push_back(v >> 8);
@@ -51,19 +67,15 @@ bool WriteBmp32(const QImage& source, const QString& fileName) {
       data.push_back(static_cast<unsigned char>(qAlpha(line[x])));
     }
   }
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
-      static_cast<qint64>(data.size()))
-    return false;
-  return file.commit();
+  return WriteBytes(fileName, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool WritePicture(const QImage& image, const QString& fileName) {
   if (fileName.endsWith(".png", Qt::CaseInsensitive)) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) return false;
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return WriteBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   }
   return WriteBmp32(image, fileName);
 }

@@ -383,6 +383,21 @@ struct SceneRenderer::Frame {
   };
   std::vector<Label> labels;
   int items = 0;
+  // Bounding spheres (centre, radius) of the transparent surfaces.
+  std::vector<std::pair<Vector3, float>> transparentBounds;
+  // Sorting draws transparent surfaces right unless two of them may share a
+  // pixel in an order that changes across it, which needs them to meet in
+  // space: only then is the order-independent pass worth its fixed cost.
+  bool SurfacesMayCross() const {
+    const auto& b = transparentBounds;
+    for (std::size_t i = 0; i < b.size(); ++i)
+      for (std::size_t j = i + 1; j < b.size(); ++j) {
+        const float r = b[i].second + b[j].second;
+        const Vector3 d = b[i].first - b[j].first;
+        if (Dot(d, d) < r * r) return true;
+      }
+    return false;
+  }
   bool anyTransparent() const {
     if (!lines[1].empty() || !grids[1].empty()) return true;
     for (const auto& b : buckets[1])
@@ -414,8 +429,9 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
   const Material& mat = node.material;
   const bool meshTransparent = mat.blending && (mat.frontDiffuse.w < 1 || mat.backDiffuse.w < 1);
   const Vector3 origin = Column(world, 3);
-  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape) {
+  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape, float extent) {
     const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back ? 1 : 0);
+    if (meshTransparent) f.transparentBounds.push_back({origin, extent});
     auto& data = f.buckets[meshTransparent ? 1 : 0][static_cast<std::size_t>(bucket)];
     if (meshTransparent) f.sorted.push_back({f.Depth(origin), bucket, int(data.size())});
     PushInstance(data, model, shape, mat);
@@ -426,7 +442,8 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
     case NodeKind::Sphere: {
       const float r = node.sphere.radius;
       const float pixels = std::abs(r) * unitScale * f.PixelScale(f.Depth(origin));
-      meshInstance(kFirstSphere + Level(pixels, kSphereThresholds), world * Matrix4::Scaling({r, r, r}), {});
+      meshInstance(kFirstSphere + Level(pixels, kSphereThresholds), world * Matrix4::Scaling({r, r, r}), {},
+                   std::abs(r) * unitScale);
       break;
     }
     case NodeKind::Cylinder:
@@ -444,11 +461,13 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
         shape.x *= kMinimumTubePixels / pixels;
         shape.y *= kMinimumTubePixels / pixels;
       }
-      meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape);
+      const float extent = (std::max(shape.x, shape.y) + std::abs(shape.z) / 2) * unitScale;
+      meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape, extent);
       break;
     }
     case NodeKind::Plane:
-      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {});
+      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {},
+                   0.5f * std::hypot(node.plane.width, node.plane.height) * unitScale);
       break;
     case NodeKind::Torus: {
       const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
@@ -457,7 +476,8 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
       const int sides = Level(tube, kTorusSideThresholds);
       const float minor = tube > 0 && tube < kMinimumTubePixels ? node.torus.minorRadius * kMinimumTubePixels / tube
                                                                  : node.torus.minorRadius;
-      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0});
+      meshInstance(kFirstTorus + rings * 3 + sides, world, {node.torus.majorRadius, minor, 0, 0},
+                   (std::abs(node.torus.majorRadius) + std::abs(minor)) * unitScale);
       break;
     }
     case NodeKind::Polyline: {
@@ -708,8 +728,12 @@ void SceneRenderer::ReleaseTargets() {
   targetWidth_ = targetHeight_ = 0;
 }
 
-void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
-  if (mainFbo_ && width == targetWidth_ && height == targetHeight_ && multisampling == targetMultisampled_) return;
+void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, bool orderIndependent) {
+  // The picture and accumulation targets are made when first needed and kept.
+  const bool wanted = orderIndependent && oitAvailable_;
+  if (width == targetWidth_ && height == targetHeight_ && multisampling == targetMultisampled_ &&
+      (mainFbo_ != 0 || !wanted))
+    return;
   ReleaseTargets();
   targetWidth_ = width;
   targetHeight_ = height;
@@ -723,12 +747,14 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
       glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
     }
   };
-  renderbuffer(mainColor_, 0, GL_RGBA8, width, height);
-  renderbuffer(mainDepth_, 0, GL_DEPTH24_STENCIL8, width, height);
-  glGenFramebuffers(1, &mainFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+  if (wanted) {
+    renderbuffer(mainColor_, 0, GL_RGBA8, width, height);
+    renderbuffer(mainDepth_, 0, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &mainFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
+  }
   if (multisampling) {
     renderbuffer(msColor_, 4, GL_RGBA8, width, height);
     renderbuffer(msDepth_, 4, GL_DEPTH24_STENCIL8, width, height);
@@ -743,7 +769,7 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling) {
       msFbo_ = msColor_ = msDepth_ = 0;
     }
   }
-  if (oitAvailable_) {
+  if (wanted) {
     auto texture = [this](unsigned& name, GLint internal, GLenum format, int w, int h) {
       glGenTextures(1, &name);
       glBindTexture(GL_TEXTURE_2D, name);
@@ -775,16 +801,6 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
                            bool multisampling) {
   stats_ = {};
   if (!initialized_ || width <= 0 || height <= 0) return;
-  EnsureTargets(width, height, multisampling);
-  const bool ms = multisampling && msFbo_;
-  const bool oit = oitAllowed_ && oitAvailable_ && oitFbo_;
-  if (oitAllowed_ && !oit && !fallbackNoted_) {
-    fallbackNoted_ = true;
-    qWarning("Geomira: Diese OpenGL-Version kann durchsichtige Objekte nicht reihenfolgeunabh\xC3\xA4ngig mischen; "
-             "sie werden nach ihrer Entfernung sortiert gezeichnet.");
-  }
-  stats_.orderIndependent = oit;
-
   Frame f;
   f.width = width;
   f.height = height;
@@ -796,7 +812,20 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   Collect(f, scene.root, Matrix4::Identity(), nullptr);
   stats_.items = f.items;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : mainFbo_);
+  const bool needed = oitAllowed_ && f.SurfacesMayCross();
+  EnsureTargets(width, height, multisampling, needed);
+  const bool ms = multisampling && msFbo_;
+  const bool oit = needed && oitAvailable_ && oitFbo_;
+  if (needed && !oit && !fallbackNoted_) {
+    fallbackNoted_ = true;
+    qWarning("Geomira: Diese OpenGL-Version kann durchsichtige Objekte nicht reihenfolgeunabh\xC3\xA4ngig mischen; "
+             "sie werden nach ihrer Entfernung sortiert gezeichnet.");
+  }
+  stats_.orderIndependent = oit;
+
+  // Without the order-independent pass everything goes straight into the
+  // target (through the four-sample buffer when multisampling).
+  glBindFramebuffer(GL_FRAMEBUFFER, ms ? msFbo_ : (oit ? mainFbo_ : target));
   glViewport(0, 0, width, height);
   glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
   glClearDepthf(1);
@@ -820,13 +849,25 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
     DrawInstances(f, true, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawLabels(f, background);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (ms) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
   }
+
   if (ms) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFbo_);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
-  if (oit && f.anyTransparent()) {
+  if (f.anyTransparent()) {
     static BlendFunciProc blendFunci = nullptr;
     if (!blendFunci) {
       QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -87,7 +87,7 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   struct AtlasEntry;
 
   void BuildMeshes();
-  void EnsureTargets(int width, int height, bool multisampling);
+  void EnsureTargets(int width, int height, bool multisampling, bool orderIndependent);
   void ReleaseTargets();
   void DrawInstances(Frame& frame, bool transparent, bool oit);
   void DrawLines(Frame& frame, bool transparent, bool oit);

@@ -59,6 +59,8 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return QString::fromStdString(node->Text);
     case Qt::ForegroundRole:
+      // A hidden object is greyed, so the user finds it to show it again.
+      if (node->Object && !node->Object->visible) return QBrush(QColor(128, 128, 128));
       return QBrush(QColor(0, 0, 128));
     default:
       return {};
@@ -70,7 +72,9 @@ Qt::ItemFlags ObjectTreeModel::flags(const QModelIndex& index) const {
   if (!node) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   // Group labels cannot be edited; object labels can.
-  if (node->Object && node->Level() >= 1) f |= Qt::ItemIsEditable;
+  // The intercept markers keep their fixed texts.
+  const bool marker = node->Level() == 2 && node->Object && node->Object->Type() == ObjectKind::Point;
+  if (node->Object && node->Level() >= 1 && !marker) f |= Qt::ItemIsEditable;
   return f;
 }
 

@@ -6,9 +6,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <clocale>
 
+#include "io/journal.h"
 #include "io/settings.h"
 #include "io/startup.h"
 #include "ui/main_window.h"
@@ -81,5 +83,16 @@ int main(int argc, char** argv) {
 
   window.showMaximized();
   OfferFileTypes(&window);
-  return application.exec();
+
+  // Crash recovery: a journal left by a copy that was killed is offered
+  // first; from then on this copy keeps its own, a few times a second.
+  geomira::OfferRecovery(window.workspace());
+  geomira::Journal journal;
+  QTimer journalTimer;
+  QObject::connect(&journalTimer, &QTimer::timeout, [&] { journal.Sync(window.workspace()); });
+  journalTimer.start(250);
+  const int status = application.exec();
+  journalTimer.stop();
+  journal.Close(window.workspace());
+  return status;
 }

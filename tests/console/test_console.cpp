@@ -339,7 +339,11 @@ TEST_F(ConsoleFiles, SaveNewLoadRoundTrip) {
     SCOPED_TRACE(before["objects"][i]["name"].get<std::string>());
     EXPECT_EQ(after["objects"][i]["name"], before["objects"][i]["name"]);
     json texts = before["objects"][i]["texts"];
-    if (texts.contains("Konstante")) texts["Konstante"] = "";  // the file keeps point and normal only
+    // The file keeps point and normal only; the constant follows from them.
+    if (texts.contains("Konstante")) {
+      EXPECT_FALSE(after["objects"][i]["texts"]["Konstante"].get<std::string>().empty());
+      texts["Konstante"] = after["objects"][i]["texts"]["Konstante"];
+    }
     EXPECT_EQ(after["objects"][i]["texts"], texts);
     json colour = before["objects"][i]["color"];
     if (before["objects"][i]["kind"] == "Kreis") colour[3] = 1.0;  // a loaded circle is opaque
@@ -356,14 +360,14 @@ TEST_F(ConsoleFiles, NewAnsweredYesSavesToTheLastFileFirst) {
   EXPECT_FALSE(FindObject(ws, "P2").is_null());  // saved before clearing
 }
 
-TEST(Console, NewAnsweredYesWithoutAFileClearsUnsaved) {
+// Yes means saved: without a file to save to, nothing is cleared.
+TEST(Console, NewAnsweredYesWithoutAFileKeepsTheScene) {
   Session run({"point P1 1 2 3", "new", "json"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.Dialogue(),
-            Lines{"question: Die vorhandene Szene wird gelöscht, wollen Sie erst speichern? -> Ja"});
-  EXPECT_TRUE(run.LastJson()["objects"].empty());
-  ASSERT_EQ(run.Err().size(), 1u);
-  EXPECT_EQ(run.Err()[0].rfind("new: ", 0), 0u);
+  ASSERT_EQ(run.Dialogue().size(), 2u);
+  EXPECT_EQ(run.Dialogue()[0], "question: Die vorhandene Szene wird gelöscht, wollen Sie erst speichern? -> Ja");
+  EXPECT_EQ(run.Dialogue()[1].rfind("message: Die Szene hat noch keinen Dateinamen", 0), 0u) << run.Dialogue()[1];
+  EXPECT_FALSE(run.LastJson()["objects"].empty());
 }
 
 TEST_F(ConsoleFiles, NewWithFileSavesThere) {

@@ -44,6 +44,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "construct/constructions.h"
 #include "construct/deletion.h"
@@ -268,6 +269,12 @@ class User {
 
   std::set<std::string> toggled;
   std::vector<std::string> session;  // every console line, for the failure message
+  // Sequences on a loaded scene neither delete nor change parameters: undoing
+  // a deletion one record at a time brings the dependants back before their
+  // parent, unlinked (docs/design.md), and a parameter change recomputes the
+  // loaded constructed objects, which were loaded as saved; objects that
+  // outlive undo-all would keep either difference.
+  bool onLoadedScene = false;
 
   void Act() {
     switch (Pick(14)) {
@@ -421,7 +428,7 @@ class User {
   }
 
   void ChangeParameter() {
-    if (frozen_ || ws_.vars.empty()) return;
+    if (frozen_ || onLoadedScene || ws_.vars.empty()) return;
     const TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
     Type("set " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
   }
@@ -461,6 +468,7 @@ class User {
   // The Delete key: "Wirklich löschen?" Yes, and for an object with
   // dependants the second question Yes (with them) or No.
   void Delete() {
+    if (onLoadedScene) return;
     TObject* o = Any(Listed());
     if (!o) return;
     Select({o});
@@ -509,6 +517,9 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
   // One file per process: test runs of several checkouts share the temporary directory.
   const std::string file =
       (fs::temp_directory_path() / ("geomira_history_property_" + std::to_string(getpid()) + ".gms")).string();
+  const std::string startFile[2] = {
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gmd")).string(),
+      (fs::temp_directory_path() / ("geomira_history_start_" + std::to_string(getpid()) + ".gms")).string()};
   constexpr int kSequences = 500;
   int recorded = 0, checked = 0, setAside = 0;
   for (std::uint32_t seed = 1000; checked < kSequences && seed < 1000 + 4 * kSequences; ++seed) {
@@ -517,9 +528,32 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     AddWindowCommands(console);
     Workspace& ws = console.ws();
     User user(console, seed);
-    const auto start = Snapshot(ws);
+    // A third of the sequences start from an empty document, a third from a
+    // scene file and a third from a script, each made by another user. A
+    // loaded script is part of the history, so undo-all goes back to empty.
+    const int startKind = static_cast<int>(seed % 3);
+    auto start = Snapshot(ws);
+    if (startKind != 0) {
+      std::ostringstream authorOut, authorErr;
+      Console maker(authorOut, authorErr);
+      AddWindowCommands(maker);
+      User author(maker, seed + 100000);
+      for (int i = 0; i < 6; ++i) author.Act();
+      author.Type((startKind == 1 ? "save " : "save-script ") + startFile[startKind - 1]);
+      user.Type("load " + startFile[startKind - 1]);
+      user.onLoadedScene = startKind == 1;
+      if (startKind == 1) start = Snapshot(ws);
+    }
+    const TVarsArray startParams = startKind == 1 ? ws.vars : TVarsArray{};
+    // A scene's objects are loaded as they were saved, not recomputed, and
+    // showing and hiding is not recorded: a recomputation or a locus
+    // sampling on the way may hide one for good, so they compare without
+    // their visibility.
+    std::set<std::string> loadedObjects;
+    if (startKind == 1)
+      for (const TObject* o : ws.document.AllObjects()) loadedObjects.insert(o->Name);
     const int length = 4 + static_cast<int>(seed % 17);
-    bool shared = false;
+    bool shared = NamesShared(ws);
     for (int i = 0; i < length && !shared; ++i) {
       user.Act();
       shared = NamesShared(ws);
@@ -532,6 +566,7 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     recorded += ws.actions.Count();
     const auto end = Snapshot(ws);
     const auto params = ParameterValues(ws);
+    const TVarsArray endParams = startKind == 1 ? ws.vars : TVarsArray{};
     std::string trace = "session:\n";
     for (const std::string& line : user.session) trace += "  " + line + "\n";
     trace += "records:\n" + ws.actions.Text();
@@ -540,7 +575,20 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
 
     user.Type("undo-all");
     ASSERT_EQ(ws.actions.Cursor, 0);
-    ASSERT_EQ(Differences(start, Snapshot(ws), {}, ws.vars), "") << "after undo-all";
+    // Undo does not take parameter values back: a loaded scene's objects
+    // follow them, so they are set to the loaded values for the comparison
+    // and back to the final ones before the redo.
+    for (const TVariable& v : startParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
+    // An undone deletion puts the object at the end of its group: a loaded
+    // scene compares in the order of kind and name.
+    auto byName = [](std::vector<ObjectState> all) {
+      std::stable_sort(all.begin(), all.end(), [](const ObjectState& a, const ObjectState& b) {
+        return std::tie(a.kind, a.name) < std::tie(b.kind, b.name);
+      });
+      return all;
+    };
+    ASSERT_EQ(Differences(byName(start), byName(Snapshot(ws)), loadedObjects, ws.vars), "") << "after undo-all";
+    for (const TVariable& v : endParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
     user.Type("redo-all");
     ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
     ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";
@@ -562,13 +610,26 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
     } catch (const GeomiraError& error) {
       FAIL() << error.what();
     }
-    EXPECT_EQ(other.ws().actions.Strings, ws.actions.Strings);
-    ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+    // After a scene was opened, the script begins with its objects.
+    EXPECT_EQ(other.ws().actions.Strings, ScriptFileLines(ws));
+    if (startKind == 1) {
+      // The scene's objects come back from creation records, which hold no
+      // children: entries of a loaded scene that named objects the file does
+      // not hold (loci, hidden auxiliary objects) are gone. The objects
+      // themselves are all there.
+      std::vector<std::string> want, got;
+      for (const ObjectState& o : byName(end)) want.push_back(o.kind + " " + o.name);
+      for (const ObjectState& o : byName(Snapshot(other.ws()))) got.push_back(o.kind + " " + o.name);
+      ASSERT_EQ(got, want) << "after loading the script";
+    } else {
+      ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+    }
     EXPECT_EQ(ParameterValues(other.ws()), params);
     // No step of the history showed an error.
     EXPECT_EQ(out.str().find("Fehler in Zeile"), std::string::npos);
   }
   fs::remove(file);
+  for (const std::string& f : startFile) fs::remove(f);
   EXPECT_EQ(checked, kSequences);
   EXPECT_LT(setAside, kSequences / 10);
   EXPECT_GT(recorded, kSequences * 3);

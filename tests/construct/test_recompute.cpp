@@ -286,6 +286,61 @@ TEST_F(RecomputeTest, NameCyclesDoNotRecurseForEver) {
   EXPECT_EQ(Recompute(ws, s, ""), s);
 }
 
+// Each link X(i+1) is the intersection of two lines through X(i): every
+// point is reached along two paths, so a walk that follows every path
+// recomputes the last point 2^links times and never finishes.
+TEST_F(RecomputeTest, SharedDependantsAreRecomputedOnceInDependencyOrder) {
+  constexpr int kLinks = 40;
+  SetVariable("a", ws.vars, 0);
+  TObject* x = &PointT("X0", "a", "0", "0");
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string n = std::to_string(i);
+    // Never on one line with X(i), wherever a puts it.
+    Point("Q" + n, 0, 1, static_cast<float>(i + 1));
+    Point("R" + n, 0, 2, -static_cast<float>(i + 1));
+    // Short names: a constructed name holds its parents' names.
+    TObject* g = Construct({x->Name.c_str(), ("Q" + n).c_str()}, GeradeDurch2Punkte);
+    ASSERT_NE(g, nullptr);
+    Name(*g, "g" + n);
+    TObject* h = Construct({x->Name.c_str(), ("R" + n).c_str()}, GeradeDurch2Punkte);
+    ASSERT_NE(h, nullptr);
+    Name(*h, "h" + n);
+    x = Construct({g->Name.c_str(), h->Name.c_str()}, Objekteschneiden);
+    ASSERT_NE(AsPoint(x), nullptr) << i;
+    Name(*x, "X" + std::to_string(i + 1));
+  }
+  const int objects = ObjectCount();
+  for (float a : {2.0f, -3.0f}) {
+    Set("a", a);
+    ASSERT_NE(AsPoint(Find(x->Name)), nullptr);
+    EXPECT_TRUE(x->visible);
+    ExpectNear(AsPoint(x)->Coords, {a, 0, 0});
+  }
+  // The lines of the last link met the moved point, not its old place.
+  EXPECT_EQ(ObjectCount(), objects);
+  EXPECT_EQ(Find(x->Name), x);
+}
+
+// An end point whose texts happen to hold the parameter's letter ("sqrt" holds
+// "s") is evaluated again, and as a dependant of the moved segment it is then
+// rebuilt from it: it ends where the segment starts, not where its old texts
+// say.
+TEST_F(RecomputeTest, AConstructedObjectEndsWhereItsChangedParentsPutIt) {
+  SetVariable("s", ws.vars, 1);
+  PointT("A", "s", "0", "0");
+  Point("B", 0, 4, 0);
+  TObject* ab = Construct({"A", "B"}, StreckeDurch2Punkte);
+  Select({ab->Name.c_str()});
+  Endpunktezeichnen(ws);
+  ASSERT_EQ(ab->Children.size(), 2u);
+  auto* start = AsPoint(Find(ab->Children[0]));
+  ASSERT_NE(start, nullptr);
+  start->Position = T3("sqrt(1)", "0", "0");
+  Set("s", 3);
+  EXPECT_EQ(AsSegment(ab)->StartPoint, (Vector3{3, 0, 0}));
+  EXPECT_EQ(start->Coords, (Vector3{3, 0, 0}));
+}
+
 TEST_F(RecomputeTest, TransferIdentityCopiesColourNameLinksAndMode) {
   TPunkt& old = Point("S", 1, 1, 1);
   old.Children = {"c1", "c2"};

@@ -148,7 +148,9 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   EXPECT_EQ(FindSphere("K1", loaded.document)->Radius, "a");
   TEbene* e = FindPlane("E1", loaded.document);
   EXPECT_EQ(e->Normale, (Texts3{"2", "0", "0"}));
-  EXPECT_EQ(e->Konstante, "");  // not in the file
+  // Not in the file: it follows from point and normal, so that the plane's
+  // records carry a d that replays.
+  EXPECT_EQ(e->Konstante, "-((2)*(2)+(0)*(0)+(0)*(0))");
   EXPECT_EQ(e->Colour().w, 0.5f);
   EXPECT_EQ(e->material.backDiffuse, e->Colour());
 }
@@ -373,7 +375,11 @@ class SceneCommandTest : public SceneFileTest {
   std::vector<std::string> calls;
   SceneCommandHooks Hooks() {
     SceneCommandHooks h;
-    h.save = [this] { calls.push_back("save"); };
+    // Stands for a save that succeeds.
+    h.save = [this] {
+      calls.push_back("save");
+      ws.MarkUnmodified();
+    };
     h.destroyParameterWindow = [this](const std::string& n) { calls.push_back("window " + n); };
     h.resetCaption = [this] { calls.push_back("caption"); };
     h.loadScript = [this](const std::string& f) { calls.push_back("script " + fs::path(f).filename().string()); };
@@ -420,6 +426,18 @@ TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
   fe.questions.clear();
   EXPECT_FALSE(ClearScene(ws, Hooks()));
   EXPECT_TRUE(fe.questions.empty());
+}
+
+TEST_F(SceneCommandTest, YesWhoseSaveDidNotHappenKeepsTheScene) {
+  Populate();
+  SceneCommandHooks hooks = Hooks();
+  hooks.save = [this] { calls.push_back("dialog cancelled"); };
+  fe.answers = {Answer::Yes};
+  EXPECT_TRUE(ClearScene(ws, hooks));
+  EXPECT_EQ(calls, std::vector<std::string>{"dialog cancelled"});
+  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
+  EXPECT_EQ(ws.actions.Count(), 1);
+  EXPECT_EQ(ws.vars.size(), 2u);
 }
 
 TEST_F(SceneCommandTest, CancelChangesNothing) {

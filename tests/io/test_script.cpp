@@ -193,7 +193,9 @@ TEST_F(ScriptTest, ACommandLineFileThatFailsIsReportedWithTheStartupMessage) {
   Write(file, PointRecord("A", "1", "0", "0") + "\n" + PointRecord("B", "?", "0", "0") + "\n");
   EXPECT_FALSE(LoadCommandLineFile(ws, file));
   ASSERT_EQ(frontend.messages.size(), 1u);
-  EXPECT_EQ(frontend.messages[0].text, kLoadFailedMessage);
+  // The complaint first, then the loader's own reason.
+  EXPECT_EQ(frontend.messages[0].text.rfind(kLoadFailedMessage, 0), 0u);
+  EXPECT_NE(frontend.messages[0].text.find("Zeile 2"), std::string::npos) << frontend.messages[0].text;
   EXPECT_NE(Find("A"), nullptr);
 }
 

@@ -531,7 +531,9 @@ class MainWindowTest : public QObject {
     {
       MainWindow w(nullptr, o);
     }
-    QCOMPARE(shown, QString::fromUtf8(kLoadFailedMessage));
+    // The complaint, then the loader's own reason naming the line.
+    QVERIFY(shown.startsWith(QString::fromUtf8(kLoadFailedMessage)));
+    QVERIFY2(shown.contains("Zeile 2"), qPrintable(shown));
     QDir(dir).removeRecursively();
   }
 

@@ -19,6 +19,7 @@
 #include "expr/number_text.h"
 #include "history/execute.h"
 #include "history/replay.h"
+#include "io/scene_file.h"
 #include "io/startup.h"
 #include "model/document.h"
 #include "tests/support/quiet_window.h"
@@ -437,6 +438,25 @@ class ToolWindowsTest : public QObject {
     Fixture plain;
     QVERIFY(!plain.w.actTestWindow());
     QVERIFY(plain.w.findChildren<TActTestWindow*>().isEmpty());
+  }
+
+  void quittingAsksOnlyWithUnsavedWork() {
+    Fixture f;
+    QVERIFY(f.w.close());  // nothing done: no question
+    QVERIFY(f.recorder.messages.empty());
+    f.w.show();
+    f.Point("P", "1");
+    f.recorder.answer = Answer::Cancel;
+    QVERIFY(!f.w.close());
+    QVERIFY(f.w.isVisible());
+    QCOMPARE(f.recorder.messages, std::vector<std::string>{kSaveBeforeQuit});
+    // Saved: quits without asking.
+    const QString file = QDir::temp().filePath(QString("geomira_quit_%1.gmd").arg(QCoreApplication::applicationPid()));
+    QVERIFY(SaveSceneCommand(f.ws(), file.toStdString()));
+    f.recorder.messages.clear();
+    QVERIFY(f.w.close());
+    QVERIFY(f.recorder.messages.empty());
+    QFile::remove(file);
   }
 
   void longWorkShowsProgressAndKeepsTheWindowAlive() {

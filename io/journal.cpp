@@ -1,0 +1,411 @@
+#include "io/journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/errors.h"
+#include "construct/recompute.h"
+#include "history/execute.h"
+#include "io/scene_file.h"
+#include "io/text_file.h"
+
+namespace geomira {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMagic = "GEOMIRA-JOURNAL 1";
+constexpr const char* kPrefix = "journal-";
+
+// One journal line holds one text: backslash, CR and LF are escaped.
+std::string Escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      char n = text[++i];
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Exact and independent of the locale.
+std::string FloatText(float value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return "nan";
+  return std::string(buffer, end);
+}
+
+bool ReadFloat(std::string_view text, float& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadInt(std::string_view text, int& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The complete lines of a journal (a line cut off by a kill is dropped).
+std::vector<std::string> JournalLines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FileError("Das Journal " + QuotedExcerpt(file.string(), 120) + " kann nicht gelesen werden.");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string::npos) break;
+    lines.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsJournal(const std::vector<std::string>& lines) {
+  return !lines.empty() && lines[0] == kMagic && std::find(lines.begin(), lines.end(), "ready") != lines.end();
+}
+
+std::string_view Tail(const std::string& line) {
+  std::size_t space = line.find(' ');
+  return space == std::string::npos ? std::string_view() : std::string_view(line).substr(space + 1);
+}
+
+}  // namespace
+
+fs::path JournalDirectory() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return fs::path(state) / "geomira";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".local" / "state" / "geomira";
+}
+
+Journal::Journal(fs::path directory) : directory_(std::move(directory)) {}
+
+Journal::~Journal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Journal::Restart(const Workspace& ws) {
+  const DocumentStart& start = ws.actions.Start;
+  log_.clear();
+  log_.push_back(kMagic);
+  log_.push_back("pid " + std::to_string(::getpid()));
+  for (const std::string& line : start.scene) log_.push_back("S " + Escape(line));
+  const int count = std::min(start.count, ws.actions.Count());
+  strings_.assign(ws.actions.Strings.begin(), ws.actions.Strings.begin() + count);
+  for (const std::string& entry : strings_) log_.push_back("B " + Escape(entry));
+  cursor_ = std::clamp(start.cursor, 0, count);
+  log_.push_back("b " + std::to_string(cursor_));
+  log_.push_back("ready");
+  vars_.clear();
+  documentFile_.clear();
+  generation_ = start.generation;
+  started_ = true;
+  if (active_) {
+    // The file starts over with the new document.
+    if (::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) {
+      std::string all;
+      for (const std::string& line : log_) all += line + "\n";
+      WriteAll(fd_, all);
+    }
+  }
+}
+
+void Journal::Append(const std::string& line) {
+  log_.push_back(line);
+  if (active_) WriteAll(fd_, line + "\n");
+}
+
+bool Journal::Open() {
+  std::error_code ec;
+  fs::create_directories(directory_, ec);
+  std::string pattern = (directory_ / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // Held while this program runs: the mark of a journal that is in use.
+  ::flock(fd, LOCK_EX);
+  std::string all;
+  for (const std::string& line : log_) all += line + "\n";
+  if (!WriteAll(fd, all)) {
+    ::close(fd);
+    ::unlink(name.data());
+    return false;
+  }
+  fd_ = fd;
+  file_ = name.data();
+  active_ = true;
+  return true;
+}
+
+void Journal::Remove() {
+  if (!active_) return;
+  ::unlink(file_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+  active_ = false;
+  file_.clear();
+}
+
+void Journal::Sync(const Workspace& ws) {
+  const TActionsList& list = ws.actions;
+  const bool modified = ws.Modified();
+  if (!started_ || list.Start.generation != generation_) {
+    Restart(ws);
+  } else if (ws.Revision() == revision_ && ws.documentFile == documentFile_ && modified == active_) {
+    return;
+  }
+  revision_ = ws.Revision();
+
+  // The list: entries that still agree stay; where an applied entry
+  // changed, the journal undoes down to it first.
+  const std::vector<std::string>& now = list.Strings;
+  std::size_t same = 0;
+  while (same < strings_.size() && same < now.size() && strings_[same] == now[same]) ++same;
+  if (static_cast<int>(same) < cursor_) {
+    cursor_ = static_cast<int>(same);
+    Append("C " + std::to_string(cursor_));
+  }
+  if (same < strings_.size()) {
+    strings_.resize(same);
+    Append("T " + std::to_string(same));
+  }
+  for (std::size_t i = same; i < now.size(); ++i) {
+    strings_.push_back(now[i]);
+    Append("A " + Escape(now[i]));
+  }
+  if (list.Cursor != cursor_) {
+    cursor_ = list.Cursor;
+    Append("C " + std::to_string(cursor_));
+  }
+  // Parameter values, after the records that may have made the parameters.
+  for (const TVariable& v : ws.vars) {
+    auto it = std::find_if(vars_.begin(), vars_.end(), [&](const auto& known) { return known.first == v.Name; });
+    if (it != vars_.end() && SameValue(it->second, v.Value)) continue;
+    if (it == vars_.end())
+      vars_.emplace_back(v.Name, v.Value);
+    else
+      it->second = v.Value;
+    Append("P " + FloatText(v.Value) + " " + Escape(v.Name));
+  }
+  if (ws.documentFile != documentFile_) {
+    documentFile_ = ws.documentFile;
+    Append("F " + Escape(documentFile_));
+  }
+
+  if (modified && !active_)
+    Open();
+  else if (!modified && active_)
+    Remove();
+}
+
+bool Journal::Close(const Workspace& ws) {
+  (void)ws;
+  Remove();
+  return true;
+}
+
+std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
+  std::vector<LeftJournal> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A lock that cannot be had: the journal of a running program.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
+    std::vector<std::string> lines;
+    try {
+      lines = JournalLines(it->path());
+    } catch (const GeomiraError&) {
+    }
+    if (!IsJournal(lines)) {
+      // Made by a program killed before it had written the first change:
+      // nothing to offer, nothing to keep.
+      ::unlink(it->path().c_str());
+      ::close(fd);
+      continue;
+    }
+    ::close(fd);
+    LeftJournal left;
+    left.file = it->path();
+    left.time = st.st_mtime;
+    for (const std::string& line : lines) {
+      if (line.rfind("pid ", 0) == 0) left.pid = std::strtol(line.c_str() + 4, nullptr, 10);
+      if (line.rfind("F ", 0) == 0) left.documentFile = Unescape(Tail(line));
+    }
+    found.push_back(left);
+  }
+  std::sort(found.begin(), found.end(), [](const LeftJournal& a, const LeftJournal& b) { return a.time > b.time; });
+  return found;
+}
+
+int RestoreJournal(Workspace& ws, const fs::path& file) {
+  const std::vector<std::string> lines = JournalLines(file);
+  if (!IsJournal(lines))
+    throw FileError("Die Datei " + QuotedExcerpt(file.string(), 120) + " ist kein vollständiges Journal.");
+  int failures = 0;
+  std::string scene;
+  std::vector<std::string> base;
+  int baseCursor = 0;
+  std::size_t i = 1;
+  for (; i < lines.size() && lines[i] != "ready"; ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("S ", 0) == 0)
+      scene += Unescape(Tail(line)) + "\r\n";
+    else if (line.rfind("B ", 0) == 0)
+      base.push_back(Unescape(Tail(line)));
+    else if (line.rfind("b ", 0) == 0)
+      ReadInt(Tail(line), baseCursor);
+  }
+  if (!scene.empty()) {
+    try {
+      LoadSceneFromBytes(ws, ToWindows1252(scene));
+    } catch (const GeomiraError&) {
+      ++failures;
+    }
+  }
+  TActionsList& list = ws.actions;
+  list.Strings = base;
+  list.Cursor = std::clamp(baseCursor, 0, list.Count());
+  list.Start.count = list.Count();
+  list.Start.cursor = list.Cursor;
+
+  auto moveTo = [&](int target) {
+    target = std::clamp(target, 0, list.Count());
+    while (list.Cursor != target) {
+      const int before = list.Cursor;
+      try {
+        if (list.Cursor > target)
+          UndoAction(ws);
+        else
+          RedoAction(ws);
+      } catch (const GeomiraError&) {
+        ++failures;
+        break;
+      }
+      if (list.Cursor == before) break;
+    }
+  };
+  for (++i; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.size() < 2) continue;
+    const std::string_view tail = Tail(line);
+    int n = 0;
+    switch (line[0]) {
+      case 'T':
+        if (ReadInt(tail, n) && n >= list.Cursor && n < list.Count()) list.Strings.resize(static_cast<std::size_t>(n));
+        break;
+      case 'A': list.Strings.push_back(Unescape(tail)); break;
+      case 'C':
+        if (ReadInt(tail, n)) moveTo(n);
+        break;
+      case 'P': {
+        std::size_t space = tail.find(' ');
+        float value = 0;
+        if (space == std::string_view::npos || !ReadFloat(tail.substr(0, space), value)) break;
+        const std::string name = Unescape(tail.substr(space + 1));
+        SetVariable(name, ws.vars, value);
+        try {
+          ParameterChanged(ws, name);
+        } catch (const GeomiraError&) {
+          ++failures;
+        }
+        break;
+      }
+      case 'F': ws.documentFile = Unescape(tail); break;
+      default: break;
+    }
+  }
+  if (ws.frontend) ws.frontend->SceneChanged();
+  return failures;
+}
+
+void DiscardJournal(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+bool OfferRecovery(Workspace& ws, const fs::path& directory) {
+  for (const LeftJournal& left : FindLeftJournals(directory)) {
+    std::string question = kRecoveryQuestion;
+    if (!left.documentFile.empty()) question += " (Datei: " + left.documentFile + ")";
+    const Answer answer = ws.frontend ? ws.frontend->Ask("Geomira", question, false) : Answer::Yes;
+    if (answer != Answer::Yes) {
+      DiscardJournal(left.file);
+      continue;
+    }
+    int failures = 0;
+    try {
+      // A file named on the command line may have been loaded: the
+      // journal's document replaces it.
+      ClearScene(ws);
+      failures = RestoreJournal(ws, left.file);
+    } catch (const GeomiraError& e) {
+      ws.Message(MessageKind::Error, "Geomira", e.what());
+      continue;
+    }
+    DiscardJournal(left.file);
+    if (failures > 0)
+      ws.Message(MessageKind::Warning, "Geomira",
+                 std::to_string(failures) + " Änderung(en) konnten nicht wiederhergestellt werden.");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace geomira

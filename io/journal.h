@@ -1,0 +1,93 @@
+#pragma once
+// Crash recovery. While the document holds changes that are not saved, a
+// journal in the user's state directory keeps what is needed to build it
+// again: the scene the action list starts from, then every change of the
+// list (records added, undo and redo as cursor moves) and of the parameter
+// values, written as they happen. A save or a new scene removes it; after a
+// crash or a kill the next start finds it and offers to restore it.
+//
+// Several running copies keep separate journals ("journal-PID-XXXXXX"); each
+// holds a lock on its own file while it runs, so a journal whose lock is
+// free belongs to a process that is gone, whatever became of its number.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/workspace.h"
+
+namespace geomira {
+
+inline constexpr const char* kRecoveryQuestion =
+    "Geomira wurde nicht ordnungsgemäß beendet. Die ungespeicherten Änderungen können wiederhergestellt "
+    "werden. Wiederherstellen? (Nein verwirft sie.)";
+
+// $XDG_STATE_HOME/geomira, else ~/.local/state/geomira.
+std::filesystem::path JournalDirectory();
+
+class Journal {
+ public:
+  explicit Journal(std::filesystem::path directory = JournalDirectory());
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // Brings the journal in line with the workspace. Called after every
+  // command (and by a timer in the window); cheap when nothing changed.
+  // Writing errors are swallowed: the journal is a safety net, never a
+  // reason to stop working.
+  void Sync(const Workspace& ws);
+  // A normal end: the journal goes when nothing unsaved is left. Returns
+  // whether it was removed (or there was none).
+  bool Close(const Workspace& ws);
+
+  // The journal file while there is one.
+  std::filesystem::path File() const { return active_ ? file_ : std::filesystem::path(); }
+
+ private:
+  void Restart(const Workspace& ws);
+  void Append(const std::string& line);
+  bool Open();
+  void Remove();
+
+  std::filesystem::path directory_;
+  std::filesystem::path file_;
+  int fd_ = -1;
+  bool active_ = false;
+  bool started_ = false;
+  // What the journal has said so far, and the state it describes.
+  std::vector<std::string> log_;
+  std::uint64_t generation_ = 0;
+  std::uint64_t revision_ = 0;
+  std::vector<std::string> strings_;
+  int cursor_ = 0;
+  std::vector<std::pair<std::string, float>> vars_;
+  std::string documentFile_;
+};
+
+// A journal left by a process that is gone.
+struct LeftJournal {
+  std::filesystem::path file;
+  long pid = 0;
+  std::string documentFile;  // the file the document came from, if any
+  std::time_t time = 0;      // last change
+};
+std::vector<LeftJournal> FindLeftJournals(const std::filesystem::path& directory = JournalDirectory());
+
+// Builds the journal's document in `ws`, which must be empty (a fresh
+// workspace or one just cleared): the starting scene, then every change in
+// order, with the undo history. The workspace counts as unsaved. A change
+// that cannot be made again is skipped; the number of such is returned.
+// FileError when the file is no journal.
+int RestoreJournal(Workspace& ws, const std::filesystem::path& file);
+void DiscardJournal(const std::filesystem::path& file);
+
+// At start: when journals of gone processes exist, asks kRecoveryQuestion
+// (Yes/No) for the newest; Yes restores it into `ws`, No discards it. The
+// journal is removed either way (the restored document has its own journal
+// from then on). Returns whether a document was restored.
+bool OfferRecovery(Workspace& ws, const std::filesystem::path& directory = JournalDirectory());
+
+}  // namespace geomira

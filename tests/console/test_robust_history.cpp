@@ -1,0 +1,311 @@
+// The history and the whole-document commands under the situations of a
+// real session: records of loaded, renamed and hidden objects undo and redo;
+// a record that cannot run leaves cursor and document alone; "Ja" to the
+// question whether to save first saves; a script saved after a scene was
+// opened gives the same document; and the crash journal gives back the
+// document of the last completed command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "console/json_output.h"
+#include "io/journal.h"
+#include "tests/support/console_dialogue.h"
+
+namespace geomira {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::ConsoleSession;
+using Lines = std::vector<std::string>;
+
+class RobustConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("geomira_robust_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    fs::remove_all(dir);
+  }
+  std::string File(const std::string& name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+json Object(const json& workspace, const std::string& name) {
+  for (const json& object : workspace["objects"])
+    if (object["name"] == name) return object;
+  return json();
+}
+
+Lines Names(const json& workspace) {
+  Lines names;
+  for (const json& object : workspace["objects"]) names.push_back(object["name"]);
+  return names;
+}
+
+// What restoring must give back: everything but the selection (a replay
+// selects what it makes, as the creators do).
+json Document(json workspace) {
+  workspace.erase("selection");
+  workspace.erase("modified");
+  return workspace;
+}
+
+// ---------------------------------------------------------------- step 1 --
+
+TEST_F(RobustConsole, RecordsOfLoadedRenamedAndHiddenObjectsUndoAndRedo) {
+  struct Case {
+    const char* what;
+    Lines make;         // typed before saving
+    std::string name;   // the object deleted after loading
+    Lines afterLoad;    // done to it after loading, before the deletion
+  };
+  const std::vector<Case> cases = {
+      {"plane", {"plane E 1 2 3 4"}, "E", {}},
+      {"point", {"point P 1 a 3"}, "P", {}},
+      {"segment", {"segment s 0 0 0 1 2 3"}, "s", {}},
+      {"line", {"line g 1 2 3 0 0 1"}, "g", {}},
+      {"circle", {"circle k 1 2 3 0 0 1 2"}, "k", {}},
+      {"sphere", {"sphere K 1 2 3 b"}, "K", {}},
+      {"renamed plane", {"plane E 0 0 1 -2"}, "F", {"select E", "rename F"}},
+      {"hidden point", {"point P 1 1 1"}, "P", {"select P", "toggle"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = File("szene.gmd");
+    Lines commands = c.make;
+    commands.insert(commands.end(), {"save " + file, "new", "load " + file});
+    commands.insert(commands.end(), c.afterLoad.begin(), c.afterLoad.end());
+    commands.insert(commands.end(),
+                    {"json", "select " + c.name, "delete", "json", "undo", "json", "redo", "json", "undo", "json"});
+    ConsoleSession run(commands);
+    EXPECT_EQ(run.status, 0) << run.err.str();
+    for (const std::string& line : run.Dialogue()) EXPECT_EQ(line.rfind("message:", 0), std::string::npos) << line;
+    std::vector<json> j = run.Jsons();
+    ASSERT_EQ(j.size(), 5u);
+    json before = Object(j[0], c.name);
+    ASSERT_FALSE(before.is_null());
+    EXPECT_TRUE(Object(j[1], c.name).is_null());
+    EXPECT_TRUE(Object(j[3], c.name).is_null());
+    for (int k : {2, 4}) {
+      json back = Object(j[static_cast<std::size_t>(k)], c.name);
+      ASSERT_FALSE(back.is_null()) << k;
+      EXPECT_EQ(back["values"], before["values"]);
+      EXPECT_EQ(back["texts"]["Normale"], before["texts"]["Normale"]);
+    }
+    EXPECT_EQ(j[2]["history"]["cursor"], j[1]["history"]["cursor"].get<int>() - 1);
+  }
+}
+
+TEST_F(RobustConsole, ALoadedPlaneKeepsItsConstant) {
+  const std::string file = File("e.gmd");
+  ConsoleSession run({"plane E 1 2 3 4", "save " + file, "new", "load " + file, "json"});
+  json plane = Object(run.LastJson(), "E");
+  EXPECT_FALSE(plane["texts"]["Konstante"].get<std::string>().empty());
+}
+
+TEST_F(RobustConsole, ARecordThatCannotRunLeavesCursorAndDocumentAlone) {
+  const std::string colour = "1,000000000;0,000000000;0,000000000;1,000000000";
+  const std::string script = File("s.gms");
+  std::ofstream(script, std::ios::binary) << "Create|Punkt|-1|0|P|1|2|3|" << colour << "||\r\n"
+                                          << "Delete|Punkt|-1|0|P|1|2|3|rot||\r\n";
+  ConsoleSession run({"load " + script, "json", "undo", "json", "undo", "json", "redo", "json"});
+  std::vector<json> j = run.Jsons();
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_EQ(j[0]["history"]["cursor"], 2);
+  for (int k : {1, 2, 3}) EXPECT_EQ(Document(j[static_cast<std::size_t>(k)]), Document(j[0])) << k;
+  Lines dialogue = run.Dialogue();
+  ASSERT_EQ(dialogue.size(), 2u) << run.out.str();
+  for (const std::string& line : dialogue) {
+    EXPECT_NE(line.find("Delete Punkt P"), std::string::npos) << line;
+    EXPECT_NE(line.find("kann nicht rückgängig gemacht werden"), std::string::npos) << line;
+  }
+}
+
+TEST_F(RobustConsole, AMacroFailingHalfWayIsRunBack) {
+  const std::string colour = "0,000000000;0,000000000;1,000000000;1,000000000";
+  const std::string script = File("m.gms");
+  std::ofstream(script, std::ios::binary) << "Create Macro Begin|Punkt|-1|0|A|0|0|0|" << colour << "||\r\n"
+                                          << "Create Macro End|Punkt|-1|0|B|1+|0|0|" << colour << "||\r\n";
+  ConsoleSession run({"load " + script, "json", "redo", "json"});
+  for (const json& j : run.Jsons()) {
+    EXPECT_TRUE(j["objects"].empty());
+    EXPECT_EQ(j["history"]["cursor"], 0);
+  }
+  // The macro that could not run to its end is named by its first line.
+  ASSERT_FALSE(run.Dialogue().empty());
+  EXPECT_NE(run.Dialogue()[0].find("Zeile 1"), std::string::npos) << run.Dialogue()[0];
+}
+
+// ---------------------------------------------------------------- step 2 --
+
+TEST_F(RobustConsole, YesToSaveFirstSavesOrKeepsEverything) {
+  const std::string keep = File("keep.gmd"), script = File("leer.gms");
+  std::ofstream(script, std::ios::binary) << "";
+  struct Case {
+    const char* what;
+    Lines commands;
+    Lines objectsAfter;      // in the session
+    Lines savedObjects;      // in keep.gmd afterwards
+    std::string message;     // part of a message, if any
+  };
+  const std::vector<Case> cases = {
+      {"yes, then load a script",
+       {"point P 1 2 3", "save " + keep, "point Q 4 5 6", "yes", "load " + script}, {}, {"P", "Q"}, ""},
+      {"yes, then new", {"point P 1 2 3", "save " + keep, "point Q 4 5 6", "yes", "new"}, {}, {"P", "Q"}, ""},
+      {"no, then load", {"point P 1 2 3", "save " + keep, "point Q 4 5 6", "no", "load " + script}, {}, {"P"}, ""},
+      {"cancel", {"point P 1 2 3", "save " + keep, "point Q 4 5 6", "cancel", "load " + script}, {"P", "Q"}, {"P"},
+       ""},
+      {"yes without a file", {"point P 1 2 3", "yes", "new"}, {"P"}, {}, "keinen Dateinamen"},
+      {"yes without a file, script", {"point P 1 2 3", "yes", "load " + script}, {"P"}, {}, "keinen Dateinamen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(keep);
+    Lines commands = c.commands;
+    commands.push_back("json");
+    ConsoleSession run(commands);
+    EXPECT_EQ(Names(run.LastJson()), c.objectsAfter);
+    if (!c.message.empty()) {
+      bool found = false;
+      for (const std::string& line : run.Dialogue()) found = found || line.find(c.message) != std::string::npos;
+      EXPECT_TRUE(found) << run.out.str();
+    }
+    if (c.savedObjects.empty()) continue;
+    ConsoleSession saved({"load " + keep, "json"});
+    EXPECT_EQ(Names(saved.LastJson()), c.savedObjects);
+  }
+}
+
+TEST_F(RobustConsole, AFailingSaveKeepsTheScene) {
+  const std::string keep = File("keep.gmd");
+  ConsoleSession run({"point P 1 2 3", "save " + keep, "point Q 4 5 6"});
+  fs::permissions(keep, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  run.Run({"yes", "new", "json"});
+  EXPECT_EQ(Names(run.LastJson()), (Lines{"P", "Q"}));
+  bool refused = false;
+  for (const std::string& line : run.Dialogue()) refused = refused || line.find("schreibgeschützt") != std::string::npos;
+  EXPECT_TRUE(refused) << run.out.str();
+}
+
+// ---------------------------------------------------------------- step 6 --
+
+TEST_F(RobustConsole, AScriptSavedAfterOpeningASceneGivesTheSameDocument) {
+  const std::string scene = File("ab.gmd"), script = File("ab.gms");
+  ConsoleSession run({"point A 1 0 0", "point B 0 2 0", "plane E 0 0 1 -1", "save " + scene, "new", "load " + scene,
+                      "select A B", "join-segment", "json", "save-script " + script, "json"});
+  std::vector<json> j = run.Jsons();
+  ASSERT_EQ(j.size(), 2u);
+  // The list in memory stays as it was.
+  EXPECT_EQ(j[1]["history"], j[0]["history"]);
+  ConsoleSession opened({"load " + script, "json"});
+  json again = opened.LastJson();
+  ASSERT_EQ(Names(again), Names(j[0]));
+  for (const std::string& name : Names(j[0])) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Object(again, name)["values"], Object(j[0], name)["values"]);
+    EXPECT_EQ(Object(again, name)["parents"], Object(j[0], name)["parents"]);
+  }
+  EXPECT_EQ(again["history"]["records"].size(), 4u);  // A, B, E, then the segment
+}
+
+// ---------------------------------------------------------------- step 7 --
+
+class JournalTest : public RobustConsole {
+ protected:
+  fs::path State() const { return dir / "state"; }
+  // A console that keeps a journal in the test's state directory.
+  std::unique_ptr<Journal> Attach(ConsoleSession& session) {
+    auto journal = std::make_unique<Journal>(State());
+    Journal* j = journal.get();
+    session.console.afterCommand = [j](console::Console& c) { j->Sync(c.ws()); };
+    return journal;
+  }
+};
+
+TEST_F(JournalTest, AKilledSessionComesBackWithItsHistory) {
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"point P a 0 0", "point Q 0 1 0", "select P Q", "join-segment", "set a 3", "plane E 0 0 1 -2",
+             "select E", "rename F", "undo", "circle k 0 0 0 0 0 1 2", "select k", "delete", "undo", "json"});
+  ASSERT_FALSE(journal->File().empty());
+  EXPECT_TRUE(fs::exists(journal->File()));
+  // A kill: the journal stays behind, its lock goes with the process.
+  journal.reset();
+  first.console.afterCommand = nullptr;
+
+  ConsoleSession second;
+  EXPECT_TRUE(OfferRecovery(second.console.ws(), State()));
+  second.Run({"json"});
+  ASSERT_EQ(second.Dialogue().size(), 1u) << second.out.str();
+  EXPECT_NE(second.Dialogue()[0].find("Wiederherstellen?"), std::string::npos);
+  EXPECT_EQ(Document(second.LastJson()), Document(first.LastJson()));
+  EXPECT_TRUE(second.console.ws().Modified());
+  // Undo goes on where the first session stood.
+  second.Run({"undo-all", "json"});
+  EXPECT_TRUE(second.LastJson()["objects"].empty());
+  EXPECT_TRUE(FindLeftJournals(State()).empty());
+}
+
+TEST_F(JournalTest, ASessionStartedFromASceneComesBack) {
+  const std::string scene = File("s.gmd");
+  ConsoleSession make({"point A 1 0 0", "point B 0 1 0", "save " + scene});
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"load " + scene, "select A B", "join-line", "json"});
+  journal.reset();
+  ConsoleSession second;
+  EXPECT_TRUE(OfferRecovery(second.console.ws(), State()));
+  second.Run({"json"});
+  EXPECT_EQ(Document(second.LastJson()), Document(first.LastJson()));
+}
+
+TEST_F(JournalTest, SavingRemovesTheJournalAndNoIsDiscarding) {
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"point P 1 2 3"});
+  const fs::path file = journal->File();
+  EXPECT_TRUE(fs::exists(file));
+  first.Run({"save " + File("p.gmd")});
+  EXPECT_TRUE(journal->File().empty());
+  EXPECT_FALSE(fs::exists(file));
+  first.Run({"point Q 1 1 1"});
+  EXPECT_FALSE(journal->File().empty());
+  journal.reset();
+
+  ConsoleSession second;
+  second.console.frontend().answers.push_back(Answer::No);
+  EXPECT_FALSE(OfferRecovery(second.console.ws(), State()));
+  EXPECT_TRUE(FindLeftJournals(State()).empty());
+  EXPECT_TRUE(fs::is_empty(State()));
+}
+
+TEST_F(JournalTest, RunningCopiesKeepSeparateJournalsThatAreNotOffered) {
+  ConsoleSession a, b;
+  std::unique_ptr<Journal> ja = Attach(a), jb = Attach(b);
+  a.Run({"point P 1 2 3"});
+  b.Run({"point Q 3 2 1"});
+  EXPECT_NE(ja->File(), jb->File());
+  EXPECT_TRUE(FindLeftJournals(State()).empty());  // both still running
+  jb.reset();                                       // b is killed
+  std::vector<LeftJournal> left = FindLeftJournals(State());
+  ASSERT_EQ(left.size(), 1u);
+  ConsoleSession c;
+  ASSERT_TRUE(OfferRecovery(c.console.ws(), State()));
+  c.Run({"json"});
+  EXPECT_EQ(Names(c.LastJson()), Lines{"Q"});
+  EXPECT_TRUE(fs::exists(ja->File()));
+  ja->Close(a.console.ws());
+  EXPECT_TRUE(fs::is_empty(State()));
+}
+
+}  // namespace
+}  // namespace geomira
