@@ -21,7 +21,6 @@ const char* const kToolkitColourNames[] = {"Black", "Maroon", "Green",   "Olive"
 TOrtsLinieTool::TOrtsLinieTool(Workspace& ws, QWidget* parent)
     : DialogBase(ws, "OrtsLinien - Tool", parent) {
   setObjectName("OrtsLinieTool");
-  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(10, 10, 10, 10);
   grid->setHorizontalSpacing(8);

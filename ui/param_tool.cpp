@@ -31,7 +31,9 @@ void SetText(QLabel* label, const std::string& text) {
 }  // namespace
 
 TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model) {
+    : QWidget(parent, Qt::Tool), model_(model) {
+  // A tool window stays above the main window, but not above every window:
+  // the program's own questions must not disappear behind it.
   setObjectName(Q(model.Name()));
   setWindowTitle(Q(model.Caption()));
   setFixedSize(336, 150);

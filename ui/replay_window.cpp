@@ -70,7 +70,6 @@ void QtReplayTimer::SetEnabled(bool enabled) {
 
 TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf8("Rückblende - Werkzeug"), parent) {
   setObjectName("Form8");
-  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   replay_ = std::make_unique<TReplay>(ws, timer_);
 
   auto* layout = new QVBoxLayout(this);
@@ -128,7 +127,7 @@ QToolButton* TForm8::button(const QString& name) const { return findChild<QToolB
 // ------------------------------------------------------------ ActTest ----
 
 TActTestWindow::TActTestWindow(const Workspace& ws, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ws_(ws) {
+    : QWidget(parent, Qt::Tool), ws_(ws) {
   setObjectName("ActTest");
   setWindowTitle("ActTest");
   setGeometry(139, 750, 909, 111);

@@ -433,6 +433,17 @@ class ToolWindowsTest : public QObject {
     QVERIFY(t->Memo1()->toPlainText().startsWith("Create"));
     QVERIFY(t->Memo1()->toPlainText().endsWith("   <==="));
 
+    // The tool windows stay above the main window only: a question of the
+    // program must never hide behind one.
+    f.Point("Q", "a");
+    f.w.action("ActReplay")->trigger();
+    const QWidget* tools[] = {t, f.w.parameterWindows()->Find("a"), f.w.replayWindow(), f.w.locusTool()};
+    for (const QWidget* tool : tools) {
+      QVERIFY(tool);
+      QVERIFY(!(tool->windowFlags() & Qt::WindowStaysOnTopHint));
+      QCOMPARE(tool->parentWidget(), static_cast<QWidget*>(&f.w));
+    }
+
     // Without the switch there is no such window; other cases are a file name.
     QVERIFY(!ParseCommandLine({"-ACTTEST"}).actTest);
     Fixture plain;
