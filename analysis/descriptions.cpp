@@ -167,16 +167,32 @@ void DescribeSphere(const TKugel& sphere, Memo& memo, TVarsArray& table) {
   memo.push_back("Radius: " + C(sphere.Radius, table));
 }
 
+namespace {
+
+// The description of each kind that has one; a kind without one (loci) only
+// clears the memo.
+template <class T, void (*describe)(const T&, Memo&, TVarsArray&)>
+void Describe(const TObject& object, Memo& memo, TVarsArray& table) {
+  describe(static_cast<const T&>(object), memo, table);
+}
+
+struct KindDescription {
+  ObjectKind kind;
+  void (*describe)(const TObject& object, Memo& memo, TVarsArray& table);
+};
+
+constexpr KindDescription kDescriptions[] = {
+    {ObjectKind::Point, Describe<TPunkt, DescribePoint>},     {ObjectKind::Segment, Describe<TStrecke, DescribeSegment>},
+    {ObjectKind::Line, Describe<TGerade, DescribeLine>},      {ObjectKind::Plane, Describe<TEbene, DescribePlane>},
+    {ObjectKind::Circle, Describe<TKreis, DescribeCircle>},   {ObjectKind::Sphere, Describe<TKugel, DescribeSphere>},
+};
+
+}  // namespace
+
 void DescribeObject(const TObject& object, Memo& memo, TVarsArray& table) {
-  switch (object.Type()) {
-    case ObjectKind::Point: DescribePoint(static_cast<const TPunkt&>(object), memo, table); break;
-    case ObjectKind::Segment: DescribeSegment(static_cast<const TStrecke&>(object), memo, table); break;
-    case ObjectKind::Line: DescribeLine(static_cast<const TGerade&>(object), memo, table); break;
-    case ObjectKind::Plane: DescribePlane(static_cast<const TEbene&>(object), memo, table); break;
-    case ObjectKind::Circle: DescribeCircle(static_cast<const TKreis&>(object), memo, table); break;
-    case ObjectKind::Sphere: DescribeSphere(static_cast<const TKugel&>(object), memo, table); break;
-    case ObjectKind::Locus: memo.clear(); break;
-  }
+  for (const KindDescription& entry : kDescriptions)
+    if (entry.kind == object.Type()) return entry.describe(object, memo, table);
+  memo.clear();
 }
 
 }  // namespace geomira

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/kinds.h"
+
 namespace geomira::console {
 namespace {
 
@@ -41,72 +43,30 @@ json ObjectJson(const Workspace& ws, const TObject& object) {
 json ObjectJson(const TObject& object, int nodeIndex) {
   json texts = json::object();
   json values = json::object();
-  switch (object.Type()) {
-    case ObjectKind::Point: {
-      const auto& p = static_cast<const TPunkt&>(object);
-      texts["Position"] = Texts(p.Position);
-      values["Coords"] = Vector(p.Coords);
-      break;
-    }
-    case ObjectKind::Segment: {
-      const auto& s = static_cast<const TStrecke&>(object);
-      texts["Punkt1"] = Texts(s.Punkt1);
-      texts["Punkt2"] = Texts(s.Punkt2);
-      values["StartPoint"] = Vector(s.StartPoint);
-      values["EndPoint"] = Vector(s.EndPoint);
-      break;
-    }
-    case ObjectKind::Line: {
-      const auto& g = static_cast<const TGerade&>(object);
-      texts["Aufpunkt"] = Texts(g.Aufpunkt);
-      texts["Richtung"] = Texts(g.Richtung);
-      values["BasePoint"] = Vector(g.BasePoint);
-      values["DirVector"] = Vector(g.DirVector);
-      break;
-    }
-    case ObjectKind::Plane: {
-      const auto& e = static_cast<const TEbene&>(object);
-      texts["Aufpunkt"] = Texts(e.Aufpunkt);
-      texts["Normale"] = Texts(e.Normale);
-      texts["Konstante"] = e.Konstante;
-      values["NormalVector"] = Vector(e.NormalVector);
-      values["PlanePoint"] = Vector(e.PlanePoint);
-      values["Intercepts"] = Vector(e.Intercepts);
-      break;
-    }
-    case ObjectKind::Circle: {
-      const auto& k = static_cast<const TKreis&>(object);
-      texts["Position"] = Texts(k.Position);
-      texts["Direction"] = Texts(k.Direction);
-      texts["Radius"] = k.Radius;
-      values["Centre"] = Vector(k.CentreValue());
-      values["Normal"] = Vector(k.NormalValue());
-      values["Radius"] = NumberJson(k.RadiusValue());
-      break;
-    }
-    case ObjectKind::Sphere: {
-      const auto& k = static_cast<const TKugel&>(object);
-      texts["Position"] = Texts(k.Position);
-      texts["Radius"] = k.Radius;
-      values["Centre"] = Vector(k.Centre);
-      values["Radius"] = NumberJson(k.RadiusValue());
-      break;
-    }
-    case ObjectKind::Locus: {
-      const auto& l = static_cast<const TOrtsLinie&>(object);
-      values["TracedPoint"] = l.TracedPoint;
-      values["Parameter"] = l.Parameter;
-      values["StartValue"] = NumberJson(l.StartValue);
-      values["EndValue"] = NumberJson(l.EndValue);
-      values["Steps"] = l.Steps;
-      json nodes = json::array();
-      for (Vector3 n : l.polyline.nodes) nodes.push_back(Vector(SceneToMath(n)));
-      values["Nodes"] = std::move(nodes);
-      break;
-    }
+  const KindTraits& kind = Traits(object.Type());
+  // Every definition field by its name: a triple as an array, a single text as it is.
+  TObject& fields = const_cast<TObject&>(object);
+  for (const TextField& field : kind.fields) {
+    const std::string* first = field.first(fields);
+    texts[field.name] = field.count == 3 ? Texts({first[0], first[1], first[2]}) : json(first[0]);
+  }
+  for (const ValueField& field : kind.values) {
+    float v[3];
+    field.read(object, v);
+    values[field.name] = field.count == 3 ? Vector({v[0], v[1], v[2]}) : NumberJson(v[0]);
+  }
+  if (const TOrtsLinie* l = AsLocus(&object)) {
+    values["TracedPoint"] = l->TracedPoint;
+    values["Parameter"] = l->Parameter;
+    values["StartValue"] = NumberJson(l->StartValue);
+    values["EndValue"] = NumberJson(l->EndValue);
+    values["Steps"] = l->Steps;
+    json nodes = json::array();
+    for (Vector3 n : l->polyline.nodes) nodes.push_back(Vector(SceneToMath(n)));
+    values["Nodes"] = std::move(nodes);
   }
   Vector4 c = object.Colour();
-  return {{"kind", Info(object.Type()).kindWord},
+  return {{"kind", kind.kindWord},
           {"name", object.Name},
           {"visible", object.visible},
           {"mark", NumberJson(object.Mark)},

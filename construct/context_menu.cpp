@@ -6,6 +6,7 @@
 #include "construct/constructions.h"
 #include "construct/deletion.h"
 #include "construct/tree_commands.h"
+#include "model/kinds.h"
 
 namespace geomira {
 namespace {
@@ -21,19 +22,6 @@ std::optional<ObjectKind> KindOf(const TreeNode& node) {
   return KindFromImageIndex(node.ImageIndex);
 }
 
-const char* DeleteText(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return "Punkt löschen";
-    case ObjectKind::Segment: return "Strecke löschen";
-    case ObjectKind::Line: return "Gerade löschen";
-    case ObjectKind::Plane: return "Ebene löschen";
-    case ObjectKind::Circle: return "Kreis löschen";
-    case ObjectKind::Sphere: return "Kugel löschen";
-    case ObjectKind::Locus: return "";
-  }
-  return "";
-}
-
 ContextMenu SingleMenu(const TreeNode& node) {
   ContextMenu menu;
   std::optional<ObjectKind> kind = KindOf(node);
@@ -42,7 +30,7 @@ ContextMenu SingleMenu(const TreeNode& node) {
   menu.kind = MenuKind::Single;
   if (*kind == ObjectKind::Segment) menu.entries.push_back(Entry("Endpunkte einzeichnen", MenuCommand::EndPoints));
   if (*kind == ObjectKind::Plane) menu.entries.push_back(Entry("Spurgeraden einzeichnen", MenuCommand::TraceLines));
-  menu.entries.push_back(Entry(DeleteText(*kind), MenuCommand::DeleteObject, *kind));
+  menu.entries.push_back(Entry(Traits(*kind).deleteEntry, MenuCommand::DeleteObject, *kind));
   menu.entries.push_back(
       Entry(node.Object->visible ? "Objekt ausblenden" : "Objekt einblenden", MenuCommand::ToggleVisibility));
   return menu;
@@ -112,35 +100,13 @@ ContextMenu MultiMenu(const std::vector<TreeNode*>& selection) {
 ContextMenu GroupMenu(ObjectKind kind) {
   ContextMenu menu;
   menu.kind = MenuKind::Group;
-  switch (kind) {
-    case ObjectKind::Point:
-      menu.entries = {Entry("Neuen Punkt erstellen", MenuCommand::NewObject, kind),
-                      Entry("Alle Punkte löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Segment:
-      menu.entries = {Entry("Neue Strecke erstellen", MenuCommand::NewObject, kind),
-                      Entry("Alle Strecken löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Line:
-      menu.entries = {Entry("Neue Gerade erstellen", MenuCommand::NewObject, kind),
-                      Entry("Alle Geraden löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Plane:
-      menu.entries = {Entry("Neue Ebene erstellen", MenuCommand::NewObject, kind),
-                      Entry("Alle Ebenen löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Circle:
-      menu.entries = {Entry("Neuen Kreis erstellen", MenuCommand::NewObject, kind),
-                      Entry("Alle Kreise löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Sphere:
-      menu.entries = {Entry("Neue Kugel hinzufügen", MenuCommand::NewObject, kind),
-                      Entry("Alle Kugeln löschen", MenuCommand::DeleteAll, kind)};
-      break;
-    case ObjectKind::Locus:
-      menu.kind = MenuKind::None;
-      break;
-  }
+  const KindTraits& traits = Traits(kind);
+  // A kind without a group node (loci) has no group menu.
+  if (!*traits.groupText)
+    menu.kind = MenuKind::None;
+  else
+    menu.entries = {Entry(traits.newEntry, MenuCommand::NewObject, kind),
+                    Entry(traits.deleteAllEntry, MenuCommand::DeleteAll, kind)};
   return menu;
 }
 
@@ -150,9 +116,8 @@ ContextMenu BuildContextMenu(const Workspace& ws) {
   if (selection.size() != 1) return {};
   const TreeNode& node = *selection.front();
   if (node.IsGroup()) {
-    for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
-                            ObjectKind::Circle, ObjectKind::Sphere})
-      if (ws.tree.GroupNode(kind) == &node) return GroupMenu(kind);
+    for (const KindTraits& kind : AllKinds())
+      if (*kind.groupText && ws.tree.GroupNode(kind.kind) == &node) return GroupMenu(kind.kind);
     return {};
   }
   return SingleMenu(node);

@@ -40,81 +40,53 @@ Vector4 ToColour(BoxColour c, float alpha) {
           static_cast<float>(c.blue) / 255.0f, alpha};
 }
 
+// The window's texts of a panel whose fields are the kind's record texts:
+// simplified, but the fields that keep what was typed.
+void StoreTexts(TObject& object, const std::vector<std::string>& fields, const TVarsArray& table) {
+  std::size_t at = 0;
+  for (const TextField* field : FieldsOf(object.Type(), TextUse::Record)) {
+    std::string* texts = field->first(object);
+    for (int i = 0; i < field->count; ++i, ++at)
+      texts[i] = field->storedAsTyped ? fields[at] : DefinitionText(fields[at], table);
+  }
+}
+
 // Makes the object with its creator and writes the window's definition texts.
 TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& v) {
   const auto& f = in.fields;
-  switch (in.kind) {
-    case ObjectKind::Point: {
-      TPunkt& point = NewPoint(ws, v[0], v[1], v[2]);
-      point.Position = Simplified(ws.vars, f[0], f[1], f[2]);
-      return point;
-    }
-    case ObjectKind::Segment: {
-      TStrecke& segment = NewSegment(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
-      segment.Punkt1 = Simplified(ws.vars, f[0], f[1], f[2]);
-      segment.Punkt2 = Simplified(ws.vars, f[3], f[4], f[5]);
-      return segment;
-    }
-    case ObjectKind::Line: {
-      if (in.lineMode == LineMode::PunktVektor) {
-        TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
-        line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
-        line.Richtung = Simplified(ws.vars, f[3], f[4], f[5]);
-        return line;
-      }
-      TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3] - v[0], v[4] - v[1], v[5] - v[2]);
-      line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
-      line.Richtung = Simplified(ws.vars, f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
-      return line;
-    }
-    case ObjectKind::Plane: {
-      switch (in.planeMode) {
-        case PlaneMode::Koordinatengleichung: {
-          TEbene& plane = NewPlane(ws, v[0], v[1], v[2], v[3]);
-          plane.Normale = Simplified(ws.vars, f[0], f[1], f[2]);
-          plane.Aufpunkt = Simplified(ws.vars, PlaneFootText(f[0], f[1], f[2], f[3], 0),
-                                      PlaneFootText(f[0], f[1], f[2], f[3], 1),
-                                      PlaneFootText(f[0], f[1], f[2], f[3], 2));
-          plane.Konstante = f[3];
-          return plane;
-        }
-        case PlaneMode::Parameterform: {
-          TEbene& plane = NewPlaneParametric(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-          Texts3 a{f[0], f[1], f[2]}, u{f[3], f[4], f[5]}, w{f[6], f[7], f[8]};
-          Texts3 n{CrossText(u, w, 0), CrossText(u, w, 1), CrossText(u, w, 2)};
-          plane.Aufpunkt = Simplified(ws.vars, a[0], a[1], a[2]);
-          plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
-          plane.Konstante = PlaneConstantText(a, n);
-          return plane;
-        }
-        case PlaneMode::PunktNormale: {
-          TEbene& plane = NewPlanePointNormal(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
-          Texts3 p{f[0], f[1], f[2]}, n{f[3], f[4], f[5]};
-          plane.Aufpunkt = Simplified(ws.vars, p[0], p[1], p[2]);
-          plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
-          plane.Konstante = PlaneConstantText(p, n);
-          return plane;
-        }
-      }
-      break;
-    }
-    case ObjectKind::Circle: {
-      TKreis& circle = NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      circle.Position = Simplified(ws.vars, f[0], f[1], f[2]);
-      circle.Direction = Simplified(ws.vars, f[3], f[4], f[5]);
-      circle.Radius = f[6];
-      return circle;
-    }
-    case ObjectKind::Sphere: {
-      TKugel& sphere = NewSphere(ws, v[0], v[1], v[2], v[3]);
-      sphere.Position = Simplified(ws.vars, f[0], f[1], f[2]);
-      sphere.Radius = DefinitionText(f[3], ws.vars);
-      return sphere;
-    }
-    case ObjectKind::Locus:
-      break;
+  if (in.kind == ObjectKind::Line && in.lineMode == LineMode::PunktPunkt) {
+    TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3] - v[0], v[4] - v[1], v[5] - v[2]);
+    line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
+    line.Richtung = Simplified(ws.vars, f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
+    return line;
   }
-  throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
+  if (in.kind == ObjectKind::Plane && in.planeMode == PlaneMode::Parameterform) {
+    TEbene& plane = NewPlaneParametric(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    Texts3 a{f[0], f[1], f[2]}, u{f[3], f[4], f[5]}, w{f[6], f[7], f[8]};
+    Texts3 n{CrossText(u, w, 0), CrossText(u, w, 1), CrossText(u, w, 2)};
+    plane.Aufpunkt = Simplified(ws.vars, a[0], a[1], a[2]);
+    plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
+    plane.Konstante = PlaneConstantText(a, n);
+    return plane;
+  }
+  if (in.kind == ObjectKind::Plane && in.planeMode == PlaneMode::PunktNormale) {
+    TEbene& plane = NewPlanePointNormal(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
+    Texts3 p{f[0], f[1], f[2]}, n{f[3], f[4], f[5]};
+    plane.Aufpunkt = Simplified(ws.vars, p[0], p[1], p[2]);
+    plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
+    plane.Konstante = PlaneConstantText(p, n);
+    return plane;
+  }
+  // Every other panel holds the kind's record texts (a plane's coordinate
+  // equation): the kind's creator and its texts.
+  const KindTraits& traits = Traits(in.kind);
+  if (!traits.create) throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
+  TObject& object = traits.create(ws, v);
+  StoreTexts(object, f, ws.vars);
+  if (auto* plane = AsPlane(&object))
+    plane->Aufpunkt = Simplified(ws.vars, PlaneFootText(f[0], f[1], f[2], f[3], 0),
+                                 PlaneFootText(f[0], f[1], f[2], f[3], 1), PlaneFootText(f[0], f[1], f[2], f[3], 2));
+  return object;
 }
 
 void SetDialogColour(TObject& object, BoxColour colour) {
@@ -213,7 +185,7 @@ BoxColour ProposeColour(Workspace& ws) {
   return {16 * r3, 16 * r2, 16 * r1};
 }
 
-std::string ProposeName(ObjectKind kind, const TDocument& doc) { return FreeName(Info(kind).prefix, doc); }
+std::string ProposeName(ObjectKind kind, const TDocument& doc) { return FreeName(Traits(kind).prefix, doc); }
 
 bool FitsWindows1252(const std::string& text) {
   // The characters that Windows-1252 puts at 0x80..0x9F.
@@ -242,17 +214,10 @@ std::string NameProblem(const std::string& name) {
 
 int FieldCount(ObjectKind kind, LineMode lineMode, PlaneMode planeMode) {
   (void)lineMode;  // both line panels have six fields
-  switch (kind) {
-    case ObjectKind::Point: return 3;
-    case ObjectKind::Segment:
-    case ObjectKind::Line: return 6;
-    case ObjectKind::Plane:
-      return planeMode == PlaneMode::Koordinatengleichung ? 4 : planeMode == PlaneMode::Parameterform ? 9 : 6;
-    case ObjectKind::Circle: return 7;
-    case ObjectKind::Sphere: return 4;
-    case ObjectKind::Locus: return 0;
-  }
-  return 0;
+  if (kind == ObjectKind::Plane && planeMode == PlaneMode::Parameterform) return 9;
+  if (kind == ObjectKind::Plane && planeMode == PlaneMode::PunktNormale) return 6;
+  // The other panels hold the kind's record texts; a kind without them has no window.
+  return TextCount(kind, TextUse::Record);
 }
 
 std::string PlaneFootText(const std::string& n1, const std::string& n2, const std::string& n3,
@@ -266,11 +231,6 @@ std::string CrossText(const Texts3& u, const Texts3& v, int i) {
   int a = (i + 1) % 3, b = (i + 2) % 3;
   return Paren(u[static_cast<std::size_t>(a)]) + "*" + Paren(v[static_cast<std::size_t>(b)]) + "-" +
          Paren(u[static_cast<std::size_t>(b)]) + "*" + Paren(v[static_cast<std::size_t>(a)]);
-}
-
-std::string PlaneConstantText(const Texts3& point, const Texts3& normal) {
-  return "-(" + Paren(point[0]) + "*" + Paren(normal[0]) + "+" + Paren(point[1]) + "*" + Paren(normal[1]) + "+" +
-         Paren(point[2]) + "*" + Paren(normal[2]) + ")";
 }
 
 CreationResult CreateObject(Workspace& ws, const CreationInput& input) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/kinds.h"
 #include "model/objects.h"
 #include "model/workspace.h"
 
@@ -99,7 +100,6 @@ std::string PlaneFootText(const std::string& n1, const std::string& n2, const st
                           const std::string& d, int i);
 // The cross product u × v, component i = 0, 1, 2.
 std::string CrossText(const Texts3& u, const Texts3& v, int i);
-// "-((" P1 ")*(" n1 ")+(" P2 ")*(" n2 ")+(" P3 ")*(" n3 "))".
-std::string PlaneConstantText(const Texts3& point, const Texts3& normal);
+// PlaneConstantText, the constant from a point and the normal, is in model/kinds.h.
 
 }  // namespace geomira

@@ -10,6 +10,7 @@
 #include "expr/simplifier.h"
 #include "model/action_list.h"
 #include "model/document.h"
+#include "model/kinds.h"
 #include "model/realise.h"
 
 namespace geomira {
@@ -24,21 +25,9 @@ TObject* EditedObject(const Workspace& ws, const std::string& name) {
   if (TreeNode* node = ws.tree.Selected(); node && node->Object && node->Object->Name == name && node->Level() == 1)
     object = node->Object;
   if (!object && !name.empty()) object = FindObject(name, ws.document);
-  if (!object || object->Type() == ObjectKind::Locus) return nullptr;
+  // Kinds without an edit dialog (loci) are not edited.
+  if (!object || !*Traits(object->Type()).editCaption) return nullptr;
   return object;
-}
-
-int FieldCountOf(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return 3;
-    case ObjectKind::Segment:
-    case ObjectKind::Line: return 6;
-    case ObjectKind::Plane: return 4;
-    case ObjectKind::Circle: return 7;
-    case ObjectKind::Sphere: return 4;
-    case ObjectKind::Locus: return 0;
-  }
-  return 0;
 }
 
 // The shown form of a stored text; a text the simplifier cannot take is shown as it is.
@@ -50,10 +39,6 @@ std::string Shown(const std::string& text) {
   }
 }
 
-void Append(std::vector<std::string>& fields, const Texts3& texts, bool simplify) {
-  for (const std::string& t : texts) fields.push_back(simplify ? Shown(t) : t);
-}
-
 // A value that is not finite is as unusable as a text that does not evaluate.
 float Value(const std::string& text, TVarsArray& vars) {
   float v = EvaluateExpression(text, vars);
@@ -61,49 +46,32 @@ float Value(const std::string& text, TVarsArray& vars) {
   return v;
 }
 
-Vector3 Triple(const std::vector<std::string>& f, std::size_t at, TVarsArray& vars) {
-  Vector3 v;
-  v.x = Value(f[at], vars);
-  v.y = Value(f[at + 1], vars);
-  v.z = Value(f[at + 2], vars);
-  return v;
-}
-
-Texts3 Texts(const std::vector<std::string>& f, std::size_t at) { return {f[at], f[at + 1], f[at + 2]}; }
-
 bool IsZero(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+// Why the evaluated fields (record order) draw nothing sensible: a line
+// without direction, a plane without normal or point, a circle without
+// normal. Null when they do.
+const char* Degeneracy(ObjectKind kind, const RecordValues& v) {
+  auto at = [&](std::size_t i) { return Vector3{v[i], v[i + 1], v[i + 2]}; };
+  switch (kind) {
+    case ObjectKind::Line: return IsZero(at(3)) ? kZeroDirectionMessage : nullptr;
+    case ObjectKind::Plane: {
+      Vector3 n = at(0);
+      Vector3 point = n * (-v[3] / Dot(n, n));
+      bool finite = std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+      return IsZero(n) || !finite ? kZeroNormalMessage : nullptr;
+    }
+    case ObjectKind::Circle: return IsZero(at(3)) ? kZeroNormalMessage : nullptr;
+    default: return nullptr;
+  }
+}
 
 // The old state for the record: definition texts and material.
 std::unique_ptr<TObject> Detached(const TObject& object) {
   std::unique_ptr<TObject> old = MakeObject(object.Type());
   old->Name = object.Name;
   old->material = object.material;
-  switch (object.Type()) {
-    case ObjectKind::Point: AsPoint(old.get())->Position = AsPoint(&object)->Position; break;
-    case ObjectKind::Segment:
-      AsSegment(old.get())->Punkt1 = AsSegment(&object)->Punkt1;
-      AsSegment(old.get())->Punkt2 = AsSegment(&object)->Punkt2;
-      break;
-    case ObjectKind::Line:
-      AsLine(old.get())->Aufpunkt = AsLine(&object)->Aufpunkt;
-      AsLine(old.get())->Richtung = AsLine(&object)->Richtung;
-      break;
-    case ObjectKind::Plane:
-      AsPlane(old.get())->Aufpunkt = AsPlane(&object)->Aufpunkt;
-      AsPlane(old.get())->Normale = AsPlane(&object)->Normale;
-      AsPlane(old.get())->Konstante = AsPlane(&object)->Konstante;
-      break;
-    case ObjectKind::Circle:
-      AsCircle(old.get())->Position = AsCircle(&object)->Position;
-      AsCircle(old.get())->Direction = AsCircle(&object)->Direction;
-      AsCircle(old.get())->Radius = AsCircle(&object)->Radius;
-      break;
-    case ObjectKind::Sphere:
-      AsSphere(old.get())->Position = AsSphere(&object)->Position;
-      AsSphere(old.get())->Radius = AsSphere(&object)->Radius;
-      break;
-    case ObjectKind::Locus: break;
-  }
+  CopyTexts(object, *old);
   return old;
 }
 
@@ -156,18 +124,7 @@ BoxColour ToBoxColour(Vector4 colour) {
   return {channel(colour.x), channel(colour.y), channel(colour.z)};
 }
 
-const char* EditCaption(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return "Punkt-Eigenschaften";
-    case ObjectKind::Segment: return "Strecke-Eigenschaften";
-    case ObjectKind::Line: return "Gerade-Eigenschaften";
-    case ObjectKind::Plane: return "Ebene-Eigenschaften";
-    case ObjectKind::Circle: return "Kreis-Eigenschaften";
-    case ObjectKind::Sphere: return "Kugel-Eigenschaften";
-    case ObjectKind::Locus: return "";
-  }
-  return "";
-}
+const char* EditCaption(ObjectKind kind) { return Traits(kind).editCaption; }
 
 std::optional<EditView> EditDialogView(const Workspace& ws, const std::string& objectName) {
   const TObject* object = EditedObject(ws, objectName);
@@ -175,31 +132,8 @@ std::optional<EditView> EditDialogView(const Workspace& ws, const std::string& o
   EditView view;
   view.kind = object->Type();
   view.caption = EditCaption(view.kind);
-  switch (view.kind) {
-    case ObjectKind::Point: Append(view.fields, AsPoint(object)->Position, false); break;
-    case ObjectKind::Segment:
-      Append(view.fields, AsSegment(object)->Punkt1, false);
-      Append(view.fields, AsSegment(object)->Punkt2, false);
-      break;
-    case ObjectKind::Line:
-      Append(view.fields, AsLine(object)->Aufpunkt, false);
-      Append(view.fields, AsLine(object)->Richtung, false);
-      break;
-    case ObjectKind::Plane:
-      Append(view.fields, AsPlane(object)->Normale, true);
-      view.fields.push_back(Shown(AsPlane(object)->Konstante));
-      break;
-    case ObjectKind::Circle:
-      Append(view.fields, AsCircle(object)->Position, true);
-      Append(view.fields, AsCircle(object)->Direction, true);
-      view.fields.push_back(Shown(AsCircle(object)->Radius));
-      break;
-    case ObjectKind::Sphere:
-      Append(view.fields, AsSphere(object)->Position, true);
-      view.fields.push_back(Shown(AsSphere(object)->Radius));
-      break;
-    case ObjectKind::Locus: return std::nullopt;
-  }
+  const bool simplify = Traits(view.kind).editShowsSimplified;
+  for (const std::string& text : TextsOf(*object, TextUse::Record)) view.fields.push_back(simplify ? Shown(text) : text);
   view.colour = ToBoxColour(object->Colour());
   view.colourRef = ToColourRef(view.colour);
   return view;
@@ -219,7 +153,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
   std::unique_ptr<TObject> old = Detached(*object);
   ApplyColour(*object, chosenColour);
 
-  if (static_cast<int>(f.size()) != FieldCountOf(kind)) {
+  if (static_cast<int>(f.size()) != TextCount(kind, TextUse::Record)) {
     Tell(ws, MessageKind::Error, kBadInputMessage);
     result.status = EditStatus::BadInput;
     return result;
@@ -228,95 +162,39 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
   // Every field is evaluated before the object changes, so a failing field
   // leaves the geometry as it was.
   TVarsArray& vars = ws.vars;
+  const KindTraits& traits = Traits(kind);
   try {
-    switch (kind) {
-      case ObjectKind::Point: {
-        auto& point = static_cast<TPunkt&>(*object);
-        Vector3 p = Triple(f, 0, vars);
-        SetKugel(ws, point, MathToScene(p), kPointRadius);
-        point.Position = Texts(f, 0);
-        break;
+    RecordValues v(f.size());
+    // A radius is looked at first: a negative one is refused before the
+    // other fields are read.
+    if (traits.editRadius >= 0) {
+      const auto at = static_cast<std::size_t>(traits.editRadius);
+      v[at] = Value(f[at], vars);
+      if (!(v[at] >= 0)) {
+        Tell(ws, MessageKind::Information, kNegativeRadiusMessage);
+        result.status = EditStatus::NegativeRadius;
+        result.revertField = traits.editRadius;
+        return result;
       }
-      case ObjectKind::Segment: {
-        auto& segment = static_cast<TStrecke&>(*object);
-        Vector3 a = Triple(f, 0, vars), b = Triple(f, 3, vars);
-        SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
-        segment.Punkt1 = Texts(f, 0);
-        segment.Punkt2 = Texts(f, 3);
-        NoEmission(segment);
-        break;
-      }
-      case ObjectKind::Line: {
-        auto& line = static_cast<TGerade&>(*object);
-        Vector3 p = Triple(f, 0, vars), r = Triple(f, 3, vars);
-        if (IsZero(r)) {
-          Tell(ws, MessageKind::Information, kZeroDirectionMessage);
-          result.status = EditStatus::Degenerate;
-          return result;
-        }
-        SetGerade(ws, line, MathToScene(p), MathToScene(r));
-        line.Aufpunkt = Texts(f, 0);
-        line.Richtung = Texts(f, 3);
-        NoEmission(line);
-        break;
-      }
-      case ObjectKind::Plane: {
-        auto& plane = static_cast<TEbene&>(*object);
-        Vector3 n = Triple(f, 0, vars);
-        float d = Value(f[3], vars);
-        Vector3 point = n * (-d / Dot(n, n));
-        if (IsZero(n) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
-          Tell(ws, MessageKind::Information, kZeroNormalMessage);
-          result.status = EditStatus::Degenerate;
-          return result;
-        }
-        SetEbene(ws, plane, MathToScene(point), MathToScene(n));
-        CentrePlane(ws, plane);
-        plane.Normale = Texts(f, 0);
-        for (int i = 0; i < 3; ++i)
-          plane.Aufpunkt[static_cast<std::size_t>(i)] = Shown(PlaneFootText(f[0], f[1], f[2], f[3], i));
-        plane.Konstante = f[3];
-        NoEmission(plane);
-        break;
-      }
-      case ObjectKind::Circle: {
-        auto& circle = static_cast<TKreis&>(*object);
-        float r = Value(f[6], vars);
-        if (!(r >= 0)) {
-          Tell(ws, MessageKind::Information, kNegativeRadiusMessage);
-          result.status = EditStatus::NegativeRadius;
-          result.revertField = 6;
-          return result;
-        }
-        Vector3 c = Triple(f, 0, vars), n = Triple(f, 3, vars);
-        if (IsZero(n)) {
-          Tell(ws, MessageKind::Information, kZeroNormalMessage);
-          result.status = EditStatus::Degenerate;
-          return result;
-        }
-        SetKreis(ws, circle, MathToScene(c), r, MathToScene(n));
-        circle.Position = Texts(f, 0);
-        circle.Direction = Texts(f, 3);
-        circle.Radius = f[6];
-        break;
-      }
-      case ObjectKind::Sphere: {
-        auto& sphere = static_cast<TKugel&>(*object);
-        float r = Value(f[3], vars);
-        if (!(r >= 0)) {
-          Tell(ws, MessageKind::Information, kNegativeRadiusMessage);
-          result.status = EditStatus::NegativeRadius;
-          result.revertField = 3;
-          return result;
-        }
-        Vector3 c = Triple(f, 0, vars);
-        SetKugel(ws, sphere, MathToScene(c), r);
-        sphere.Position = Texts(f, 0);
-        sphere.Radius = f[3];
-        break;
-      }
-      case ObjectKind::Locus: break;
     }
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (static_cast<int>(i) != traits.editRadius) v[i] = Value(f[i], vars);
+    if (const char* problem = Degeneracy(kind, v)) {
+      Tell(ws, MessageKind::Information, problem);
+      result.status = EditStatus::Degenerate;
+      return result;
+    }
+    traits.place(ws, *object, v);
+    // The edited plane is centred like a recomputed one; its point texts
+    // are the simplified foot of the perpendicular.
+    TEbene* plane = AsPlane(object);
+    if (plane) CentrePlane(ws, *plane);
+    SetTexts(*object, TextUse::Record, f);
+    if (plane)
+      for (int i = 0; i < 3; ++i)
+        plane->Aufpunkt[static_cast<std::size_t>(i)] = Shown(PlaneFootText(f[0], f[1], f[2], f[3], i));
+    // The straight kinds and planes lose any highlight glow.
+    if (kind == ObjectKind::Segment || kind == ObjectKind::Line || kind == ObjectKind::Plane) NoEmission(*object);
   } catch (const std::exception&) {
     Tell(ws, MessageKind::Error, kBadInputMessage);
     result.status = EditStatus::BadInput;

@@ -158,7 +158,7 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   // point's name, which may belong to another object of the same name).
   TreeNode* pointNode = ws.tree.NodeOf(&point);
   if (!pointNode) pointNode = FindTreeNode(point.Name, ws.tree);
-  if (pointNode) ws.tree.Select(&ws.tree.AddChild(*pointNode, name, Info(ObjectKind::Locus).imageIndex, &locus));
+  if (pointNode) ws.tree.Select(&ws.tree.AddChild(*pointNode, name, Traits(ObjectKind::Locus).imageIndex, &locus));
 
   const std::string pointName = point.Name;
   TObject* traced = &point;

@@ -14,6 +14,7 @@
 #include "analysis/intersect_objects.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
+#include "model/kinds.h"
 #include "model/realise.h"
 
 namespace geomira {
@@ -361,60 +362,25 @@ TObject* RecomputeOwn(RecomputeWalk& walk, TObject& object, const std::string& c
 
 // ---- parameter changes ----
 
-bool AnyUses(std::initializer_list<const Texts3*> triples, const std::string& name) {
-  for (const Texts3* t : triples)
-    for (const std::string& text : *t)
-      if (UsesParameter(text, name)) return true;
-  return false;
-}
-
+// The objects a parameter change evaluates again: those whose definition
+// texts use the parameter.
 bool TextsUse(const TObject& object, const std::string& name) {
-  if (auto* p = AsPoint(&object)) return AnyUses({&p->Position}, name);
-  if (auto* s = AsSegment(&object)) return AnyUses({&s->Punkt1, &s->Punkt2}, name);
-  if (auto* g = AsLine(&object)) return AnyUses({&g->Aufpunkt, &g->Richtung}, name);
-  if (auto* e = AsPlane(&object)) return AnyUses({&e->Aufpunkt, &e->Normale}, name);
-  if (auto* k = AsCircle(&object)) return AnyUses({&k->Position, &k->Direction}, name) || UsesParameter(k->Radius, name);
-  if (auto* K = AsSphere(&object)) return AnyUses({&K->Position}, name) || UsesParameter(K->Radius, name);
+  for (const std::string& text : TextsOf(object, TextUse::Definition))
+    if (UsesParameter(text, name)) return true;
   return false;
 }
-
-Vector3 Evaluate(const Texts3& texts, TVarsArray& table) { return EvaluateTriple(texts[0], texts[1], texts[2], table); }
 
 // Evaluates every text first, so that a failure leaves the fields as they were.
 void Reevaluate(Workspace& ws, TObject& object) {
-  TVarsArray& table = ws.vars;
-  if (auto* p = AsPoint(&object)) {
-    Vector3 at = Evaluate(p->Position, table);
-    SetKugel(ws, *p, MathToScene(at), kPointRadius);
+  const KindTraits& traits = Traits(object.Type());
+  if (!traits.placeDefinition) return;
+  std::vector<float> values;
+  for (const std::string& text : TextsOf(object, TextUse::Definition))
+    values.push_back(EvaluateExpression(text, ws.vars));
+  if (traits.placeDefinition(ws, object, values))
     ShowObject(object);
-  } else if (auto* s = AsSegment(&object)) {
-    Vector3 a = Evaluate(s->Punkt1, table), b = Evaluate(s->Punkt2, table);
-    SetStrecke(ws, *s, MathToScene(a), MathToScene(b));
-    ShowObject(object);
-  } else if (auto* g = AsLine(&object)) {
-    Vector3 q = Evaluate(g->Aufpunkt, table), r = Evaluate(g->Richtung, table);
-    SetGerade(ws, *g, MathToScene(q), MathToScene(r));
-    ShowObject(object);
-  } else if (auto* e = AsPlane(&object)) {
-    Vector3 a = Evaluate(e->Aufpunkt, table), n = Evaluate(e->Normale, table);
-    SetEbene(ws, *e, MathToScene(a), MathToScene(n));
-    CentrePlane(ws, *e);
-    ShowObject(object);
-  } else if (auto* k = AsCircle(&object)) {
-    Vector3 c = Evaluate(k->Position, table), n = Evaluate(k->Direction, table);
-    float r = EvaluateExpression(k->Radius, table);
-    ShowObject(object);
-    if (r > 0) {
-      SetKreis(ws, *k, MathToScene(c), r, MathToScene(n));
-    } else {
-      HideObject(object);
-    }
-  } else if (auto* K = AsSphere(&object)) {
-    Vector3 c = Evaluate(K->Position, table);
-    float r = EvaluateExpression(K->Radius, table);
-    SetKugel(ws, *K, MathToScene(c), r);
-    ShowObject(object);
-  }
+  else
+    HideObject(object);
 }
 
 }  // namespace
@@ -473,8 +439,9 @@ void RecomputeWalk::SetKindMismatch(const TObject* object, bool mismatch) {
 
 std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const {
   std::vector<TObject*> users;
-  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
-                          ObjectKind::Circle, ObjectKind::Sphere}) {
+  for (const KindTraits& traits : AllKinds()) {
+    const ObjectKind kind = traits.kind;
+    if (!traits.placeDefinition) continue;  // loci are resampled, not evaluated
     SceneNode& group = ws.document.Group(kind);
     for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
       if (auto* object = dynamic_cast<TObject*>(&group.Child(i)); object && TextsUse(*object, parameter))

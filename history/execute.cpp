@@ -12,6 +12,7 @@
 #include "expr/number_text.h"
 #include "expr/simplifier.h"
 #include "model/document.h"
+#include "model/kinds.h"
 #include "model/realise.h"
 
 namespace geomira {
@@ -33,11 +34,20 @@ bool IsMacroKind(const std::string& kind) {
          kind == kDeleteMacroEnd;
 }
 
-Vector3 Triple(const TActions& a, int first, TVarsArray& vars) {
-  return EvaluateTriple(a.Value(first), a.Value(first + 1), a.Value(first + 2), vars);
+// The record's texts from Value(first) on, evaluated in the kind's order.
+RecordValues Evaluated(const KindTraits& kind, const std::vector<std::string>& texts, TVarsArray& vars) {
+  RecordValues values(texts.size());
+  for (int i : kind.recordEvaluation)
+    values[static_cast<std::size_t>(i)] = EvaluateExpression(texts[static_cast<std::size_t>(i)], vars);
+  return values;
 }
 
-Texts3 Texts(const TActions& a, int first) { return {a.Value(first), a.Value(first + 1), a.Value(first + 2)}; }
+// Value(first) ... Value(first + count - 1).
+std::vector<std::string> ValueTexts(const TActions& a, int first, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(a.Value(first + i));
+  return texts;
+}
 
 // Front and back of the material; a point's label too.
 void ApplyColour(TObject& object, Vector4 colour) {
@@ -48,58 +58,6 @@ void ApplyColour(TObject& object, Vector4 colour) {
     point->Label->material.backDiffuse = colour;
   }
 }
-
-// The plane's point texts, rebuilt from the normal and constant texts.
-Texts3 PlanePointTexts(const std::string& n1, const std::string& n2, const std::string& n3, const std::string& d,
-                       const TVarsArray& vars) {
-  const std::string n[3] = {n1, n2, n3};
-  Texts3 texts;
-  for (int i = 0; i < 3; ++i)
-    texts[static_cast<std::size_t>(i)] = DefinitionText(
-        "-(" + n[i] + ")*(" + d + ")/((" + n1 + ")^2+(" + n2 + ")^2+(" + n3 + ")^2" + ")", vars);
-  return texts;
-}
-
-// The creation dialogs and the scene loader write a plane's constant as
-// "-((p1)*(n1)+(p2)*(n2)+(p3)*(n3))" from the point the user gave. Reading
-// the point back gives the replayed plane the same point texts as the one
-// recorded, instead of the foot point. The point is taken only when it lies
-// on the plane (a typed constant may look alike by chance).
-std::optional<Texts3> PointOfConstant(const std::string& d, Vector3 n, float dValue, TVarsArray& vars) {
-  if (d.size() < 4 || d.compare(0, 2, "-(") != 0 || d.back() != ')') return std::nullopt;
-  const std::string body = d.substr(2, d.size() - 3);
-  // Splits "(x)*(y)+(x)*(y)+(x)*(y)" at the top level.
-  std::vector<std::string> pieces;
-  std::size_t at = 0;
-  for (int term = 0; term < 3; ++term) {
-    for (int factor = 0; factor < 2; ++factor) {
-      if (at >= body.size() || body[at] != '(') return std::nullopt;
-      int depth = 0;
-      std::size_t start = at;
-      for (; at < body.size(); ++at) {
-        if (body[at] == '(') ++depth;
-        if (body[at] == ')' && --depth == 0) break;
-      }
-      if (at >= body.size()) return std::nullopt;
-      pieces.push_back(body.substr(start + 1, at - start - 1));
-      ++at;
-      if (factor == 0 && (at >= body.size() || body[at++] != '*')) return std::nullopt;
-    }
-    if (term < 2 && (at >= body.size() || body[at++] != '+')) return std::nullopt;
-  }
-  if (at != body.size()) return std::nullopt;
-  try {
-    Vector3 p = EvaluateTriple(pieces[0], pieces[2], pieces[4], vars);
-    const float scale = std::max({1.0f, std::fabs(dValue), Length(n) * Length(p)});
-    if (!(std::fabs(Dot(n, p) + dValue) <= 1e-5f * scale)) return std::nullopt;
-  } catch (const GeomiraError&) {
-    return std::nullopt;
-  }
-  return Texts3{SimplifyExpression(pieces[0]), SimplifyExpression(pieces[2]), SimplifyExpression(pieces[4])};
-}
-
-// The plane's point -(d/|n|²)·n in math order.
-Vector3 PlanePoint(Vector3 n, float d) { return n * (-d / Dot(n, n)); }
 
 // Fills Parents and Children from the record's name lists and links the
 // object into its parents' Children. A parent name that names no object (the
@@ -131,7 +89,7 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
 void Christen(Workspace& ws, TObject& object, const std::string& name) {
   if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
   ws.document.SetName(object, name);
-  if (auto* point = AsPoint(&object); point && point->Label) point->Label->text.text = name;
+  object.SetLabel(name);
 }
 
 // ---- block 1: creation ----
@@ -173,102 +131,20 @@ void CreationBlock(Workspace& ws, const TActions& a) {
     return;
   }
   TVarsArray& vars = ws.vars;
+  const KindTraits& traits = Traits(*kind);
+  const int count = TextCount(*kind, TextUse::Record);
   // Everything is read before anything is made, so a record that fails to
   // evaluate leaves no half-made object behind.
-  TObject* object = nullptr;
-  bool complete = true;
-  switch (*kind) {
-    case ObjectKind::Point: {
-      Vector3 p = Triple(a, 1, vars);
-      Vector4 colour = ParseVector4Text(a.Value(4), vars);
-      TPunkt& point = NewPoint(ws, p.x, p.y, p.z);
-      Christen(ws, point, a.SubjectName);
-      point.Position = Texts(a, 1);
-      ApplyColour(point, colour);
-      point.CreationMode = a.Value(5);
-      complete = LinkFamily(ws, point, a.Value(6), a.Value(7));
-      object = &point;
-      break;
-    }
-    case ObjectKind::Segment: {
-      Vector3 s = Triple(a, 1, vars), e = Triple(a, 4, vars);
-      Vector4 colour = ParseVector4Text(a.Value(7), vars);
-      TStrecke& segment = NewSegment(ws, s.x, s.y, s.z, e.x, e.y, e.z);
-      Christen(ws, segment, a.SubjectName);
-      segment.StartPoint = s;
-      segment.EndPoint = e;
-      segment.Punkt1 = Texts(a, 1);
-      segment.Punkt2 = Texts(a, 4);
-      ApplyColour(segment, colour);
-      segment.CreationMode = a.Value(8);
-      complete = LinkFamily(ws, segment, a.Value(9), a.Value(10));
-      object = &segment;
-      break;
-    }
-    case ObjectKind::Line: {
-      Vector3 p = Triple(a, 1, vars), r = Triple(a, 4, vars);
-      Vector4 colour = ParseVector4Text(a.Value(7), vars);
-      TGerade& line = NewLine(ws, p.x, p.y, p.z, r.x, r.y, r.z);
-      Christen(ws, line, a.SubjectName);
-      line.Aufpunkt = Texts(a, 1);
-      line.Richtung = Texts(a, 4);
-      ApplyColour(line, colour);
-      line.CreationMode = a.Value(8);
-      complete = LinkFamily(ws, line, a.Value(9), a.Value(10));
-      object = &line;
-      break;
-    }
-    case ObjectKind::Plane: {
-      float d = EvaluateExpression(a.Value(4), vars);
-      Vector3 n = Triple(a, 1, vars);
-      Vector4 colour = ParseVector4Text(a.Value(5), vars);
-      TEbene& plane = NewPlane(ws, n.x, n.y, n.z, d);
-      Christen(ws, plane, a.SubjectName);
-      plane.Normale = Texts(a, 1);
-      if (std::optional<Texts3> point = PointOfConstant(a.Value(4), n, d, vars))
-        plane.Aufpunkt = *point;
-      else
-        plane.Aufpunkt = PlanePointTexts(a.Value(1), a.Value(2), a.Value(3), a.Value(4), vars);
-      plane.Konstante = a.Value(4);
-      ApplyColour(plane, colour);
-      plane.CreationMode = a.Value(6);
-      complete = LinkFamily(ws, plane, a.Value(7), a.Value(8));
-      object = &plane;
-      break;
-    }
-    case ObjectKind::Circle: {
-      Vector3 c = Triple(a, 1, vars);
-      float r = EvaluateExpression(a.Value(7), vars);
-      Vector3 n = Triple(a, 4, vars);
-      Vector4 colour = ParseVector4Text(a.Value(8), vars);
-      TKreis& circle = NewCircle(ws, c.x, c.y, c.z, n.x, n.y, n.z, r);
-      Christen(ws, circle, a.SubjectName);
-      circle.Position = Texts(a, 1);
-      circle.Direction = Texts(a, 4);
-      circle.Radius = a.Value(7);
-      ApplyColour(circle, colour);
-      circle.CreationMode = a.Value(9);
-      complete = LinkFamily(ws, circle, a.Value(10), a.Value(11));
-      object = &circle;
-      break;
-    }
-    case ObjectKind::Sphere: {
-      float r = EvaluateExpression(a.Value(4), vars);
-      Vector3 c = Triple(a, 1, vars);
-      Vector4 colour = ParseVector4Text(a.Value(5), vars);
-      TKugel& sphere = NewSphere(ws, c.x, c.y, c.z, r);
-      Christen(ws, sphere, a.SubjectName);
-      sphere.Position = Texts(a, 1);
-      sphere.Radius = a.Value(4);
-      ApplyColour(sphere, colour);
-      sphere.CreationMode = a.Value(6);
-      complete = LinkFamily(ws, sphere, a.Value(7), a.Value(8));
-      object = &sphere;
-      break;
-    }
-    case ObjectKind::Locus:
-      return;
-  }
+  const std::vector<std::string> texts = ValueTexts(a, 1, count);
+  const RecordValues values = Evaluated(traits, texts, vars);
+  Vector4 colour = ParseVector4Text(a.Value(count + 1), vars);
+  TObject* object = &traits.create(ws, values);
+  Christen(ws, *object, a.SubjectName);
+  SetTexts(*object, TextUse::Record, texts);
+  if (traits.completeRecordTexts) traits.completeRecordTexts(*object, values, vars);
+  ApplyColour(*object, colour);
+  object->CreationMode = a.Value(count + 2);
+  const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4));
   if (!a.Visible) {
     if (TreeNode* node = ws.tree.NodeOf(object)) ws.tree.DeleteNode(node);
     object->visible = false;
@@ -365,83 +241,22 @@ TObject* ChangedObject(Workspace& ws, const TActions& a, ObjectKind kind) {
 
 void ChangeBlock(Workspace& ws, const TActions& a) {
   std::optional<ObjectKind> kind = KindFromWord(a.ObjectKind);
-  if (!kind || *kind == ObjectKind::Locus) return;
+  // A kind without record texts (loci) has no change form.
+  if (!kind || TextCount(*kind, TextUse::Record) == 0) return;
   TObject* object = ChangedObject(ws, a, *kind);
   if (!object) return;
   TVarsArray& vars = ws.vars;
-  switch (*kind) {
-    case ObjectKind::Point: {
-      auto& point = static_cast<TPunkt&>(*object);
-      Vector3 p = Triple(a, 4, vars);
-      Vector4 colour = ParseVector4Text(a.Value(8), vars);
-      SetKugel(ws, point, MathToScene(p), kPointRadius);
-      if (point.Label) point.Label->text.text = a.SubjectName;
-      point.Position = Texts(a, 4);
-      ApplyColour(point, colour);
-      break;
-    }
-    case ObjectKind::Segment: {
-      auto& segment = static_cast<TStrecke&>(*object);
-      Vector3 s = Triple(a, 7, vars), e = Triple(a, 10, vars);
-      Vector4 colour = ParseVector4Text(a.Value(14), vars);
-      SetStrecke(ws, segment, MathToScene(s), MathToScene(e));
-      segment.Punkt1 = Texts(a, 7);
-      segment.Punkt2 = Texts(a, 10);
-      ApplyColour(segment, colour);
-      break;
-    }
-    case ObjectKind::Line: {
-      auto& line = static_cast<TGerade&>(*object);
-      Vector3 p = Triple(a, 7, vars), r = Triple(a, 10, vars);
-      Vector4 colour = ParseVector4Text(a.Value(14), vars);
-      SetGerade(ws, line, MathToScene(p), MathToScene(r));
-      line.Aufpunkt = Texts(a, 7);
-      line.Richtung = Texts(a, 10);
-      ApplyColour(line, colour);
-      break;
-    }
-    case ObjectKind::Plane: {
-      auto& plane = static_cast<TEbene&>(*object);
-      float d = EvaluateExpression(a.Value(8), vars);
-      Vector3 n = Triple(a, 5, vars);
-      Vector4 colour = ParseVector4Text(a.Value(10), vars);
-      SetEbene(ws, plane, MathToScene(PlanePoint(n, d)), MathToScene(n));
-      plane.Normale = Texts(a, 5);
-      if (std::optional<Texts3> point = PointOfConstant(a.Value(8), n, d, vars))
-        plane.Aufpunkt = *point;
-      else
-        plane.Aufpunkt = PlanePointTexts(a.Value(5), a.Value(6), a.Value(7), a.Value(8), vars);
-      plane.Konstante = a.Value(8);
-      ApplyColour(plane, colour);
-      break;
-    }
-    case ObjectKind::Circle: {
-      auto& circle = static_cast<TKreis&>(*object);
-      Vector3 c = Triple(a, 8, vars);
-      float r = EvaluateExpression(a.Value(14), vars);
-      Vector3 n = Triple(a, 11, vars);
-      Vector4 colour = ParseVector4Text(a.Value(16), vars);
-      SetKreis(ws, circle, MathToScene(c), r, MathToScene(n));
-      circle.Position = Texts(a, 8);
-      circle.Direction = Texts(a, 11);
-      circle.Radius = a.Value(14);
-      ApplyColour(circle, colour);
-      break;
-    }
-    case ObjectKind::Sphere: {
-      auto& sphere = static_cast<TKugel&>(*object);
-      float r = EvaluateExpression(a.Value(8), vars);
-      Vector3 c = Triple(a, 5, vars);
-      Vector4 colour = ParseVector4Text(a.Value(10), vars);
-      SetKugel(ws, sphere, MathToScene(c), r);
-      sphere.Position = Texts(a, 5);
-      sphere.Radius = a.Value(8);
-      ApplyColour(sphere, colour);
-      break;
-    }
-    case ObjectKind::Locus:
-      return;
-  }
+  const KindTraits& traits = Traits(*kind);
+  // Old texts first, then the new ones, then the old and the new colour.
+  const int count = TextCount(*kind, TextUse::Record);
+  const std::vector<std::string> texts = ValueTexts(a, count + 1, count);
+  const RecordValues values = Evaluated(traits, texts, vars);
+  Vector4 colour = ParseVector4Text(a.Value(2 * count + 2), vars);
+  traits.place(ws, *object, values);
+  object->SetLabel(a.SubjectName);
+  SetTexts(*object, TextUse::Record, texts);
+  if (traits.completeRecordTexts) traits.completeRecordTexts(*object, values, vars);
+  ApplyColour(*object, colour);
   RecomputeChildren(ws, object, "");
   ws.Describe(*object);
 }
@@ -488,19 +303,13 @@ TActions InvertAction(const TActions& action) {
   else if (kind == kDeleteMacroBegin) inverse.ActionKind = kCreateMacroEnd;
   else if (kind == kChangeName) std::swap(inverse.Value(1), inverse.Value(2));
   else if (kind == kChangeObject) {
-    const std::string& o = action.ObjectKind;
-    if (o == "Punkt") {
-      SwapBlocks(inverse, 1, 4, 3);
-      SwapBlocks(inverse, 7, 8, 1);
-    } else if (o == "Strecke" || o == "Gerade") {
-      SwapBlocks(inverse, 1, 7, 6);
-      SwapBlocks(inverse, 13, 14, 1);
-    } else if (o == "Ebene" || o == "Kugel") {
-      SwapBlocks(inverse, 1, 5, 4);
-      SwapBlocks(inverse, 9, 10, 1);
-    } else if (o == "Kreis") {
-      SwapBlocks(inverse, 1, 8, 7);
-      SwapBlocks(inverse, 15, 16, 1);
+    // Old and new texts change places, and so do the two colours.
+    if (std::optional<ObjectKind> objectKind = KindFromWord(action.ObjectKind)) {
+      const int count = TextCount(*objectKind, TextUse::Record);
+      if (count > 0) {
+        SwapBlocks(inverse, 1, count + 1, count);
+        SwapBlocks(inverse, 2 * count + 1, 2 * count + 2, 1);
+      }
     }
   }
   return inverse;

@@ -16,6 +16,7 @@
 #include "expr/number_text.h"
 #include "io/text_file.h"
 #include "model/document.h"
+#include "model/kinds.h"
 #include "model/realise.h"
 
 namespace geomira {
@@ -25,11 +26,6 @@ constexpr const char* kCaption = "Geomira";
 constexpr const char* kSaveFirst = "Die vorhandene Szene wird gelöscht, wollen Sie erst speichern?";
 
 // ---------------------------------------------------------------- writing --
-
-void PutTexts(std::vector<std::string>& lines, const char* key, const Texts3& texts) {
-  lines.emplace_back(key);
-  lines.insert(lines.end(), texts.begin(), texts.end());
-}
 
 // The names FindObject resolves; a family entry is written only when it names
 // an object (looking each entry up would make saving quadratic).
@@ -41,34 +37,14 @@ std::string Resolved(const std::string& entry, const NameSet& names) {
 
 void PutBlock(std::vector<std::string>& lines, const NameSet& names, const TObject& object) {
   lines.emplace_back("Begin");
-  lines.emplace_back(Info(object.Type()).kindWord);
+  lines.emplace_back(Traits(object.Type()).kindWord);
   lines.push_back(object.Name);
-  switch (object.Type()) {
-    case ObjectKind::Point: PutTexts(lines, "Position", AsPoint(&object)->Position); break;
-    case ObjectKind::Segment:
-      PutTexts(lines, "Punkt1", AsSegment(&object)->Punkt1);
-      PutTexts(lines, "Punkt2", AsSegment(&object)->Punkt2);
-      break;
-    case ObjectKind::Line:
-      PutTexts(lines, "Aufpunkt", AsLine(&object)->Aufpunkt);
-      PutTexts(lines, "Richtung", AsLine(&object)->Richtung);
-      break;
-    case ObjectKind::Plane:
-      PutTexts(lines, "Aufpunkt", AsPlane(&object)->Aufpunkt);
-      PutTexts(lines, "Normale", AsPlane(&object)->Normale);
-      break;
-    case ObjectKind::Circle:
-      PutTexts(lines, "Position", AsCircle(&object)->Position);
-      PutTexts(lines, "Direction", AsCircle(&object)->Direction);
-      lines.emplace_back("Radius");
-      lines.push_back(AsCircle(&object)->Radius);
-      break;
-    case ObjectKind::Sphere:
-      PutTexts(lines, "Position", AsSphere(&object)->Position);
-      lines.emplace_back("Radius");
-      lines.push_back(AsSphere(&object)->Radius);
-      break;
-    case ObjectKind::Locus: break;  // loci have no first-level node
+  // Each definition field: its key, then its texts.
+  TObject& texts = const_cast<TObject&>(object);
+  for (const TextField* field : FieldsOf(object.Type(), TextUse::Definition)) {
+    lines.emplace_back(field->name);
+    const std::string* first = field->first(texts);
+    lines.insert(lines.end(), first, first + field->count);
   }
   lines.emplace_back("CreationMode");
   lines.push_back(GetCreationMode(&object));
@@ -94,21 +70,17 @@ struct BlockLayout {
   int tail;                 // the "CreationMode" key line
 };
 
-const BlockLayout* LayoutOf(ObjectKind kind) {
-  static const BlockLayout point{{4, 5, 6}, {3}, 7};
-  static const BlockLayout twoTriples{{4, 5, 6, 8, 9, 10}, {3, 7}, 11};
-  static const BlockLayout circle{{4, 5, 6, 8, 9, 10, 12}, {3, 7, 11}, 13};
-  static const BlockLayout sphere{{4, 5, 6, 8}, {3, 7}, 9};
-  switch (kind) {
-    case ObjectKind::Point: return &point;
-    case ObjectKind::Segment:
-    case ObjectKind::Line:
-    case ObjectKind::Plane: return &twoTriples;
-    case ObjectKind::Circle: return &circle;
-    case ObjectKind::Sphere: return &sphere;
-    case ObjectKind::Locus: return nullptr;
+// Key lines and value lines follow from the kind's definition fields: each
+// key is followed by its texts. None for a kind that files do not hold.
+std::optional<BlockLayout> LayoutOf(ObjectKind kind) {
+  std::vector<const TextField*> fields = FieldsOf(kind, TextUse::Definition);
+  if (fields.empty()) return std::nullopt;
+  BlockLayout layout{{}, {}, 3};
+  for (const TextField* field : fields) {
+    layout.keys.push_back(layout.tail++);
+    for (int i = 0; i < field->count; ++i) layout.values.push_back(layout.tail++);
   }
-  return nullptr;
+  return layout;
 }
 
 std::string Quoted(const std::string& text) { return QuotedExcerpt(text); }
@@ -262,7 +234,7 @@ class SceneReader {
     fixed.push_back(Need(kCutOff));
     const std::string& kindWord = fixed[1];
     auto kind = KindFromWord(kindWord);
-    const BlockLayout* layout = kind ? LayoutOf(*kind) : nullptr;
+    const std::optional<BlockLayout> layout = kind ? LayoutOf(*kind) : std::nullopt;
     if (!layout) Damaged(begin + 1, "Unbekannte Objektart " + Quoted(kindWord) + ".");
     while (static_cast<int>(fixed.size()) < layout->tail) fixed.push_back(Need(kCutOff));
     const std::string name = fixed[2];
@@ -341,68 +313,21 @@ class SceneReader {
   void Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
               const std::vector<float>& n, const std::string& mode, const std::vector<std::string>& parents,
               const std::vector<std::string>& children, std::int32_t v) {
-    TObject* object = nullptr;
-    switch (kind) {
-      case ObjectKind::Point: {
-        TPunkt& p = NewPoint(ws_, n[0], n[1], n[2]);
-        p.Position = {t[0], t[1], t[2]};
-        object = &p;
-        break;
-      }
-      case ObjectKind::Segment: {
-        TStrecke& s = NewSegment(ws_, n[0], n[1], n[2], n[3], n[4], n[5]);
-        s.Punkt1 = {t[0], t[1], t[2]};
-        s.Punkt2 = {t[3], t[4], t[5]};
-        object = &s;
-        break;
-      }
-      case ObjectKind::Line: {
-        TGerade& g = NewLine(ws_, n[0], n[1], n[2], n[3], n[4], n[5]);
-        g.Aufpunkt = {t[0], t[1], t[2]};
-        g.Richtung = {t[3], t[4], t[5]};
-        object = &g;
-        break;
-      }
-      case ObjectKind::Plane: {
-        TEbene& e = NewPlanePointNormal(ws_, n[0], n[1], n[2], n[3], n[4], n[5]);
-        e.Aufpunkt = {t[0], t[1], t[2]};
-        e.Normale = {t[3], t[4], t[5]};
-        // The file keeps point and normal only; the constant follows from
-        // them as in the point-normal form of the plane dialog, so that the
-        // plane's records (deletion, edit) carry a d that replays.
-        e.Konstante = PlaneConstantText(e.Aufpunkt, e.Normale);
-        object = &e;
-        break;
-      }
-      case ObjectKind::Circle: {
-        TKreis& k = NewCircle(ws_, n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
-        k.Position = {t[0], t[1], t[2]};
-        k.Direction = {t[3], t[4], t[5]};
-        k.Radius = t[6];
-        object = &k;
-        break;
-      }
-      case ObjectKind::Sphere: {
-        TKugel& k = NewSphere(ws_, n[0], n[1], n[2], n[3]);
-        k.Position = {t[0], t[1], t[2]};
-        k.Radius = t[3];
-        object = &k;
-        break;
-      }
-      case ObjectKind::Locus: return;
-    }
+    const KindTraits& traits = Traits(kind);
+    TObject* object = &(traits.createFromDefinition ? traits.createFromDefinition : traits.create)(ws_, n);
+    SetTexts(*object, TextUse::Definition, t);
+    if (traits.completeFileTexts) traits.completeFileTexts(*object);
     for (const std::string& p : parents) AddParent(object, p);
     for (const std::string& c : children) AddChild(object, c);
     ws_.document.SetName(*object, name);
     if (TreeNode* node = ws_.tree.NodeOf(object)) ws_.tree.SetText(node, name);
-    if (TPunkt* point = AsPoint(object); point && point->Label) point->Label->text.text = name;
+    object->SetLabel(name);
     SetCreationMode(object, mode);
 
     auto bits = static_cast<std::uint32_t>(v);
     Vector4 colour{static_cast<float>(bits & 255) / 255, static_cast<float>((bits >> 8) & 255) / 255,
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
-    if (kind == ObjectKind::Plane || kind == ObjectKind::Sphere)
-      colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
+    if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
   }
 

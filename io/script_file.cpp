@@ -9,6 +9,7 @@
 #include "construct/creation.h"
 #include "expr/number_text.h"
 #include "model/document.h"
+#include "model/kinds.h"
 
 #include "history/execute.h"
 #include "io/startup.h"
@@ -59,30 +60,11 @@ bool IsInteger(const std::string& text) {
 // How many value fields the program writes for a kind: creation and
 // deletion up to the creation mode (the parent list may follow), a change
 // exactly its old and new blocks with both colours. -1: no such record.
-int CreationValueCount(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return 5;
-    case ObjectKind::Segment:
-    case ObjectKind::Line: return 8;
-    case ObjectKind::Plane: return 6;
-    case ObjectKind::Circle: return 9;
-    case ObjectKind::Sphere: return 6;
-    case ObjectKind::Locus: return 7;
-  }
-  return -1;
-}
+int CreationValueCount(ObjectKind kind) { return Traits(kind).recordValues + 2; }
 
 int ChangeValueCount(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return 8;
-    case ObjectKind::Segment:
-    case ObjectKind::Line: return 14;
-    case ObjectKind::Plane:
-    case ObjectKind::Sphere: return 10;
-    case ObjectKind::Circle: return 16;
-    case ObjectKind::Locus: return -1;
-  }
-  return -1;
+  const int count = TextCount(kind, TextUse::Record);
+  return count > 0 ? 2 * count + 2 : -1;
 }
 
 std::string NameFieldProblem(const std::string& name) {

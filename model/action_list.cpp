@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
+#include "model/kinds.h"
 #include "model/workspace.h"
 
 namespace geomira {
@@ -35,38 +36,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
 void Put(std::string& out, const std::string& field) {
   out += field;
   out += '|';
-}
-
-// The definition texts of the change form, in record order.
-std::vector<std::string> ChangeFields(const TObject& object) {
-  std::vector<std::string> fields;
-  auto add = [&fields](const Texts3& t) { fields.insert(fields.end(), t.begin(), t.end()); };
-  switch (object.Type()) {
-    case ObjectKind::Point: add(AsPoint(&object)->Position); break;
-    case ObjectKind::Segment:
-      add(AsSegment(&object)->Punkt1);
-      add(AsSegment(&object)->Punkt2);
-      break;
-    case ObjectKind::Line:
-      add(AsLine(&object)->Aufpunkt);
-      add(AsLine(&object)->Richtung);
-      break;
-    case ObjectKind::Plane:
-      add(AsPlane(&object)->Normale);
-      fields.push_back(AsPlane(&object)->Konstante);
-      break;
-    case ObjectKind::Circle:
-      add(AsCircle(&object)->Position);
-      add(AsCircle(&object)->Direction);
-      fields.push_back(AsCircle(&object)->Radius);
-      break;
-    case ObjectKind::Sphere:
-      add(AsSphere(&object)->Position);
-      fields.push_back(AsSphere(&object)->Radius);
-      break;
-    case ObjectKind::Locus: break;
-  }
-  return fields;
 }
 
 // Node index and subject name of an object's own node.
@@ -172,18 +141,10 @@ std::string JoinNameList(const std::vector<std::string>& names) {
 std::string CreationText(const Workspace& ws, const TObject& object, const std::string& kind, bool visible) {
   std::string out;
   Put(out, kind);
-  Put(out, Info(object.Type()).kindWord);
+  Put(out, Traits(object.Type()).kindWord);
   Put(out, visible ? "-1" : "0");
   NodeFields(ws, object, out);
-  if (const TOrtsLinie* locus = AsLocus(&object)) {
-    Put(out, locus->TracedPoint);
-    Put(out, locus->Parameter);
-    Put(out, NumberText(locus->EndValue));
-    Put(out, NumberText(locus->StartValue));
-    Put(out, std::to_string(locus->Steps));
-  } else {
-    for (const std::string& field : ChangeFields(object)) Put(out, field);
-  }
+  for (const std::string& field : RecordValuesOf(object)) Put(out, field);
   Put(out, Vector4Text(object.Colour()));
   Put(out, object.CreationMode);
   if (!object.Parents.empty()) Put(out, JoinNameList(object.Parents));
@@ -191,17 +152,18 @@ std::string CreationText(const Workspace& ws, const TObject& object, const std::
 }
 
 std::string ChangeObjectText(const Workspace& ws, const TObject& newObject, const TObject& oldObject) {
-  if (newObject.Type() != oldObject.Type() || newObject.Type() == ObjectKind::Locus) return {};
+  // A kind without record texts (loci) has no change form.
+  if (newObject.Type() != oldObject.Type() || TextCount(newObject.Type(), TextUse::Record) == 0) return {};
   std::string out;
   Put(out, "ChangeObject");
-  Put(out, Info(newObject.Type()).kindWord);
+  Put(out, Traits(newObject.Type()).kindWord);
   Put(out, "-1");
   const TreeNode* node = ws.tree.NodeOf(&newObject);
   if (!node) node = ws.tree.Selected();
   Put(out, std::to_string(node ? ws.tree.AbsoluteIndex(node) : -1));
   Put(out, node ? node->Text : newObject.Name);
-  for (const std::string& field : ChangeFields(oldObject)) Put(out, field);
-  for (const std::string& field : ChangeFields(newObject)) Put(out, field);
+  for (const std::string& field : TextsOf(oldObject, TextUse::Record)) Put(out, field);
+  for (const std::string& field : TextsOf(newObject, TextUse::Record)) Put(out, field);
   Put(out, Vector4Text(oldObject.Colour()));
   Put(out, Vector4Text(newObject.Colour()));
   return out;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/kinds.h"
+
 namespace geomira {
 namespace {
 
@@ -13,24 +15,13 @@ constexpr ObjectKind kGroupOrder[] = {ObjectKind::Point,  ObjectKind::Line,   Ob
 constexpr ObjectKind kSearchOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Plane,
                                        ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus};
 
+// Lines have no template: a kind without template settings has none.
+bool HasTemplate(ObjectKind kind) { return Traits(kind).prepareTemplate != nullptr; }
+
 std::unique_ptr<TObject> MakeTemplate(ObjectKind kind) {
   auto t = MakeObject(kind);
   t->visible = false;
-  switch (kind) {
-    case ObjectKind::Point: t->sphere.radius = 0.05f; break;
-    case ObjectKind::Segment: t->material.blending = true; break;
-    case ObjectKind::Sphere:
-      t->material.blending = true;
-      t->sphere.slices = 50;
-      t->sphere.stacks = 50;
-      break;
-    case ObjectKind::Plane:
-      t->plane.width = 11;
-      t->plane.height = 11;
-      t->material.blending = true;
-      break;
-    default: break;
-  }
+  Traits(kind).prepareTemplate(*t);
   return t;
 }
 
@@ -62,18 +53,20 @@ TObject* ResolveEntry(const std::vector<std::string>& list, int index, const TDo
 TDocument::TDocument(SceneNode& holder) {
   objects_ = &holder.AddNewChild(NodeKind::Group, "Objects");
   for (ObjectKind kind : kGroupOrder) {
-    bool particles = kind != ObjectKind::Line;
-    SceneNode& group = objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, Info(kind).sceneGroup);
+    bool particles = HasTemplate(kind);
+    SceneNode& group = objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, Traits(kind).sceneGroup);
     if (particles) group.AddChild(MakeTemplate(kind));
     groups_[static_cast<int>(kind)] = &group;
   }
   Planes().drawChildrenFarthestFirst = true;
 }
 
+int TDocument::FirstUserIndex(ObjectKind kind) { return HasTemplate(kind) ? 1 : 0; }
+
 SceneNode& TDocument::Group(ObjectKind kind) const { return *groups_[static_cast<int>(kind)]; }
 
 TObject* TDocument::Template(ObjectKind kind) const {
-  if (kind == ObjectKind::Line) return nullptr;
+  if (!HasTemplate(kind)) return nullptr;
   return dynamic_cast<TObject*>(&Group(kind).Child(0));
 }
 
@@ -99,7 +92,7 @@ int TDocument::CountOf(ObjectKind kind) const {
 }
 
 TObject& TDocument::Create(ObjectKind kind) {
-  if (kind == ObjectKind::Line) {
+  if (!HasTemplate(kind)) {
     auto& line = static_cast<TObject&>(Lines().AddChild(MakeObject(kind)));
     Enter(line);
     return line;
@@ -207,7 +200,7 @@ void Rename(TObject* object, const std::string& newName, TDocument& doc) {
   if (!object) return;
   std::string oldName = object->Name;
   doc.SetName(*object, newName);
-  if (auto* point = AsPoint(object); point && point->Label) point->Label->text.text = newName;
+  object->SetLabel(newName);
   for (const std::string& parentName : object->Parents) {
     if (parentName.empty()) continue;
     if (TObject* parent = FindObject(parentName, doc)) {

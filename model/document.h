@@ -34,8 +34,9 @@ class TDocument {
   SceneNode& Spheres() const { return Group(ObjectKind::Sphere); }
   SceneNode& Planes() const { return Group(ObjectKind::Plane); }
 
-  // Index of the first user object in a group: 0 for Lines, else 1.
-  static int FirstUserIndex(ObjectKind kind) { return kind == ObjectKind::Line ? 0 : 1; }
+  // Index of the first user object in a group: 1 behind the template, 0
+  // in a group without one (Lines).
+  static int FirstUserIndex(ObjectKind kind);
   // The template of a kind (nullptr for lines).
   TObject* Template(ObjectKind kind) const;
   // User objects of one kind in group order.

@@ -1,17 +1,9 @@
 #include "model/objects.h"
 
+#include "model/kinds.h"
+
 namespace geomira {
 namespace {
-
-const KindInfo kKinds[] = {
-    {ObjectKind::Point, "Punkte", "Punkt", "P", 1, "Points"},
-    {ObjectKind::Segment, "Strecken", "Strecke", "s", 5, "Strecken"},
-    {ObjectKind::Line, "Geraden", "Gerade", "g", 2, "Lines"},
-    {ObjectKind::Plane, "Ebenen", "Ebene", "E", 3, "Planes"},
-    {ObjectKind::Circle, "Kreise", "Kreis", "k", 6, "Circles"},
-    {ObjectKind::Sphere, "Kugeln", "Kugel", "K", 4, "Spheres"},
-    {ObjectKind::Locus, "", "Ortslinie", "OL", 7, "OrtsLinien"},
-};
 
 template <class T, class Source>
 T* As(Source* object, ObjectKind kind) {
@@ -19,24 +11,6 @@ T* As(Source* object, ObjectKind kind) {
 }
 
 }  // namespace
-
-const KindInfo& Info(ObjectKind kind) {
-  for (const auto& info : kKinds)
-    if (info.kind == kind) return info;
-  return kKinds[0];
-}
-
-std::optional<ObjectKind> KindFromWord(const std::string& kindWord) {
-  for (const auto& info : kKinds)
-    if (kindWord == info.kindWord) return info.kind;
-  return std::nullopt;
-}
-
-std::optional<ObjectKind> KindFromImageIndex(int imageIndex) {
-  for (const auto& info : kKinds)
-    if (imageIndex == info.imageIndex) return info.kind;
-  return std::nullopt;
-}
 
 TObject::~TObject() = default;
 
@@ -50,6 +24,10 @@ std::unique_ptr<SceneNode> TPunkt::Clone() const { return std::unique_ptr<SceneN
 void TPunkt::SetColour(Vector4 colour) {
   material.frontDiffuse = colour;
   if (Label) Label->material.frontDiffuse = colour;
+}
+
+void TPunkt::SetLabel(const std::string& name) {
+  if (Label) Label->text.text = name;
 }
 
 std::unique_ptr<SceneNode> TStrecke::Clone() const { return std::unique_ptr<SceneNode>(new TStrecke(*this)); }
@@ -81,18 +59,7 @@ std::unique_ptr<SceneNode> TKugel::Clone() const { return std::unique_ptr<SceneN
 
 std::unique_ptr<SceneNode> TOrtsLinie::Clone() const { return std::unique_ptr<SceneNode>(new TOrtsLinie(*this)); }
 
-std::unique_ptr<TObject> MakeObject(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Point: return std::make_unique<TPunkt>();
-    case ObjectKind::Segment: return std::make_unique<TStrecke>();
-    case ObjectKind::Line: return std::make_unique<TGerade>();
-    case ObjectKind::Plane: return std::make_unique<TEbene>();
-    case ObjectKind::Circle: return std::make_unique<TKreis>();
-    case ObjectKind::Sphere: return std::make_unique<TKugel>();
-    case ObjectKind::Locus: return std::make_unique<TOrtsLinie>();
-  }
-  return nullptr;
-}
+std::unique_ptr<TObject> MakeObject(ObjectKind kind) { return Traits(kind).make(); }
 
 TPunkt* AsPoint(TObject* o) { return As<TPunkt>(o, ObjectKind::Point); }
 TStrecke* AsSegment(TObject* o) { return As<TStrecke>(o, ObjectKind::Segment); }

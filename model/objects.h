@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +15,6 @@
 namespace geomira {
 
 enum class ObjectKind { Point, Segment, Line, Plane, Circle, Sphere, Locus };
-
-// The fixed words of a kind.
-struct KindInfo {
-  ObjectKind kind;
-  const char* groupText;   // tree group node ("Punkte"); "" for loci
-  const char* kindWord;    // records and files ("Punkt")
-  const char* prefix;      // proposed names ("P")
-  int imageIndex;          // tree kind tag
-  const char* sceneGroup;  // document group node ("Points")
-};
-const KindInfo& Info(ObjectKind kind);
-std::optional<ObjectKind> KindFromWord(const std::string& kindWord);
-std::optional<ObjectKind> KindFromImageIndex(int imageIndex);
 
 // Three definition texts in math order.
 using Texts3 = std::array<std::string, 3>;
@@ -53,6 +39,8 @@ class TObject : public SceneNode {
   virtual Vector4 Colour() const { return material.frontDiffuse; }
   // Sets the front diffuse colour; planes also the back, points also their label.
   virtual void SetColour(Vector4 colour) { material.frontDiffuse = colour; }
+  // Shows the name on the object's label (points); no other kind has one.
+  virtual void SetLabel(const std::string& name) { (void)name; }
 
  protected:
   TObject(NodeKind nodeKind) : SceneNode(nodeKind) {}
@@ -65,6 +53,7 @@ class TPunkt : public TObject {
   ObjectKind Type() const override { return ObjectKind::Point; }
   std::unique_ptr<SceneNode> Clone() const override;
   void SetColour(Vector4 colour) override;
+  void SetLabel(const std::string& name) override;
 
   Texts3 Position;
   Vector3 Coords;

@@ -2,35 +2,16 @@
 
 #include "expr/evaluate.h"
 #include "model/document.h"
+#include "model/kinds.h"
 
 namespace geomira {
 namespace {
 
-bool AnyUses(std::initializer_list<const std::string*> texts, const std::string& name) {
-  for (const std::string* text : texts)
-    if (UsesParameter(*text, name)) return true;
-  return false;
-}
-
 bool OwnTextsUse(const TObject& object, const std::string& name) {
-  if (auto* p = AsPoint(&object)) return AnyUses({&p->Position[0], &p->Position[1], &p->Position[2]}, name);
-  if (auto* s = AsSegment(&object))
-    return AnyUses({&s->Punkt1[0], &s->Punkt1[1], &s->Punkt1[2], &s->Punkt2[0], &s->Punkt2[1], &s->Punkt2[2]}, name);
-  if (auto* g = AsLine(&object))
-    return AnyUses(
-        {&g->Aufpunkt[0], &g->Aufpunkt[1], &g->Aufpunkt[2], &g->Richtung[0], &g->Richtung[1], &g->Richtung[2]}, name);
-  // The dialogs build a plane's Aufpunkt and Konstante from its normal texts,
-  // so the Normale texts need not be searched.
-  if (auto* e = AsPlane(&object))
-    return AnyUses({&e->Aufpunkt[0], &e->Aufpunkt[1], &e->Aufpunkt[2], &e->Konstante}, name);
-  if (auto* k = AsCircle(&object))
-    return AnyUses({&k->Position[0], &k->Position[1], &k->Position[2], &k->Direction[0], &k->Direction[1],
-                    &k->Direction[2], &k->Radius},
-                   name);
-  if (auto* K = AsSphere(&object))
-    return AnyUses({&K->Position[0], &K->Position[1], &K->Position[2], &K->Radius}, name);
-  if (auto* l = AsLocus(&object)) return l->Parameter == name;
-  return false;
+  for (const std::string& text : TextsOf(object, TextUse::Parameter))
+    if (UsesParameter(text, name)) return true;
+  const auto usesParameter = Traits(object.Type()).usesParameter;
+  return usesParameter && usesParameter(object, name);
 }
 
 // `visited` guards against parent cycles, which a damaged scene file can

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "expr/simplifier.h"
+#include "model/kinds.h"
 
 namespace geomira {
 namespace {
@@ -21,7 +22,7 @@ void PlacePoint(TPunkt& point, Vector3 centre) {
 // selected, and the object named after it.
 TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
   ObjectKind kind = object.Type();
-  const KindInfo& info = Info(kind);
+  const KindTraits& info = Traits(kind);
   std::string provisional = info.prefix + std::to_string(ws.document.CountOf(kind));
   TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(kind), provisional, info.imageIndex, &object);
   ws.document.SetName(object, node.Text);
@@ -188,7 +189,7 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   plane.Konstante = ExactNumberText(d);
   TreeNode& node = AddTreeNode(ws, plane);
   for (int i = 0; i < 3; ++i)
-    ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Info(ObjectKind::Point).imageIndex,
+    ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Traits(ObjectKind::Point).imageIndex,
                      plane.Markers[static_cast<std::size_t>(i)]);
   ws.tree.Select(&node);
   CompensateNewObject(ws, plane);
@@ -266,36 +267,14 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
 // ---- sizes ----
 
 void CompensateSize(Workspace& ws, TObject& object, float k) {
-  switch (object.Type()) {
-    case ObjectKind::Line: object.SetScale(1 / k); break;
-    case ObjectKind::Segment: object.cylinder.topRadius = object.cylinder.bottomRadius = kSegmentRadius / k; break;
-    case ObjectKind::Point: {
-      auto& point = static_cast<TPunkt&>(object);
-      point.SetScale(1 / k);
-      if (point.Label) {
-        // Face the camera: the line of sight, in the frame the label sits in.
-        Vector3 toCamera = ws.scene.camera.position - point.AbsolutePosition();
-        point.Label->SetDirection(point.AbsoluteToLocalVector(toCamera));
-        point.Label->SetUp({0, 1, 0});
-      }
-      break;
-    }
-    case ObjectKind::Plane: {
-      auto& plane = static_cast<TEbene&>(object);
-      plane.plane.width = plane.plane.height = kPlaneSide / k;
-      for (TPunkt* marker : plane.Markers)
-        if (marker) marker->sphere.radius = kMarkerRadius / k;
-      break;
-    }
-    case ObjectKind::Circle: object.torus.minorRadius = kCircleTube / k; break;
-    default: break;
-  }
+  if (const auto compensate = Traits(object.Type()).compensateSize) compensate(ws, object, k);
 }
 
 void CompensateSizes(Workspace& ws, float k) {
   TDocument& doc = ws.document;
-  for (ObjectKind kind : {ObjectKind::Line, ObjectKind::Segment, ObjectKind::Point, ObjectKind::Plane, ObjectKind::Circle})
-    for (TObject* o : doc.ObjectsOf(kind)) CompensateSize(ws, *o, k);
+  for (const KindTraits& kind : AllKinds())
+    if (kind.compensateSize)
+      for (TObject* o : doc.ObjectsOf(kind.kind)) kind.compensateSize(ws, *o, k);
   if (ws.compensateView) ws.compensateView(ws, k);
 }
 

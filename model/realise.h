@@ -7,6 +7,7 @@
 // provisional name (selected), and realise it. Callers rename at once.
 #include <string>
 
+#include "model/kinds.h"
 #include "model/objects.h"
 #include "model/workspace.h"
 

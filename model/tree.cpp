@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "model/kinds.h"
+
 namespace geomira {
 namespace {
 
@@ -37,9 +39,11 @@ int TreeNode::IndexOf(const TreeNode* child) const {
 }
 
 ObjectTree::ObjectTree() {
-  for (const char* text : {"Punkte", "Strecken", "Geraden", "Ebenen", "Kreise", "Kugeln"}) {
+  // One group node per kind that has one, in the table's order.
+  for (const KindTraits& kind : AllKinds()) {
+    if (!*kind.groupText) continue;
     auto node = std::make_unique<TreeNode>();
-    node->Text = text;
+    node->Text = kind.groupText;
     top_.push_back(std::move(node));
   }
 }
@@ -50,8 +54,8 @@ TreeNode& ObjectTree::Top(int index) const {
 }
 
 TreeNode* ObjectTree::GroupNode(ObjectKind kind) const {
-  if (kind == ObjectKind::Locus) return nullptr;
-  return FindGroupNode(Info(kind).groupText);
+  const char* text = Traits(kind).groupText;
+  return *text ? FindGroupNode(text) : nullptr;
 }
 
 TreeNode* ObjectTree::FindGroupNode(const std::string& text) const {

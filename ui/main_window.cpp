@@ -34,6 +34,7 @@
 #include "ui/command_panel.h"
 #include "ui/coordinate_system_panel.h"
 #include "ui/dialogs/creation_dialog.h"
+#include "ui/dialogs/edit_dialog.h"
 #include "ui/frame_scheduler.h"
 #include "ui/gradient.h"
 #include "ui/info_screen.h"
@@ -143,6 +144,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
     LoadCommandLineFile(*ws_, options_.startFile);
+    // The node the loader selected glows, as a selection made by hand does.
+    objectPanel_->HighlightSelection();
     RefreshCaption();
   }
   StartupProgress(90);
@@ -245,6 +248,8 @@ void MainWindow::BuildDialogs() {
     connect(dialog, &CreationDialog::documentChanged, this, &MainWindow::DocumentChanged);
     creationDialogs_.push_back(dialog);
   }
+  editDialog_ = new TForm6(*ws_, this);
+  connect(editDialog_, &TForm6::documentChanged, this, &MainWindow::DocumentChanged);
   for (const char* name : {"ActPoint", "ActSegment", "ActLine", "ActPlane", "ActCircle", "ActSphere", "ActMenuPoint",
                            "ActMenuSegment", "ActMenuLine", "ActMenuPlane", "ActMenuSphere"})
     action(name)->setEnabled(true);
@@ -260,10 +265,7 @@ void MainWindow::OpenCreationDialog(ObjectKind kind) {
   if (CreationDialog* dialog = creationDialog(kind)) dialog->Open();
 }
 
-void MainWindow::OpenEditDialog(const QString& objectName) {
-  // The edit window is switched on with its dialog.
-  (void)objectName;
-}
+void MainWindow::OpenEditDialog(const QString& objectName) { editDialog_->OpenFor(objectName); }
 
 void MainWindow::DocumentChanged() {
   objectPanel_->SyncTree();
@@ -297,6 +299,7 @@ void MainWindow::OpenScene() {
       Hooks(this, *ws_));
   ClearHighlightList();
   SyncTree();
+  objectPanel_->HighlightSelection();
   CompensateSizes(settings_.Scale);
   RefreshCaption();
 }

@@ -36,6 +36,7 @@ namespace geomira::ui {
 
 class CameraPanel;
 class CreationDialog;
+class TForm6;
 class FrameScheduler;
 class CollapsibleSection;
 class CommandPanel;
@@ -126,6 +127,8 @@ class MainWindow : public QMainWindow {
   TActTestWindow* actTestWindow() const { return actTest_; }
   QtFrontend& frontend() const { return *frontend_; }
   QProgressBar* workProgressBar() const { return workBar_; }
+  // The edit window TForm6; made once at start.
+  TForm6* editDialog() const { return editDialog_; }
 
   QAction* action(const QString& objectName) const;
   QString statusText() const;
@@ -188,6 +191,7 @@ class MainWindow : public QMainWindow {
   CameraPanel* cameraPanel_ = nullptr;
   ObjectPanel* objectPanel_ = nullptr;
   std::vector<CreationDialog*> creationDialogs_;
+  TForm6* editDialog_ = nullptr;
   TInfoScreen* info_ = nullptr;
   ParameterWindowHost* parameterWindows_ = nullptr;
   TForm7* settingsWindow_ = nullptr;

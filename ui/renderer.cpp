@@ -25,13 +25,15 @@ constexpr float kPixelsPerUnitAndFocal = 15.0f;
 // ---- shaders ----
 
 // What a fragment hands on: the colour itself, or, in the transparent pass,
-// its share of the weighted sum (colour) and of the revealed background. The
-// weight falls steeply with the distance from the eye, relative to the
-// distance of the camera's target, so the nearer of two surfaces dominates.
+// its share of the weighted sum (colour) and its cover, which the blending
+// multiplies into the opaque picture underneath (colour and alpha, so the
+// picture's alpha ends up as the background still revealed). The weight falls
+// steeply with the distance from the eye, relative to the distance of the
+// camera's target, so the nearer of two surfaces dominates.
 const char* kEmit = R"(
 #ifdef OIT
 layout(location = 0) out vec4 accumOut;
-layout(location = 1) out float revealOut;
+layout(location = 1) out vec4 coverOut;
 uniform float uDepthScale;
 void emit(vec4 c, float depth) {
   float a = c.a;
@@ -39,7 +41,7 @@ void emit(vec4 c, float depth) {
   r *= r;
   float w = a * clamp(r * r, 1e-2, 1e3);
   accumOut = vec4(c.rgb * a, a) * w;
-  revealOut = a;
+  coverOut = vec4(0.0, 0.0, 0.0, a);
 }
 #else
 out vec4 fragColor;
@@ -108,6 +110,83 @@ void main() {
   float d = max(dot(n, l), 0.0);
   vec3 c = emission.rgb + diffuse.rgb * (0.2 + 0.8 * d);
   emit(vec4(min(c, vec3(1.0)), diffuse.a), -vPos.z);
+})";
+
+// Thin tubes (lines, segments, circles a few pixels wide) as ribbons facing
+// the viewer: one quad per segment, widened in screen space by the tube's
+// radius at each end, instead of a mesh of long thin triangles seen from both
+// sides. A cylinder is one segment along its up axis (radii and height in
+// iShape), a circle uSegments segments around its ring (major and minor radius
+// in iShape). Shaded as the tube would be: lit fully along its middle.
+const char* kRibbonVertex = R"(
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iShape;
+layout(location = 8) in vec4 iFrontDiffuse;
+layout(location = 10) in vec4 iFrontEmission;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec2 uViewport;
+uniform int uSegments;
+uniform float uNear;
+uniform float uMinimumPixels;
+out float vSide;
+out float vDepth;
+flat out vec4 vDiffuse;
+flat out vec4 vEmission;
+void main() {
+  int corner = gl_VertexID % 6;
+  bool atB = corner == 1 || corner == 2 || corner == 4;
+  float side = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : -1.0;
+  vec3 a, b;
+  float ra, rb;
+  if (uSegments == 0) {
+    a = vec3(0.0, -0.5 * iShape.z, 0.0);
+    b = vec3(0.0, 0.5 * iShape.z, 0.0);
+    ra = iShape.x;
+    rb = iShape.y;
+  } else {
+    float s = float(gl_VertexID / 6);
+    float t0 = 6.2831853 * s / float(uSegments), t1 = 6.2831853 * (s + 1.0) / float(uSegments);
+    a = vec3(cos(t0), sin(t0), 0.0) * iShape.x;
+    b = vec3(cos(t1), sin(t1), 0.0) * iShape.x;
+    ra = rb = iShape.y;
+  }
+  mat4 mv = uView * iModel;
+  float scale = length(mv[0].xyz);
+  vec3 ea = (mv * vec4(a, 1.0)).xyz, eb = (mv * vec4(b, 1.0)).xyz;
+  // The part behind the eye is cut off before projecting.
+  if (uNear > 0.0) {
+    float za = -ea.z, zb = -eb.z;
+    if (za < uNear && zb < uNear) {
+      gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+      return;
+    }
+    if (za < uNear) ea = mix(ea, eb, (uNear - za) / (zb - za));
+    if (zb < uNear) eb = mix(eb, ea, (uNear - zb) / (za - zb));
+  }
+  vec4 ca = uProjection * vec4(ea, 1.0), cb = uProjection * vec4(eb, 1.0);
+  vec2 d = (cb.xy / cb.w - ca.xy / ca.w) * uViewport;
+  d = length(d) > 1e-6 ? normalize(d) : vec2(1.0, 0.0);
+  vec4 c = atB ? cb : ca;
+  float pixelsPerUnit = uProjection[1][1] * uViewport.y * 0.5 / c.w;
+  float r = max((atB ? rb : ra) * scale, uMinimumPixels / pixelsPerUnit);
+  c.xy += vec2(-d.y, d.x) * side * r * vec2(uProjection[0][0], uProjection[1][1]);
+  vSide = side;
+  vDepth = -(atB ? eb : ea).z;
+  vDiffuse = iFrontDiffuse;
+  vEmission = iFrontEmission;
+  gl_Position = c;
+})";
+
+const char* kRibbonFragment = R"(
+in float vSide;
+in float vDepth;
+flat in vec4 vDiffuse;
+flat in vec4 vEmission;
+void main() {
+  float facing = sqrt(max(1.0 - vSide * vSide, 0.0));
+  vec3 c = vEmission.rgb + vDiffuse.rgb * (0.2 + 0.8 * facing);
+  emit(vec4(min(c, vec3(1.0)), vDiffuse.a), vDepth);
 })";
 
 // Wide lines: every segment is a quad widened in screen space.
@@ -190,8 +269,10 @@ void main() {
   fragColor = vec4(c, min(a, 1.0));
 })";
 
-// Puts the transparent layers over the opaque picture: the weighted mean
-// colour, covering as much as the layers hide together.
+// Adds the transparent layers' weighted mean colour to the opaque picture,
+// which the transparent pass has already darkened by their cover; the
+// picture's alpha holds the share of it still revealed. One texture read per
+// pixel: on a software renderer every full-screen read counts.
 const char* kCompositeVertex = R"(#version 330 core
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -200,14 +281,10 @@ void main() {
 
 const char* kCompositeFragment = R"(#version 330 core
 uniform sampler2D uAccum;
-uniform sampler2D uReveal;
 out vec4 fragColor;
 void main() {
-  ivec2 c = ivec2(gl_FragCoord.xy);
-  float revealed = texelFetch(uReveal, c, 0).r;
-  if (revealed >= 0.9999) discard;
-  vec4 accum = texelFetch(uAccum, c, 0);
-  fragColor = vec4(accum.rgb / max(accum.a, 1e-5), revealed);
+  vec4 accum = texelFetch(uAccum, ivec2(gl_FragCoord.xy), 0);
+  fragColor = vec4(accum.rgb / max(accum.a, 1e-5), 1.0);
 })";
 
 // ---- meshes ----
@@ -319,11 +396,14 @@ constexpr float kTorusSideThresholds[] = {2, 6};
 
 // Radius in pixels below which lines and circles are drawn thicker.
 constexpr float kMinimumTubePixels = 1.0f;
+// Radius in pixels below which a tube is drawn as a ribbon.
+constexpr float kRibbonPixels = 3.0f;
 
 constexpr int kSphereLevelCount = 5, kCylinderLevelCount = 3;
 constexpr int kFirstSphere = 0, kFirstCylinder = kFirstSphere + kSphereLevelCount;
 constexpr int kPlaneMesh = kFirstCylinder + kCylinderLevelCount, kFirstTorus = kPlaneMesh + 1;
-constexpr int kMeshCount = kFirstTorus + 4 * 3;
+constexpr int kCylinderRibbon = kFirstTorus + 4 * 3, kFirstRingRibbon = kCylinderRibbon + 1;
+constexpr int kMeshCount = kFirstRingRibbon + 4;
 constexpr int kBucketCount = kMeshCount * 2;  // by mesh and face culling
 constexpr int kInstanceFloats = 36;
 
@@ -333,6 +413,10 @@ int Level(float pixels, const float (&thresholds)[N]) {
   while (level < int(N) && pixels >= thresholds[level]) ++level;
   return level;
 }
+
+bool IsRibbon(int mesh) { return mesh >= kCylinderRibbon; }
+// Segments of a ribbon mesh: 0 for a cylinder's, else around the ring.
+int RibbonSegments(int mesh) { return mesh >= kFirstRingRibbon ? kTorusRings[mesh - kFirstRingRibbon] : 0; }
 
 int MeshMode(int mesh) {
   if (mesh >= kFirstTorus) return 1;
@@ -359,6 +443,7 @@ struct SceneRenderer::Frame {
   int width = 0, height = 0;
   QMatrix4x4 view, projection, viewProjection;
   bool orthogonal = false;
+  float nearPlane = 0;  // distance of the near clipping plane (perspective)
   float depthScale = 0.1f;
   // Per-instance data by [transparent][mesh * 2 + culling].
   std::array<std::vector<float>, kBucketCount> buckets[2];
@@ -430,7 +515,7 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
   const bool meshTransparent = mat.blending && (mat.frontDiffuse.w < 1 || mat.backDiffuse.w < 1);
   const Vector3 origin = Column(world, 3);
   auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape, float extent) {
-    const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back ? 1 : 0);
+    const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back && !IsRibbon(mesh) ? 1 : 0);
     if (meshTransparent) f.transparentBounds.push_back({origin, extent});
     auto& data = f.buckets[meshTransparent ? 1 : 0][static_cast<std::size_t>(bucket)];
     if (meshTransparent) f.sorted.push_back({f.Depth(origin), bucket, int(data.size())});
@@ -455,6 +540,16 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
         shape = {std::abs(node.cone.bottomRadius), 0, node.cone.height, 0};
       }
       const float pixels = std::max(shape.x, shape.y) * unitScale * f.PixelScale(f.Depth(origin));
+      if (kind == NodeKind::Cylinder) {
+        // Thin all along (measured at both ends): a ribbon, which keeps its
+        // own minimum width at each end.
+        const Vector3 up = Column(world, 1) * (0.5f * shape.z);
+        const float nearest = std::min(f.Depth(origin - up), f.Depth(origin + up));
+        if (nearest > 0 && std::max(shape.x, shape.y) * unitScale * f.PixelScale(nearest) < kRibbonPixels) {
+          meshInstance(kCylinderRibbon, world, shape, (std::max(shape.x, shape.y) + std::abs(shape.z) / 2) * unitScale);
+          break;
+        }
+      }
       // A line never gets thinner than about two pixels, or it flickers and
       // vanishes on a projector.
       if (kind == NodeKind::Cylinder && pixels > 0 && pixels < kMinimumTubePixels) {
@@ -473,6 +568,12 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
       const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
       const int rings = Level(std::abs(node.torus.majorRadius) * scale, kTorusRingThresholds);
       const float tube = std::abs(node.torus.minorRadius) * scale;
+      const float nearest = f.Depth(origin) - std::abs(node.torus.majorRadius) * unitScale;
+      if (nearest > 0 && std::abs(node.torus.minorRadius) * unitScale * f.PixelScale(nearest) < kRibbonPixels) {
+        meshInstance(kFirstRingRibbon + rings, world, {node.torus.majorRadius, std::abs(node.torus.minorRadius), 0, 0},
+                     (std::abs(node.torus.majorRadius) + std::abs(node.torus.minorRadius)) * unitScale);
+        break;
+      }
       const int sides = Level(tube, kTorusSideThresholds);
       const float minor = tube > 0 && tube < kMinimumTubePixels ? node.torus.minorRadius * kMinimumTubePixels / tube
                                                                  : node.torus.minorRadius;
@@ -521,7 +622,7 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
 
 struct SceneRenderer::MeshBuffers {
   unsigned vao = 0, vbo = 0, ebo = 0;
-  int count = 0;
+  int count = 0;  // indices, or vertices of a ribbon (made in the shader)
 };
 
 struct SceneRenderer::AtlasEntry {
@@ -532,6 +633,9 @@ struct SceneRenderer::AtlasEntry {
 };
 
 namespace {
+// The weighted sums of the transparent pass. Half floats would save memory
+// traffic but overflow when many near layers add up their largest weights.
+constexpr GLint kAccumFormat = GL_RGBA32F;
 constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
 constexpr int kRasterPixels = 28;     // glyph size in the atlas
 constexpr float kHaloStroke = 7.0f;   // halo pen width in atlas pixels
@@ -581,12 +685,17 @@ bool SceneRenderer::Initialize(QString* error) {
     const QByteArray head = QByteArray("#version 330 core\n") + (oit ? "#define OIT\n" : "");
     const QByteArray withEmit = head + kEmit;
     if (!build(meshProgram_[oit], head + kMeshVertex, withEmit + kMeshFragment) ||
+        !build(ribbonProgram_[oit], head + kRibbonVertex, withEmit + kRibbonFragment) ||
         !build(lineProgram_[oit], head + kLineVertex, withEmit + kLineFragment) ||
         !build(flatProgram_[oit], head + kFlatVertex, withEmit + kFlatFragment))
       return false;
     QOpenGLShaderProgram& m = meshProgram_[oit];
     meshUniforms_[oit] = {m.uniformLocation("uView"), m.uniformLocation("uProjection"), m.uniformLocation("uMode"),
                           m.uniformLocation("uOrthogonal")};
+    QOpenGLShaderProgram& r = ribbonProgram_[oit];
+    ribbonUniforms_[oit] = {r.uniformLocation("uView"),     r.uniformLocation("uProjection"),
+                            r.uniformLocation("uViewport"), r.uniformLocation("uSegments"),
+                            r.uniformLocation("uNear"),     r.uniformLocation("uMinimumPixels")};
     lineUniforms_[oit] = {lineProgram_[oit].uniformLocation("uViewProjection"),
                           lineProgram_[oit].uniformLocation("uView"), lineProgram_[oit].uniformLocation("uViewport")};
     flatUniforms_[oit] = {flatProgram_[oit].uniformLocation("uMVP"), flatProgram_[oit].uniformLocation("uModelView"),
@@ -597,7 +706,6 @@ bool SceneRenderer::Initialize(QString* error) {
     return false;
   labelTextureUniform_ = labelProgram_.uniformLocation("uAtlas");
   compositeAccumUniform_ = compositeProgram_.uniformLocation("uAccum");
-  compositeRevealUniform_ = compositeProgram_.uniformLocation("uReveal");
 
   // Blending into two targets with their own blend functions needs GL 4.0 or
   // the extension; float targets are part of 3.0.
@@ -679,6 +787,19 @@ void SceneRenderer::BuildMeshes() {
   upload(kPlaneMesh, PlaneData());
   for (int r = 0; r < 4; ++r)
     for (int s = 0; s < 3; ++s) upload(kFirstTorus + r * 3 + s, TorusData(kTorusRings[r], kTorusSides[s]));
+  // Ribbons have instance attributes only; the shader makes the vertices.
+  for (int id = kCylinderRibbon; id < kMeshCount; ++id) {
+    auto mesh = std::make_unique<MeshBuffers>();
+    glGenVertexArrays(1, &mesh->vao);
+    glBindVertexArray(mesh->vao);
+    for (GLuint a = 3; a <= 11; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    mesh->count = 6 * std::max(1, RibbonSegments(id));
+    meshes_[std::size_t(id)] = std::move(mesh);
+  }
 }
 
 void SceneRenderer::Release() {
@@ -686,8 +807,8 @@ void SceneRenderer::Release() {
   for (auto& mesh : meshes_) {
     if (!mesh) continue;
     glDeleteVertexArrays(1, &mesh->vao);
-    glDeleteBuffers(1, &mesh->vbo);
-    glDeleteBuffers(1, &mesh->ebo);
+    if (mesh->vbo) glDeleteBuffers(1, &mesh->vbo);
+    if (mesh->ebo) glDeleteBuffers(1, &mesh->ebo);
   }
   meshes_.clear();
   for (auto it = gridBuffers_.begin(); it != gridBuffers_.end(); ++it) glDeleteVertexArrays(1, &it->first);
@@ -706,6 +827,7 @@ void SceneRenderer::Release() {
   ReleaseTargets();
   for (int i = 0; i < 2; ++i) {
     meshProgram_[i].removeAllShaders();
+    ribbonProgram_[i].removeAllShaders();
     lineProgram_[i].removeAllShaders();
     flatProgram_[i].removeAllShaders();
   }
@@ -721,10 +843,8 @@ void SceneRenderer::ReleaseTargets() {
   const unsigned rbs[] = {mainColor_, mainDepth_, msColor_, msDepth_};
   for (unsigned r : rbs)
     if (r) glDeleteRenderbuffers(1, &r);
-  const unsigned textures[] = {oitAccum_, oitReveal_};
-  for (unsigned t : textures)
-    if (t) glDeleteTextures(1, &t);
-  mainFbo_ = mainColor_ = mainDepth_ = msFbo_ = msColor_ = msDepth_ = oitFbo_ = oitAccum_ = oitReveal_ = 0;
+  if (oitAccum_) glDeleteTextures(1, &oitAccum_);
+  mainFbo_ = mainColor_ = mainDepth_ = msFbo_ = msColor_ = msDepth_ = oitFbo_ = oitAccum_ = 0;
   targetWidth_ = targetHeight_ = 0;
 }
 
@@ -777,13 +897,12 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, boo
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     };
-    texture(oitAccum_, GL_RGBA32F, GL_RGBA, width, height);
-    texture(oitReveal_, GL_R32F, GL_RED, width, height);
+    texture(oitAccum_, kAccumFormat, GL_RGBA, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &oitFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, oitAccum_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, oitReveal_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER, mainColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainDepth_);
     const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, buffers);
@@ -791,8 +910,7 @@ void SceneRenderer::EnsureTargets(int width, int height, bool multisampling, boo
       oitAvailable_ = false;
       glDeleteFramebuffers(1, &oitFbo_);
       glDeleteTextures(1, &oitAccum_);
-      glDeleteTextures(1, &oitReveal_);
-      oitFbo_ = oitAccum_ = oitReveal_ = 0;
+      oitFbo_ = oitAccum_ = 0;
     }
   }
 }
@@ -808,6 +926,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   f.projection = ProjectionMatrix(scene.camera, width, height);
   f.viewProjection = f.projection * f.view;
   f.orthogonal = scene.camera.style == CameraStyle::Orthogonal;
+  f.nearPlane = f.projection(2, 3) / (f.projection(2, 2) - 1) * 1.001f;
   f.depthScale = 1.0f / std::max(0.01f, Length(scene.camera.position - scene.camera.TargetPosition()));
   Collect(f, scene.root, Matrix4::Identity(), nullptr);
   stats_.items = f.items;
@@ -830,7 +949,11 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
   glClearDepthf(1);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The picture's alpha stays 1 (a material may be opaque with an alpha below
+  // 1); the transparent pass relies on it.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -853,6 +976,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (ms) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -863,9 +987,20 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   }
 
   if (ms) {
+    // The transparent pass works on one sample per pixel: resolve the colour,
+    // and give it the opaque depth by drawing the opaque things once more,
+    // depth only (resolving a four-sample depth buffer costs far more on a
+    // software renderer).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mainFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawInstances(f, false, false);
+    DrawLines(f, false, false);
+    DrawGrids(f, false, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   }
   if (f.anyTransparent()) {
     static BlendFunciProc blendFunci = nullptr;
@@ -875,28 +1010,25 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
       if (!blendFunci) blendFunci = reinterpret_cast<BlendFunciProc>(context->getProcAddress("glBlendFunciARB"));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
-    const float zero[4] = {0, 0, 0, 0}, one[4] = {1, 1, 1, 1};
+    const float zero[4] = {0, 0, 0, 0};
     glClearBufferfv(GL_COLOR, 0, zero);
-    glClearBufferfv(GL_COLOR, 1, one);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     blendFunci(0, GL_ONE, GL_ONE);
-    blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawGrids(f, true, true);
     DrawLines(f, true, true);
     DrawInstances(f, true, true);
 
+    // Mean colour times the cover (1 - revealed alpha), added; alpha back to 1.
     glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
-    glBlendFuncSeparate(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE, GL_ZERO);
     glDisable(GL_DEPTH_TEST);
     compositeProgram_.bind();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, oitAccum_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, oitReveal_);
-    glActiveTexture(GL_TEXTURE0);
     compositeProgram_.setUniformValue(compositeAccumUniform_, 0);
-    compositeProgram_.setUniformValue(compositeRevealUniform_, 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -907,6 +1039,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
 
   glBindFramebuffer(GL_FRAMEBUFFER, mainFbo_);
   DrawLabels(f, background);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -950,12 +1083,27 @@ void SceneRenderer::DrawInstances(Frame& f, bool transparent, bool oit) {
   }
   if (runs.empty()) return;
   const int p = oit ? 1 : 0;
-  QOpenGLShaderProgram& program = meshProgram_[p];
-  program.bind();
-  program.setUniformValue(meshUniforms_[p].view, f.view);
-  program.setUniformValue(meshUniforms_[p].projection, f.projection);
-  program.setUniformValue(meshUniforms_[p].orthogonal, f.orthogonal);
-  if (oit) program.setUniformValue("uDepthScale", f.depthScale);
+  // The program of the run before: 0 none, 1 meshes, 2 ribbons.
+  int bound = 0;
+  auto use = [&](bool ribbon) {
+    if (bound == (ribbon ? 2 : 1)) return;
+    bound = ribbon ? 2 : 1;
+    QOpenGLShaderProgram& program = ribbon ? ribbonProgram_[p] : meshProgram_[p];
+    program.bind();
+    if (ribbon) {
+      const RibbonUniforms& u = ribbonUniforms_[p];
+      program.setUniformValue(u.view, f.view);
+      program.setUniformValue(u.projection, f.projection);
+      program.setUniformValue(u.viewport, QVector2D(float(f.width), float(f.height)));
+      program.setUniformValue(u.nearPlane, f.orthogonal ? 0.0f : f.nearPlane);
+      program.setUniformValue(u.minimumPixels, kMinimumTubePixels);
+    } else {
+      program.setUniformValue(meshUniforms_[p].view, f.view);
+      program.setUniformValue(meshUniforms_[p].projection, f.projection);
+      program.setUniformValue(meshUniforms_[p].orthogonal, f.orthogonal);
+    }
+    if (oit) program.setUniformValue("uDepthScale", f.depthScale);
+  };
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
   int culling = -1;
@@ -977,8 +1125,14 @@ void SceneRenderer::DrawInstances(Frame& f, bool transparent, bool oit) {
     const GLsizei stride = kInstanceFloats * 4;
     for (GLuint a = 0; a < 9; ++a)
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
-    program.setUniformValue(meshUniforms_[p].mode, MeshMode(mesh));
-    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+    use(IsRibbon(mesh));
+    if (IsRibbon(mesh)) {
+      ribbonProgram_[p].setUniformValue(ribbonUniforms_[p].segments, RibbonSegments(mesh));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, run.count);
+    } else {
+      meshProgram_[p].setUniformValue(meshUniforms_[p].mode, MeshMode(mesh));
+      glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+    }
     ++stats_.drawCalls;
     stats_.triangles += m.count / 3 * run.count;
   }

@@ -97,17 +97,20 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   void ClearAtlas();
   unsigned GridBuffer(const GridShape& grid, int& count);
 
-  QOpenGLShaderProgram meshProgram_[2], lineProgram_[2], flatProgram_[2], labelProgram_, compositeProgram_;
+  QOpenGLShaderProgram meshProgram_[2], ribbonProgram_[2], lineProgram_[2], flatProgram_[2], labelProgram_, compositeProgram_;
   struct MeshUniforms {
     int view = -1, projection = -1, mode = -1, orthogonal = -1;
   } meshUniforms_[2];
+  struct RibbonUniforms {
+    int view = -1, projection = -1, viewport = -1, segments = -1, nearPlane = -1, minimumPixels = -1;
+  } ribbonUniforms_[2];
   struct LineUniforms {
     int viewProjection = -1, view = -1, viewport = -1;
   } lineUniforms_[2];
   struct FlatUniforms {
     int mvp = -1, modelView = -1, color = -1;
   } flatUniforms_[2];
-  int labelTextureUniform_ = -1, compositeAccumUniform_ = -1, compositeRevealUniform_ = -1;
+  int labelTextureUniform_ = -1, compositeAccumUniform_ = -1;
 
   std::vector<std::unique_ptr<MeshBuffers>> meshes_;
   unsigned instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, labelVao_ = 0, labelVbo_ = 0, emptyVao_ = 0;
@@ -115,10 +118,11 @@ class SceneRenderer : protected QOpenGLExtraFunctions {
   std::vector<unsigned> gridVbos_;
 
   // Targets: the picture (colour and depth), the four-sample one, and the
-  // two accumulation textures of the transparent pass.
+  // accumulation texture of the transparent pass (which also draws into the
+  // picture's colour).
   unsigned mainFbo_ = 0, mainColor_ = 0, mainDepth_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-  unsigned oitFbo_ = 0, oitAccum_ = 0, oitReveal_ = 0;
+  unsigned oitFbo_ = 0, oitAccum_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   bool targetMultisampled_ = false;
 

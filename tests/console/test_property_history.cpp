@@ -85,13 +85,12 @@ Vector3 Canonical(Vector3 u) {
     if (std::fabs(u[i]) > 1e-6f) return u[i] < 0 ? -u : u;
   return u;
 }
-void Add(std::vector<std::string>& t, const Texts3& x) { t.insert(t.end(), x.begin(), x.end()); }
 
 std::vector<ObjectState> Snapshot(const Workspace& ws) {
   std::vector<ObjectState> all;
   for (TObject* o : ws.document.AllObjects()) {
     ObjectState s;
-    s.kind = Info(o->Type()).kindWord;
+    s.kind = Traits(o->Type()).kindWord;
     s.name = o->Name;
     s.mode = o->CreationMode;
     s.parents = o->Parents;
@@ -104,48 +103,30 @@ std::vector<ObjectState> Snapshot(const Workspace& ws) {
     }
     Vector4 c = o->Colour();
     s.values = {c.x, c.y, c.z, c.w};
+    // Texts and numbers of every kind as the kind table declares them.
+    for (const TextField& field : Traits(o->Type()).fields) {
+      const std::string* first = field.first(*o);
+      s.texts.insert(s.texts.end(), first, first + field.count);
+    }
+    for (float v : ValuesOf(*o)) s.values.push_back(v);
+    // Where it lies, in a form that does not depend on how it was defined.
     if (auto* p = AsPoint(o)) {
-      Add(s.texts, p->Position);
-      Add(s.values, p->Coords);
       Add(s.shape, p->Coords);
-    } else if (auto* g = AsSegment(o)) {
-      Add(s.texts, g->Punkt1);
-      Add(s.texts, g->Punkt2);
-      Add(s.values, g->StartPoint);
-      Add(s.values, g->EndPoint);
+    } else if (AsSegment(o)) {
       s.shape = s.values;
     } else if (auto* l = AsLine(o)) {
-      Add(s.texts, l->Aufpunkt);
-      Add(s.texts, l->Richtung);
-      Add(s.values, l->BasePoint);
-      Add(s.values, l->DirVector);
       Vector3 u = Canonical(l->DirVector);
       Add(s.shape, u);
       Add(s.shape, l->BasePoint - u * Dot(l->BasePoint, u));
     } else if (auto* e = AsPlane(o)) {
-      Add(s.texts, e->Aufpunkt);
-      Add(s.texts, e->Normale);
-      s.texts.push_back(e->Konstante);
-      Add(s.values, e->PlanePoint);
-      Add(s.values, e->NormalVector);
       Vector3 n = Canonical(e->NormalVector);
       Add(s.shape, n);
       s.shape.push_back(Dot(n, e->PlanePoint));
     } else if (auto* k = AsCircle(o)) {
-      Add(s.texts, k->Position);
-      Add(s.texts, k->Direction);
-      s.texts.push_back(k->Radius);
-      Add(s.values, k->CentreValue());
-      Add(s.values, k->NormalValue());
-      s.values.push_back(k->RadiusValue());
       Add(s.shape, k->CentreValue());
       Add(s.shape, Canonical(k->NormalValue()));
       s.shape.push_back(k->RadiusValue());
     } else if (auto* q = AsSphere(o)) {
-      Add(s.texts, q->Position);
-      s.texts.push_back(q->Radius);
-      Add(s.values, q->Centre);
-      s.values.push_back(q->RadiusValue());
       Add(s.shape, q->Centre);
       s.shape.push_back(q->RadiusValue());
     } else if (auto* t = AsLocus(o)) {

@@ -192,7 +192,7 @@ TEST_F(CreationTest, ColourAlphaByKind) {
       {ObjectKind::Sphere, {"0", "0", "0", "1"}, 0.8f, false},
   };
   for (const AlphaCase& c : cases) {
-    SCOPED_TRACE(Info(c.kind).kindWord);
+    SCOPED_TRACE(Traits(c.kind).kindWord);
     CreationResult r = Draw(c.kind, ProposeName(c.kind, ws.document), c.fields, PV, KG, {0, 128, 255});
     ASSERT_EQ(r.status, CreationStatus::Created);
     Vector4 front = r.object->material.frontDiffuse;

@@ -11,6 +11,7 @@
 #include "io/scene_file.h"
 #include "io/text_file.h"
 #include "model/document.h"
+#include "model/kinds.h"
 #include "model/realise.h"
 #include "tests/support/scripted_frontend.h"
 
@@ -132,6 +133,7 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
     EXPECT_EQ(l->Parents, o->Parents);
     EXPECT_EQ(l->Children, o->Children);
     EXPECT_EQ(l->CreationMode, o->CreationMode);
+    EXPECT_EQ(TextsOf(*l, TextUse::Definition), TextsOf(*o, TextUse::Definition));
     EXPECT_EQ(ColourNumber(l->Colour()), ColourNumber(o->Colour()));
     if (o->Type() == ObjectKind::Plane || o->Type() == ObjectKind::Sphere) {
       EXPECT_NEAR(l->Colour().w, o->Colour().w, 1e-6);
@@ -153,6 +155,60 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   EXPECT_EQ(e->Konstante, "-((2)*(2)+(0)*(0)+(0)*(0))");
   EXPECT_EQ(e->Colour().w, 0.5f);
   EXPECT_EQ(e->material.backDiffuse, e->Colour());
+}
+
+// Every kind of the kind table that files hold: each definition text comes
+// back under its kind, and the block carries the table's keys in the table's
+// order, each followed by its texts.
+TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
+  SetVariable("a", ws.vars, 2);
+  std::vector<std::string> expectedLines;
+  for (const KindTraits& kind : AllKinds()) {
+    const std::vector<const TextField*> fields = FieldsOf(kind.kind, TextUse::Definition);
+    if (fields.empty()) continue;  // not in files
+    // Record numbers 1, 2, 3, ...: directions, normals and radii that draw.
+    RecordValues numbers;
+    for (int i = 0; i < TextCount(kind.kind, TextUse::Record); ++i) numbers.push_back(static_cast<float>(i + 1));
+    TObject& object = Named(kind.create(ws, numbers), std::string(kind.prefix) + "x");
+    std::vector<std::string> texts;
+    for (int i = 0; i < TextCount(kind.kind, TextUse::Definition); ++i) texts.push_back(std::to_string(i + 1) + "+a");
+    SetTexts(object, TextUse::Definition, texts);
+    // A file gives the alpha back only to the kinds that keep it (a new
+    // circle is drawn with 0,8 but loads opaque).
+    if (!kind.fileKeepsAlpha) {
+      Vector4 colour = object.Colour();
+      colour.w = 1;
+      object.SetColour(colour);
+    }
+    expectedLines.insert(expectedLines.end(), {"Begin", kind.kindWord, object.Name});
+    std::size_t at = 0;
+    for (const TextField* field : fields) {
+      expectedLines.push_back(field->name);
+      for (int i = 0; i < field->count; ++i) expectedLines.push_back(texts[at++]);
+    }
+  }
+  ASSERT_EQ(ws.document.AllObjects().size(), 6u);
+  const std::string path = PathOf("kinds.gmd");
+  SaveScene(ws, path);
+
+  // The blocks' fixed lines, in tree order (the table's order of groups).
+  std::vector<std::string> written;
+  const std::vector<std::string> lines = SceneLines(ws);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "Begin")
+      for (; lines[i] != "CreationMode"; ++i) written.push_back(lines[i]);
+  EXPECT_EQ(written, expectedLines);
+
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
+  for (TObject* o : ws.document.AllObjects()) {
+    SCOPED_TRACE(o->Name);
+    TObject* l = FindObject(o->Name, loaded.document);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Type(), o->Type());
+    EXPECT_EQ(TextsOf(*l, TextUse::Definition), TextsOf(*o, TextUse::Definition));
+  }
 }
 
 TEST_F(RoundTripTest, ColourNumbersAndAlphaRules) {

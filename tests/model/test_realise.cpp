@@ -25,7 +25,7 @@ class RecordingFrontend : public SilentFrontend {
 
 // Stands in for the descriptions of analysis/: one line naming the object.
 void NameDescriber(const TObject& object, std::vector<std::string>& memo, TVarsArray&) {
-  memo = {Info(object.Type()).kindWord + std::string(" ") + object.Name};
+  memo = {Traits(object.Type()).kindWord + std::string(" ") + object.Name};
 }
 
 class RealiseTest : public ::testing::Test {
@@ -79,7 +79,7 @@ TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
   for (Case c : {Case{"g1", &g}, Case{"s1", &s}, Case{"k1", &k}, Case{"K1", &K}, Case{"E1", &E}, Case{"g2", &g2}}) {
     EXPECT_EQ(c.object->Name, c.expected);
     EXPECT_EQ(FindTreeNode(c.expected, ws.tree)->Object, c.object);
-    EXPECT_EQ(FindTreeNode(c.expected, ws.tree)->ImageIndex, Info(c.object->Type()).imageIndex);
+    EXPECT_EQ(FindTreeNode(c.expected, ws.tree)->ImageIndex, Traits(c.object->Type()).imageIndex);
   }
 }
 

@@ -511,6 +511,9 @@ class MainWindowTest : public QObject {
     {
       MainWindow w(nullptr, o);
       QVERIFY(FindObject("A", w.workspace().document));
+      // The node the loader selected is lit like a selection made by hand.
+      QCOMPARE(w.workspace().tree.SelectionCount(), 1);
+      QCOMPARE(w.workspace().tree.Selected()->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
     }
     // A damaged file: the message, then the program starts with what was read.
     {

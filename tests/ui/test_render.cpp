@@ -308,6 +308,60 @@ class RenderTest : public QObject {
     }
   }
 
+  // With four-sample smoothing the transparent layers are mixed on the
+  // resolved picture: the mix matches "nearer over farther over background"
+  // closely, an opaque thing in front of the planes stays unmixed and one
+  // behind them shows through.
+  void crossingPlanesWithMultisamplingKeepOpaqueDepth() {
+    MainWindow w(nullptr, QuietOptions());
+    w.frameTimer()->stop();
+    w.resize(1016, 779);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Bare(w);
+    w.settings().AntiAliasing = true;
+    w.ApplySettings();
+    Scene& scene = w.workspace().scene;
+    scene.camera.position = {0, 0, 10};
+    scene.camera.up = {0, 1, 0};
+    SceneNode& group = scene.root.AddNewChild(NodeKind::Group, "Test");
+    const float s = 0.5f, c = 0.8660254f;
+    for (Vector3 normal : {Vector3{-s, 0, c}, Vector3{s, 0, c}}) {
+      SceneNode& p = group.AddNewChild(NodeKind::Plane);
+      p.plane.width = p.plane.height = 12;
+      p.SetDirection(normal);
+      p.SetUp({0, 1, 0});
+      const Vector4 colour = normal.x < 0 ? Vector4{1, 0, 0, 0.5f} : Vector4{0, 1, 0, 0.5f};
+      p.material.frontDiffuse = p.material.backDiffuse = colour;
+      p.material.blending = true;
+    }
+    auto ball = [&](Vector3 at) {
+      SceneNode& b = group.AddNewChild(NodeKind::Sphere);
+      b.sphere.radius = 0.4f;
+      b.SetPosition(at);
+      b.material.frontDiffuse = b.material.backDiffuse = {0, 0, 1, 1};
+      b.material.frontEmission = b.material.backEmission = {0, 0, 1, 1};
+    };
+    const Vector3 front{-1.5f, -1.5f, 3}, behind{1.5f, -1.5f, -3};
+    ball(front);
+    ball(behind);
+    w.AdvanceFrame(0);
+    const QImage image = w.view()->Snapshot();
+    QVERIFY(w.view()->lastStats().orderIndependent);
+    // Over the dark grey background (54): the nearer plane at alpha 0.5 gives
+    // 0.5 * 255 + 0.25 * 54 of its colour, the farther 0.25 * 255 + 0.25 * 54,
+    // blue only what the background lends (0.25 * 54).
+    const QColor mix = image.pixelColor(ProjectWorld(w, {1.5f, 1.5f, 0}, image.size()));
+    QVERIFY2(std::abs(mix.red() - 141) < 25 && std::abs(mix.green() - 77) < 25 && std::abs(mix.blue() - 13) < 10,
+             qPrintable(QString("mixed %1 %2 %3").arg(mix.red()).arg(mix.green()).arg(mix.blue())));
+    const QColor near = image.pixelColor(ProjectWorld(w, front, image.size()));
+    QVERIFY2(near.blue() > 240 && near.red() < 20 && near.green() < 20,
+             qPrintable(QString("in front %1 %2 %3").arg(near.red()).arg(near.green()).arg(near.blue())));
+    const QColor far = image.pixelColor(ProjectWorld(w, behind, image.size()));
+    QVERIFY2(far.blue() > 40 && far.blue() < 120 && far.red() > 40 && far.green() > 40,
+             qPrintable(QString("behind %1 %2 %3").arg(far.red()).arg(far.green()).arg(far.blue())));
+  }
+
   // The number of draws does not grow with the number of objects.
   void drawCallsStayTheSame() {
     MainWindow w(nullptr, QuietOptions());

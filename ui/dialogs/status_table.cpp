@@ -30,6 +30,12 @@ const Row kRows[] = {
     {StatusFamily::Creation, S(CreationStatus::Degenerate), {DialogReaction::Stay, nullptr}},
     {StatusFamily::Locus, S(LocusStatus::Drawn), {DialogReaction::Hide, nullptr}},
     {StatusFamily::Locus, S(LocusStatus::Refused), {DialogReaction::Stay, nullptr}},
+    // "Übernehmen" keeps the window; "OK" closes it after a successful apply.
+    {StatusFamily::Edit, S(EditStatus::Applied), {DialogReaction::Stay, nullptr}},
+    {StatusFamily::Edit, S(EditStatus::BadInput), {DialogReaction::Stay, kBadInputMessage, MessageKind::Error}},
+    {StatusFamily::Edit, S(EditStatus::NegativeRadius), {DialogReaction::RevertRadius, kNegativeRadiusMessage}},
+    {StatusFamily::Edit, S(EditStatus::Degenerate), {DialogReaction::Stay, nullptr}},
+    {StatusFamily::Edit, S(EditStatus::ObjectGone), {DialogReaction::Hide, kEditObjectGoneMessage}},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // field) and the German message the user sees with it.
 #include "base/frontend.h"
 #include "construct/creation.h"
+#include "construct/edit.h"
 
 namespace geomira::ui {
 
@@ -31,5 +32,6 @@ StatusOutcome OutcomeOf(StatusFamily family, int status);
 inline StatusOutcome OutcomeOf(CreationStatus status) {
   return OutcomeOf(StatusFamily::Creation, static_cast<int>(status));
 }
+inline StatusOutcome OutcomeOf(EditStatus status) { return OutcomeOf(StatusFamily::Edit, static_cast<int>(status)); }
 
 }  // namespace geomira::ui
