@@ -1010,9 +1010,10 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
       if (!blendFunci) blendFunci = reinterpret_cast<BlendFunciProc>(context->getProcAddress("glBlendFunciARB"));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, oitFbo_);
+    // The mask applies to clearing too: the sums' alpha must start at 0.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const float zero[4] = {0, 0, 0, 0};
     glClearBufferfv(GL_COLOR, 0, zero);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     blendFunci(0, GL_ONE, GL_ONE);
     blendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);

@@ -288,7 +288,11 @@ class RenderTest : public QObject {
       plane({s, 0, c}, {0, 1, 0, 0.5f});
       if (!redFirst) plane({-s, 0, c}, {1, 0, 0, 0.5f});
       w.AdvanceFrame(0);
+      const QImage first = w.view()->Snapshot();
+      // Frame after frame the same picture: no sums left over from the last.
+      for (int frame = 0; frame < 3; ++frame) w.view()->Snapshot();
       const QImage image = w.view()->Snapshot();
+      QVERIFY(image == first);
       QVERIFY(w.view()->lastStats().orderIndependent);
       for (float x : {-1.5f, 1.5f})
         for (float y : {-1.5f, 1.5f}) {
@@ -346,7 +350,10 @@ class RenderTest : public QObject {
     ball(front);
     ball(behind);
     w.AdvanceFrame(0);
+    const QImage first = w.view()->Snapshot();
+    for (int frame = 0; frame < 3; ++frame) w.view()->Snapshot();
     const QImage image = w.view()->Snapshot();
+    QVERIFY(image == first);
     QVERIFY(w.view()->lastStats().orderIndependent);
     // Over the dark grey background (54): the nearer plane at alpha 0.5 gives
     // 0.5 * 255 + 0.25 * 54 of its colour, the farther 0.25 * 255 + 0.25 * 54,
