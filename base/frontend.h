@@ -25,6 +25,34 @@ class Frontend {
   virtual void PropertiesChanged(const std::vector<std::string>& lines) { (void)lines; }
   // The scene changed in a way the view must redraw.
   virtual void SceneChanged() {}
+  // Long work (a locus of many samples, a big file, redoing thousands of
+  // records): `total` steps follow, each reported done. A front end may show
+  // a progress indication and keep its windows painted meanwhile, but must
+  // not let the user change the document before WorkFinished. Calls nest;
+  // the outermost pair spans the whole work.
+  virtual void WorkStarted(const std::string& caption, long long total) { (void)caption; (void)total; }
+  virtual void WorkProgressed(long long done) { (void)done; }
+  virtual void WorkFinished() {}
+};
+
+// Reports one piece of long work to a front end (which may be null); the work
+// counts as finished when this goes, also when it ends with an error.
+class WorkReport {
+ public:
+  WorkReport(Frontend* frontend, const std::string& caption, long long total) : frontend_(frontend) {
+    if (frontend_) frontend_->WorkStarted(caption, total);
+  }
+  ~WorkReport() {
+    if (frontend_) frontend_->WorkFinished();
+  }
+  WorkReport(const WorkReport&) = delete;
+  WorkReport& operator=(const WorkReport&) = delete;
+  void Progress(long long done) {
+    if (frontend_) frontend_->WorkProgressed(done);
+  }
+
+ private:
+  Frontend* frontend_;
 };
 
 // Says nothing and answers Yes: for code paths that run without a user.

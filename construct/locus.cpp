@@ -47,12 +47,14 @@ void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
   std::vector<Vector3> nodes;
   nodes.reserve(static_cast<std::size_t>(locus.Steps) + 1);
   try {
+    WorkReport work(ws.frontend, "Ortslinie wird berechnet", static_cast<long long>(locus.Steps) + 1);
     RecomputeWalk::SamplingScope sampling(walk, &locus);
     for (int k = 0; k <= locus.Steps; ++k) {
       SetVariable(parameter, ws.vars, LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
       walk.Run(plan, parameter);
       if (TPunkt* p = AsPoint(walk.Current(point)); p && p->visible)
         nodes.push_back(p->GetPosition());
+      work.Progress(k + 1);
     }
   } catch (...) {
     restore();

@@ -28,6 +28,10 @@ struct LocusToolState {
 // parameter); the message has then been shown.
 std::optional<LocusToolState> OpenLocusTool(Workspace& ws);
 
+// What "Zeichnen" came to, for the tool window: drawn (the tool closes) or
+// refused with a message (the tool stays open).
+enum class LocusStatus { Drawn, Refused };
+
 // "Zeichnen" with the texts of the tool's fields. Returns true when the locus
 // was created (the tool closes), false when a message was shown and the tool
 // stays open.

@@ -404,7 +404,11 @@ void UndoAll(Workspace& ws) {
 
 void RedoAll(Workspace& ws) {
   const int times = ws.actions.Count() - ws.actions.Cursor;
-  for (int i = 0; i < times; ++i) RedoAction(ws);
+  WorkReport work(ws.frontend, "Konstruktionsverlauf wird ausgeführt", times);
+  for (int i = 0; i < times; ++i) {
+    RedoAction(ws);
+    work.Progress(i + 1);
+  }
 }
 
 EditMenuEnabling EditMenuState(const TActionsList& list) {

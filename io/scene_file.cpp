@@ -145,8 +145,10 @@ class SceneReader {
   void Run() {
     if (in_.Encoding() == TextEncoding::Utf16LE || in_.Encoding() == TextEncoding::Utf16BE)
       Damaged(1, "Die Datei ist als UTF-16 gespeichert; eine Szenendatei ist Windows-1252-Text.");
+    WorkReport work(ws_.frontend, "Szene wird geladen", in_.Size());
     std::string line;
     while (Get(line)) {
+      work.Progress(in_.Position());
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
         ReadParameter(line);
       } else if (line == "Begin") {

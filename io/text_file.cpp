@@ -253,6 +253,11 @@ std::string QuotedExcerpt(std::string_view utf8, std::size_t maxChars) {
 LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   file_ = std::fopen(fileName.c_str(), "rb");
   if (!file_) throw FileError("Die Datei " + QuotedExcerpt(fileName, 120) + " kann nicht gelesen werden.");
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    if (end > 0) size_ = static_cast<std::size_t>(end);
+  }
+  std::rewind(file_);
   buffer_.resize(1 << 16);
   Fill();
   pos_ = 0;
@@ -268,7 +273,7 @@ LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   }
 }
 
-LineReader::LineReader(std::string_view bytes) : view_(bytes) {
+LineReader::LineReader(std::string_view bytes) : view_(bytes), size_(bytes.size()) {
   if (view_.substr(0, 3) == "\xEF\xBB\xBF") {
     encoding_ = TextEncoding::Utf8;
     pos_ = 3;
@@ -286,6 +291,7 @@ LineReader::~LineReader() {
 }
 
 void LineReader::Fill() {
+  before_ += view_.size();
   std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (n == 0 && std::ferror(file_))
     throw FileError("Die Datei " + QuotedExcerpt(fileName_, 120) + " kann nicht gelesen werden.");

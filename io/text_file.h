@@ -63,6 +63,9 @@ class LineReader {
   // tab (NUL bytes of UTF-16 without a mark, binary data).
   bool LineHasControls() const { return hasControls_; }
   TextEncoding Encoding() const { return encoding_; }
+  // The bytes of the whole input and those read so far (for progress).
+  long long Size() const { return static_cast<long long>(size_); }
+  long long Position() const { return static_cast<long long>(before_ + pos_); }
 
  private:
   int NextByte();
@@ -73,6 +76,8 @@ class LineReader {
   std::string buffer_;
   std::string_view view_;
   std::size_t pos_ = 0;
+  std::size_t before_ = 0;  // bytes of the buffers read before view_
+  std::size_t size_ = 0;
   bool atEnd_ = false;
   int pendingUnit_ = -1;  // a unit read ahead after a CR
   TextEncoding encoding_ = TextEncoding::Windows1252;

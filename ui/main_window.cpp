@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
+#include <cstdio>
 
 #include "analysis/descriptions.h"
 #include "analysis/measure_commands.h"
@@ -37,11 +39,15 @@
 #include "ui/gradient.h"
 #include "ui/info_screen.h"
 #include "ui/multi_button.h"
+#include "ui/locus_tool.h"
 #include "ui/object_panel.h"
 #include "ui/panels.h"
+#include "ui/param_tool.h"
 #include "ui/picture_file.h"
 #include "ui/qt_frontend.h"
+#include "ui/replay_window.h"
 #include "ui/scale_panel.h"
+#include "ui/settings_window.h"
 #include "ui/vector_export.h"
 #include "ui/view_3d.h"
 #include "ui/view_pick.h"
@@ -66,6 +72,9 @@ SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
   SceneCommandHooks hooks = WithScriptLoading(ws);
   hooks.save = [window] { window->SaveScene(); };
   hooks.resetCaption = [window] { window->RefreshCaption(); };
+  hooks.destroyParameterWindow = [window](const std::string& name) {
+    if (ParameterWindowHost* host = window->parameterWindows()) host->Destroy(name);
+  };
   return hooks;
 }
 
@@ -121,6 +130,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   statusBar()->addWidget(status_, 1);
   ConnectCommands();
   BuildDialogs();
+  StartupProgress(30);
+  BuildToolWindows();
 
   frontend_->onProperties = [this](const std::vector<std::string>& lines) { objectPanel_->ShowProperties(lines); };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
@@ -129,6 +140,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
   if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  StartupProgress(80);
   // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {
     LoadCommandLineFile(*ws_, options_.startFile);
@@ -136,6 +148,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     objectPanel_->HighlightSelection();
     RefreshCaption();
   }
+  StartupProgress(90);
   // The zoom follows the window's width at creation.
   ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);
@@ -163,6 +176,10 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   };
   frameClock_.start();
   scheduler_->Wake();
+  if (options_.actTest) {
+    actTest_ = new TActTestWindow(*ws_, this);
+    StartupProgress(95);
+  }
 }
 
 MainWindow::~MainWindow() { frameTimer_.stop(); }
@@ -560,6 +577,11 @@ void MainWindow::RefreshCaption() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Long work runs to its end first.
+  if (frontend_->Busy()) {
+    event->ignore();
+    return;
+  }
   // Unsaved work: ask first; Cancel (or a save that did not happen) keeps the program open.
   if (!ConfirmQuit(*ws_, Hooks(this, *ws_))) {
     event->ignore();
@@ -574,6 +596,78 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   frameTimer_.stop();
   event->accept();
+}
+
+// -------------------------------------------------------- tool windows ----
+
+void MainWindow::StartupProgress(int percent) {
+  if (options_.startupProgress) options_.startupProgress(percent);
+}
+
+void MainWindow::BuildToolWindows() {
+  // Long work shows its progress at the right of the status bar.
+  auto* workCaption = new QLabel(this);
+  workCaption->setObjectName("WorkCaption");
+  workBar_ = new QProgressBar(this);
+  workBar_->setObjectName("WorkProgress");
+  workBar_->setFixedWidth(200);
+  workBar_->setTextVisible(false);
+  statusBar()->addPermanentWidget(workCaption);
+  statusBar()->addPermanentWidget(workBar_);
+  workCaption->hide();
+  workBar_->hide();
+  frontend_->progressCaption = workCaption;
+  frontend_->progressBar = workBar_;
+  frontend_->onWorkPump = [this] {
+    view_->update();
+    if (scheduler_) scheduler_->Wake();
+  };
+
+  locusTool_ = new TOrtsLinieTool(*ws_, this);
+  connect(locusTool_, &TOrtsLinieTool::documentChanged, this, &MainWindow::DocumentChanged);
+  connect(commands_, &CommandPanel::locusRequested, this, [this] { locusTool_->OpenForSelection(); });
+  action("ActLocus")->setEnabled(true);
+  StartupProgress(40);
+
+  settingsWindow_ = new TForm7(*ws_, settings_, [this] { ApplySettings(); }, this);
+  connect(commands_, &CommandPanel::settingsRequested, this, [this] { settingsWindow_->Open(); });
+  action("ActSettings")->setEnabled(true);
+  StartupProgress(50);
+
+  replayWindow_ = new TForm8(*ws_, this);
+  replayWindow_->onChanged = [this] { DocumentChanged(); };
+  // A tick that falls into long work waits for the next one.
+  replayWindow_->timer().busy = [this] { return frontend_->Busy(); };
+  connect(commands_, &CommandPanel::replayRequested, this, [this] { replayWindow_->Open(); });
+  action("ActReplay")->setEnabled(true);
+  StartupProgress(60);
+
+  // A parameter's window opens on its first use; the "Variablen" submenu is
+  // made afresh every time it opens.
+  parameterWindows_ = new ParameterWindowHost(*ws_, this);
+  parameterWindows_->onChanged = [this] {
+    ++parameterMoves_;
+    DocumentChanged();
+  };
+  frontend_->onParameterCreated = [this](const std::string& name, float) { parameterWindows_->Open(name); };
+  if (QMenu* variables = findChild<QMenu*>("MenuVariablen")) {
+    connect(variables, &QMenu::aboutToShow, this, [this, variables] { parameterWindows_->RebuildMenu(variables); });
+    parameterWindows_->RebuildMenu(variables);
+  }
+  StartupProgress(70);
+
+  // For trials: GEOMIRA_FRAME_LOG writes the frames drawn and the parameter
+  // changes of every second to the standard error.
+  if (qEnvironmentVariableIsSet("GEOMIRA_FRAME_LOG")) {
+    auto* log = new QTimer(this);
+    connect(log, &QTimer::timeout, this, [this, frames = 0, moves = 0]() mutable {
+      const int f = view_->framesDrawn(), m = parameterMoves_;
+      if (f != frames || m != moves) std::fprintf(stderr, "frames %d changes %d\n", f - frames, m - moves);
+      frames = f;
+      moves = m;
+    });
+    log->start(1000);
+  }
 }
 
 }  // namespace geomira::ui

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSplitter;
@@ -42,7 +44,12 @@ class CoordinateSystemPanel;
 class ObjectPanel;
 class ScalePanel;
 class QtFrontend;
+class ParameterWindowHost;
+class TActTestWindow;
+class TForm7;
+class TForm8;
 class TInfoScreen;
+class TOrtsLinieTool;
 class TMultiButton;
 class View3D;
 
@@ -54,6 +61,11 @@ struct MainWindowOptions {
   bool writeSettings = true;
   // A file named on the command line, loaded after the settings.
   std::string startFile;
+  // "-acttest": the action test window opens with the others.
+  bool actTest = false;
+  // Told the start-up progress (0 to 100) as the windows are made, the
+  // settings read and the start file loaded.
+  std::function<void(int)> startupProgress;
 };
 
 class MainWindow : public QMainWindow {
@@ -106,6 +118,15 @@ class MainWindow : public QMainWindow {
   ObjectPanel* objectPanel() const { return objectPanel_; }
   // The creation window of a kind (not the locus); made once at start.
   CreationDialog* creationDialog(ObjectKind kind) const;
+  // The tool windows: parameter windows, settings, replay, locus tool, and
+  // the action test window (null unless started with "-acttest").
+  ParameterWindowHost* parameterWindows() const { return parameterWindows_; }
+  TForm7* settingsWindow() const { return settingsWindow_; }
+  TForm8* replayWindow() const { return replayWindow_; }
+  TOrtsLinieTool* locusTool() const { return locusTool_; }
+  TActTestWindow* actTestWindow() const { return actTest_; }
+  QtFrontend& frontend() const { return *frontend_; }
+  QProgressBar* workProgressBar() const { return workBar_; }
   // The edit window TForm6; made once at start.
   TForm6* editDialog() const { return editDialog_; }
 
@@ -147,6 +168,8 @@ class MainWindow : public QMainWindow {
   void ViewPartOfCompensate(float k);
   void SyncTree();
   void BuildDialogs();
+  void BuildToolWindows();
+  void StartupProgress(int percent);
   // After a window changed the document: tree, highlight, edit menu, view.
   void DocumentChanged();
 
@@ -170,6 +193,13 @@ class MainWindow : public QMainWindow {
   std::vector<CreationDialog*> creationDialogs_;
   TForm6* editDialog_ = nullptr;
   TInfoScreen* info_ = nullptr;
+  ParameterWindowHost* parameterWindows_ = nullptr;
+  TForm7* settingsWindow_ = nullptr;
+  TForm8* replayWindow_ = nullptr;
+  TOrtsLinieTool* locusTool_ = nullptr;
+  TActTestWindow* actTest_ = nullptr;
+  QProgressBar* workBar_ = nullptr;
+  int parameterMoves_ = 0;
 
   FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;

@@ -1,8 +1,17 @@
 #include "ui/qt_frontend.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <algorithm>
+#include <limits>
 
 namespace geomira::ui {
+
+QtFrontend::~QtFrontend() {
+  if (progressShown_) QApplication::restoreOverrideCursor();
+}
 
 void QtFrontend::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
   const QString c = QString::fromStdString(caption), t = QString::fromStdString(text);
@@ -38,6 +47,67 @@ void QtFrontend::PropertiesChanged(const std::vector<std::string>& lines) {
 
 void QtFrontend::SceneChanged() {
   if (onSceneChanged) onSceneChanged();
+}
+
+// ------------------------------------------------------------ long work ----
+
+void QtFrontend::WorkStarted(const std::string& caption, long long total) {
+  if (workDepth_++ > 0) return;  // inner work counts as part of the outer
+  workTotal_ = std::max(0LL, total);
+  workDone_ = 0;
+  workCaption_ = QString::fromStdString(caption);
+  workClock_.start();
+  pumpClock_.start();
+  nextPumpMs_ = pumpIntervalMs;
+}
+
+void QtFrontend::WorkProgressed(long long done) {
+  if (workDepth_ == 0) return;
+  if (workDepth_ == 1) workDone_ = std::clamp(done, 0LL, workTotal_);
+  // Inner work still keeps the windows painted: one record may be a locus
+  // of many samples.
+  if (workClock_.elapsed() < workDelayMs || pumpClock_.elapsed() < nextPumpMs_) return;
+  QElapsedTimer pump;
+  pump.start();
+  ShowProgress();
+  if (onWorkPump) onWorkPump();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Painting a big scene takes its time: at least three quarters of the time
+  // stay with the work.
+  nextPumpMs_ = std::max<qint64>(pumpIntervalMs, 3 * pump.elapsed());
+  pumpClock_.restart();
+}
+
+void QtFrontend::WorkFinished() {
+  if (workDepth_ == 0 || --workDepth_ > 0) return;
+  EndProgress();
+}
+
+void QtFrontend::ShowProgress() {
+  // The bar counts in steps of at most int's range.
+  const long long scale = workTotal_ / std::numeric_limits<int>::max() + 1;
+  if (progressBar) {
+    progressBar->setRange(0, static_cast<int>(workTotal_ / scale));
+    progressBar->setValue(static_cast<int>(workDone_ / scale));
+    if (progressBar->isHidden()) progressBar->show();
+  }
+  if (progressCaption) {
+    if (progressCaption->text() != workCaption_) progressCaption->setText(workCaption_);
+    if (progressCaption->isHidden()) progressCaption->show();
+  }
+  if (!progressShown_) {
+    progressShown_ = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  }
+}
+
+void QtFrontend::EndProgress() {
+  if (progressBar) progressBar->hide();
+  if (progressCaption) progressCaption->hide();
+  if (progressShown_) {
+    progressShown_ = false;
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 }  // namespace geomira::ui

@@ -69,12 +69,15 @@ int main(int argc, char** argv) {
 
   geomira::ui::MainWindowOptions options;
   options.startFile = commandLine.file;
-  geomira::ui::MainWindow window(nullptr, options);
-  splash.setProgress(10);
-  for (int progress : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) {
+  options.actTest = commandLine.actTest;
+  // The bar follows the main window's start: windows made, settings read,
+  // start file loaded.
+  options.startupProgress = [&splash](int progress) {
     splash.setProgress(progress);
-    QCoreApplication::processEvents();
-  }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  geomira::ui::MainWindow window(nullptr, options);
+  splash.setProgress(100);
   Wait(1000);
   splash.close();
 

@@ -276,4 +276,16 @@ void DialogBase::MessageCounter::SceneChanged() {
   if (inner_) inner_->SceneChanged();
 }
 
+void DialogBase::MessageCounter::WorkStarted(const std::string& caption, long long total) {
+  if (inner_) inner_->WorkStarted(caption, total);
+}
+
+void DialogBase::MessageCounter::WorkProgressed(long long done) {
+  if (inner_) inner_->WorkProgressed(done);
+}
+
+void DialogBase::MessageCounter::WorkFinished() {
+  if (inner_) inner_->WorkFinished();
+}
+
 }  // namespace geomira::ui

@@ -1,5 +1,7 @@
 #include "ui/dialogs/status_table.h"
 
+#include "construct/locus.h"
+
 namespace geomira::ui {
 
 namespace {
@@ -26,6 +28,8 @@ const Row kRows[] = {
      {DialogReaction::Stay, kBadInputMessage, MessageKind::Error}},
     {StatusFamily::Creation, S(CreationStatus::NegativeRadius), {DialogReaction::RevertRadius, kNegativeRadiusMessage}},
     {StatusFamily::Creation, S(CreationStatus::Degenerate), {DialogReaction::Stay, nullptr}},
+    {StatusFamily::Locus, S(LocusStatus::Drawn), {DialogReaction::Hide, nullptr}},
+    {StatusFamily::Locus, S(LocusStatus::Refused), {DialogReaction::Stay, nullptr}},
     // "Übernehmen" keeps the window; "OK" closes it after a successful apply.
     {StatusFamily::Edit, S(EditStatus::Applied), {DialogReaction::Stay, nullptr}},
     {StatusFamily::Edit, S(EditStatus::BadInput), {DialogReaction::Stay, kBadInputMessage, MessageKind::Error}},

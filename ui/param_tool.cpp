@@ -1,0 +1,231 @@
+#include "ui/param_tool.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <algorithm>
+
+#include "ui/gradient.h"
+
+namespace geomira::ui {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void SetText(QLineEdit* edit, const std::string& text) {
+  const QString t = Q(text);
+  if (edit->text() == t) return;
+  const QSignalBlocker block(edit);
+  edit->setText(t);
+}
+
+void SetText(QLabel* label, const std::string& text) {
+  const QString t = Q(text);
+  if (label->text() != t) label->setText(t);
+}
+
+}  // namespace
+
+TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
+    : QWidget(parent, Qt::Tool), model_(model) {
+  // A tool window stays above the main window, but not above every window:
+  // the program's own questions must not disappear behind it.
+  setObjectName(Q(model.Name()));
+  setWindowTitle(Q(model.Caption()));
+  setFixedSize(336, 150);
+
+  varName_ = new QLabel(this);
+  varName_->setObjectName("VarName");
+  QFont bold = font();
+  bold.setBold(true);
+  bold.setPixelSize(14);
+  varName_->setFont(bold);
+  varName_->setGeometry(10, 6, 180, 22);
+
+  edits_[3] = new QLineEdit(this);
+  edits_[3]->setObjectName("Edit4");
+  edits_[3]->setGeometry(236, 6, 90, 22);
+
+  trackBar_ = new QSlider(Qt::Horizontal, this);
+  trackBar_->setObjectName("TrackBar");
+  trackBar_->setTickPosition(QSlider::TicksBelow);
+  trackBar_->setPageStep(1);
+  trackBar_->setGeometry(6, 34, 324, 28);
+
+  const char* labelNames[3] = {"MinLabel", "ZeroLabel", "MaxLabel"};
+  for (int i = 0; i < 3; ++i) {
+    labels_[i] = new QLabel(this);
+    labels_[i]->setObjectName(labelNames[i]);
+    labels_[i]->setGeometry(6 + i * 108, 64, 108, 18);
+  }
+  labels_[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  labels_[1]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  labels_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  const char* captions[3] = {"Min", "Max", "Schritt"};
+  for (int i = 0; i < 3; ++i) {
+    auto* caption = new QLabel(captions[i], this);
+    caption->setGeometry(8 + i * 110, 92, 46, 22);
+    edits_[i] = new QLineEdit(this);
+    edits_[i]->setObjectName(QString("Edit%1").arg(i + 1));
+    edits_[i]->setGeometry(8 + i * 110, 114, 96, 22);
+  }
+
+  connect(trackBar_, &QSlider::valueChanged, this, [this](int p) {
+    model_.MoveSlider(p);
+    Handled();
+  });
+  connect(edits_[0], &QLineEdit::textEdited, this, [this](const QString& t) {
+    model_.TypeMin(t.toStdString());
+    Handled();
+  });
+  connect(edits_[1], &QLineEdit::textEdited, this, [this](const QString& t) {
+    model_.TypeMax(t.toStdString());
+    Handled();
+  });
+  connect(edits_[2], &QLineEdit::textEdited, this, [this](const QString& t) {
+    model_.TypeStep(t.toStdString());
+    Handled();
+  });
+  connect(edits_[3], &QLineEdit::textEdited, this, [this](const QString& t) {
+    model_.TypeValue(t.toStdString());
+    Handled();
+  });
+  for (int i = 0; i < 2; ++i)
+    connect(edits_[i], &QLineEdit::editingFinished, this, [this] {
+      model_.LeaveRangeField();
+      Handled();
+    });
+  Sync();
+}
+
+QLineEdit* TParamTool::Edit(int number) const { return edits_[std::clamp(number, 1, 4) - 1]; }
+QLabel* TParamTool::Label(int index) const { return labels_[std::clamp(index, 0, 2)]; }
+
+void TParamTool::Sync() {
+  SetText(varName_, model_.VarName);
+  {
+    const QSignalBlocker block(trackBar_);
+    if (trackBar_->minimum() != model_.TrackBarMin || trackBar_->maximum() != model_.TrackBarMax)
+      trackBar_->setRange(model_.TrackBarMin, model_.TrackBarMax);
+    if (trackBar_->value() != model_.TrackBarPosition) trackBar_->setValue(model_.TrackBarPosition);
+    // Never more tick marks than one every four pixels: a slider of a
+    // million positions would otherwise paint a million lines.
+    const long long range = static_cast<long long>(model_.TrackBarMax) - model_.TrackBarMin;
+    const long long room = std::max(1, trackBar_->width() / 4);
+    const long long interval = std::max<long long>(model_.TickInterval, (range + room - 1) / room);
+    if (trackBar_->tickInterval() != interval) trackBar_->setTickInterval(static_cast<int>(interval));
+  }
+  SetText(labels_[0], model_.MinLabel);
+  SetText(labels_[1], model_.ZeroLabel);
+  SetText(labels_[2], model_.MaxLabel);
+  SetText(edits_[0], model_.Edit1);
+  SetText(edits_[1], model_.Edit2);
+  SetText(edits_[2], model_.Edit3);
+  SetText(edits_[3], model_.Edit4);
+}
+
+void TParamTool::Handled() {
+  Sync();
+  if (onChanged) onChanged();
+}
+
+bool TParamTool::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    model_.Activate();
+    Sync();
+  }
+  return QWidget::event(e);
+}
+
+void TParamTool::closeEvent(QCloseEvent* event) {
+  // Closing only hides the window; the menu shows it again.
+  model_.shown = false;
+  event->accept();
+}
+
+void TParamTool::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintGradient(painter, rect(), kMoneyGreen, kGreen, GradientDirection::Horizontal);
+}
+
+// ------------------------------------------------------------- the host ----
+
+ParameterWindowHost::ParameterWindowHost(Workspace& ws, QWidget* mainWindow)
+    : QObject(mainWindow), ws_(ws), mainWindow_(mainWindow), windows_(ws) {}
+
+ParameterWindowHost::~ParameterWindowHost() {
+  // The widgets refer to the core's windows: they go first.
+  for (auto& [name, widget] : widgets_) delete widget;
+  widgets_.clear();
+}
+
+TParamTool* ParameterWindowHost::WidgetFor(ParameterWindow& window) {
+  auto it = widgets_.find(window.Name());
+  if (it != widgets_.end()) return it->second;
+  auto* widget = new TParamTool(window, mainWindow_);
+  widget->onChanged = [this] {
+    if (onChanged) onChanged();
+  };
+  // A new window comes beside the others rather than on top of them.
+  const int index = static_cast<int>(widgets_.size());
+  if (mainWindow_) widget->move(mainWindow_->geometry().topLeft() + QPoint(260 + 24 * (index % 10), 120 + 24 * (index % 10)));
+  widgets_[window.Name()] = widget;
+  return widget;
+}
+
+TParamTool* ParameterWindowHost::Open(const std::string& name) {
+  ParameterWindow* window = windows_.Open(name);
+  if (!window) return nullptr;
+  TParamTool* widget = WidgetFor(*window);
+  widget->Sync();
+  widget->show();
+  widget->raise();
+  return widget;
+}
+
+TParamTool* ParameterWindowHost::Find(const std::string& name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+void ParameterWindowHost::Destroy(const std::string& name) {
+  auto it = widgets_.find(name);
+  if (it != widgets_.end()) {
+    delete it->second;
+    widgets_.erase(it);
+  }
+  windows_.Destroy(name);
+}
+
+void ParameterWindowHost::DestroyAll() {
+  for (auto& [name, widget] : widgets_) delete widget;
+  widgets_.clear();
+  windows_.DestroyAll();
+}
+
+void ParameterWindowHost::RebuildMenu(QMenu* menu) {
+  // A window the user closed is only hidden: the model learns it here too.
+  for (auto& [name, widget] : widgets_)
+    if (!widget->isVisible()) widget->model().shown = false;
+  menu->clear();
+  const std::vector<VariableMenuEntry> entries = windows_.Menu();
+  for (const VariableMenuEntry& entry : entries) {
+    QAction* action = menu->addAction(Q(entry.caption));
+    action->setObjectName(entry.parameter.empty() ? QString("ActAllVariables") : "ActVariable_" + Q(entry.parameter));
+    connect(action, &QAction::triggered, this, [this, entry] {
+      for (ParameterWindow* window : windows_.Choose(entry)) {
+        TParamTool* widget = WidgetFor(*window);
+        widget->Sync();
+        widget->show();
+        widget->raise();
+      }
+    });
+  }
+}
+
+}  // namespace geomira::ui
