@@ -79,19 +79,6 @@ bool ReadInt(std::string_view text, int& value) {
 
 bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The complete lines of a journal (a line cut off by a kill is dropped).
 std::vector<std::string> JournalLines(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -403,9 +403,10 @@ void StartFromLoadedScene(Workspace& ws) {
 
 }  // namespace
 
-void LoadScene(Workspace& ws, const std::string& fileName) {
-  if (!FileExists(fileName)) return;
-  LineReader in(fileName);
+namespace {
+
+// What was read before an error stays, and the action list starts from it.
+void ReadScene(Workspace& ws, LineReader& in) {
   try {
     SceneReader(ws, in).Run();
   } catch (const GeomiraError&) {
@@ -413,19 +414,21 @@ void LoadScene(Workspace& ws, const std::string& fileName) {
     throw;
   }
   StartFromLoadedScene(ws);
+}
+
+}  // namespace
+
+void LoadScene(Workspace& ws, const std::string& fileName) {
+  if (!FileExists(fileName)) return;
+  LineReader in(fileName);
+  ReadScene(ws, in);
   ws.MarkUnmodified();
   ws.documentFile = fileName;
 }
 
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
   LineReader in(bytes);
-  try {
-    SceneReader(ws, in).Run();
-  } catch (const GeomiraError&) {
-    StartFromLoadedScene(ws);
-    throw;
-  }
-  StartFromLoadedScene(ws);
+  ReadScene(ws, in);
 }
 
 bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {

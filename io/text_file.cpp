@@ -261,19 +261,12 @@ LineReader::LineReader(const std::string& fileName) : fileName_(fileName) {
   buffer_.resize(1 << 16);
   Fill();
   pos_ = 0;
-  if (view_.substr(0, 3) == "\xEF\xBB\xBF") {
-    encoding_ = TextEncoding::Utf8;
-    pos_ = 3;
-  } else if (view_.substr(0, 2) == "\xFF\xFE") {
-    encoding_ = TextEncoding::Utf16LE;
-    pos_ = 2;
-  } else if (view_.substr(0, 2) == "\xFE\xFF") {
-    encoding_ = TextEncoding::Utf16BE;
-    pos_ = 2;
-  }
+  ReadByteOrderMark();
 }
 
-LineReader::LineReader(std::string_view bytes) : view_(bytes), size_(bytes.size()) {
+LineReader::LineReader(std::string_view bytes) : view_(bytes), size_(bytes.size()) { ReadByteOrderMark(); }
+
+void LineReader::ReadByteOrderMark() {
   if (view_.substr(0, 3) == "\xEF\xBB\xBF") {
     encoding_ = TextEncoding::Utf8;
     pos_ = 3;
@@ -442,6 +435,8 @@ int RemoveTemporaryFiles(const std::string& directory, const std::string& prefix
   return removed;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -454,8 +449,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string TemporaryNamePrefix(const std::string& fileName) { return TemporaryPrefix(BaseNameOf(fileName)); }
 

@@ -71,6 +71,8 @@ class LineReader {
   int NextByte();
   bool NextUnit(char32_t& unit);
   void Fill();
+  // A byte order mark at the start chooses the encoding and is skipped.
+  void ReadByteOrderMark();
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
@@ -104,6 +106,9 @@ std::string ReadFileBytes(const std::string& fileName);
 //   temporary files that an interrupted save of the same file left behind
 //   are removed (those another running save holds are left alone).
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
+// Writes all of `bytes` to the open file, going on after interrupted writes;
+// false on any other error.
+bool WriteAll(int fd, std::string_view bytes);
 // Removes the temporary files that interrupted saves left in `directory`
 // (of any file); those of a save still running are kept. Returns how many
 // were removed.

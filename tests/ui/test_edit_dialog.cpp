@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "ui/dialogs/colour_box.h"
 #include "ui/dialogs/edit_dialog.h"
+#include "tests/support/quiet_window.h"
 #include "ui/main_window.h"
 #include "ui/object_panel.h"
 
@@ -16,14 +17,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 struct Recorder : Frontend {
   std::vector<std::string> messages;

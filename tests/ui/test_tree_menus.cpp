@@ -13,6 +13,7 @@
 #include "construct/deletion.h"
 #include "model/document.h"
 #include "model/realise.h"
+#include "tests/support/quiet_window.h"
 #include "ui/main_window.h"
 #include "ui/object_panel.h"
 #include "ui/tree_model.h"
@@ -21,14 +22,6 @@ using namespace geomira;
 using namespace geomira::ui;
 
 namespace {
-
-MainWindowOptions QuietOptions() {
-  MainWindowOptions o;
-  o.readSettings = false;
-  o.writeSettings = false;
-  o.settingsFile = "/nonexistent/config.ini";
-  return o;
-}
 
 void Name(Workspace& ws, TObject& o, const std::string& name) {
   Rename(&o, name, ws.document);
