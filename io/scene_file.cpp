@@ -181,6 +181,13 @@ class SceneReader {
     number_ = in_.LineNumber();
     if (in_.LineHasControls())
       Damaged(number_, "Die Zeile enthält Steuerzeichen; die Datei ist keine Szenendatei (Binärdaten oder UTF-16?).");
+    // Scene files are written in Windows-1252: a line that could not be
+    // written again (bytes that are no UTF-8 in a UTF-8 file, characters
+    // beyond Windows-1252) would leave a scene that cannot be saved.
+    if (!FitsWindows1252(line))
+      Damaged(number_,
+              "Die Zeile enthält Zeichen, die in einer Szenendatei nicht stehen können (ungültiges UTF-8 oder "
+              "Zeichen außerhalb von Windows-1252).");
     if (!in_.LineEnded())
       Damaged(number_, "Die Datei endet mitten in der Zeile " + Quoted(line) + "; sie ist unvollständig.");
     sawLines_ = true;

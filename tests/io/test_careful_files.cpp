@@ -84,6 +84,11 @@ TEST_F(CarefulFiles, SceneReaderLineEndsDamageAndForeignText) {
   named[4] = "A|B";
   std::vector<std::string> parentNamed = kScene;
   parentNamed[44] = "X#Y";
+  // The first point's creation mode (line 11) in a UTF-8 file.
+  std::vector<std::string> badUtf8 = kScene;
+  badUtf8[10] = "\xFF\xFF";
+  std::vector<std::string> beyond1252 = kScene;
+  beyond1252[10] = "\xCE\xB1";  // Greek alpha
   const std::vector<Case> cases = {
       {"CR LF", Lines(kScene, "\r\n"), 3, ""},
       {"LF only", Lines(kScene, "\n"), 3, ""},
@@ -101,6 +106,9 @@ TEST_F(CarefulFiles, SceneReaderLineEndsDamageAndForeignText) {
        "Zeile 25"},
       {"name with a bar", Lines(named, "\r\n"), 0, "A|B"},
       {"parent name with #", Lines(parentNamed, "\r\n"), 2, "X#Y"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + Lines(kScene, "\r\n"), 3, ""},
+      {"UTF-8 with bytes that are no UTF-8", "\xEF\xBB\xBF" + Lines(badUtf8, "\r\n"), 0, "Zeile 11): Die Zeile enthält Zeichen"},
+      {"UTF-8 beyond Windows-1252", "\xEF\xBB\xBF" + Lines(beyond1252, "\r\n"), 0, "Windows-1252"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
