@@ -10,41 +10,58 @@ geo::Circle CircleOf(const TKreis& k) { return {k.CentreValue(), geo::XUnit(k.No
 
 geo::Sphere SphereOf(const TKugel& k) { return {k.Centre, k.RadiusValue()}; }
 
+// The geometry of each kind: as intersections read it, and as measurements
+// read it where that differs (null: the same).
+struct KindShape {
+  ObjectKind kind;
+  geo::Shape (*intersection)(const TObject& object);
+  geo::Shape (*measurement)(const TObject& object);
+};
+
+const KindShape kShapes[] = {
+    {ObjectKind::Point, [](const TObject& o) -> geo::Shape { return geo::Point{AsPoint(&o)->Coords}; }, nullptr},
+    {ObjectKind::Segment, [](const TObject& o) -> geo::Shape { return SegmentOf(*AsSegment(&o)); }, nullptr},
+    {ObjectKind::Line,
+     [](const TObject& o) -> geo::Shape {
+       const TGerade& g = *AsLine(&o);
+       return geo::Line{SceneToMath(g.GetPosition()), geo::XUnit(SceneToMath(g.GetUp())), g.DirVector};
+     },
+     [](const TObject& o) -> geo::Shape {
+       const TGerade& g = *AsLine(&o);
+       return geo::Line::Through(g.BasePoint, g.DirVector);
+     }},
+    {ObjectKind::Plane,
+     [](const TObject& o) -> geo::Shape {
+       const TEbene& e = *AsPlane(&o);
+       return geo::Plane{SceneToMath(e.GetPosition()), geo::XUnit(SceneToMath(e.GetDirection())), e.NormalVector};
+     },
+     [](const TObject& o) -> geo::Shape {
+       const TEbene& e = *AsPlane(&o);
+       return geo::Plane::Through(e.PlanePoint, e.NormalVector);
+     }},
+    {ObjectKind::Circle, [](const TObject& o) -> geo::Shape { return CircleOf(*AsCircle(&o)); }, nullptr},
+    {ObjectKind::Sphere, [](const TObject& o) -> geo::Shape { return SphereOf(*AsSphere(&o)); }, nullptr},
+    {ObjectKind::Locus, [](const TObject&) -> geo::Shape { return geo::Locus{}; }, nullptr},
+};
+
+const KindShape* ShapeOf(const TObject* object) {
+  if (!object) return nullptr;
+  for (const KindShape& entry : kShapes)
+    if (entry.kind == object->Type()) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
 geo::Shape IntersectionShapeOf(const TObject* object) {
-  if (!object) return {};
-  switch (object->Type()) {
-    case ObjectKind::Point: return geo::Point{AsPoint(object)->Coords};
-    case ObjectKind::Segment: return SegmentOf(*AsSegment(object));
-    case ObjectKind::Line: {
-      const TGerade& g = *AsLine(object);
-      return geo::Line{SceneToMath(g.GetPosition()), geo::XUnit(SceneToMath(g.GetUp())), g.DirVector};
-    }
-    case ObjectKind::Plane: {
-      const TEbene& e = *AsPlane(object);
-      return geo::Plane{SceneToMath(e.GetPosition()), geo::XUnit(SceneToMath(e.GetDirection())), e.NormalVector};
-    }
-    case ObjectKind::Circle: return CircleOf(*AsCircle(object));
-    case ObjectKind::Sphere: return SphereOf(*AsSphere(object));
-    case ObjectKind::Locus: return geo::Locus{};
-  }
-  return {};
+  const KindShape* entry = ShapeOf(object);
+  return entry ? entry->intersection(*object) : geo::Shape{};
 }
 
 geo::Shape MeasurementShapeOf(const TObject* object) {
-  if (!object) return {};
-  switch (object->Type()) {
-    case ObjectKind::Line: {
-      const TGerade& g = *AsLine(object);
-      return geo::Line::Through(g.BasePoint, g.DirVector);
-    }
-    case ObjectKind::Plane: {
-      const TEbene& e = *AsPlane(object);
-      return geo::Plane::Through(e.PlanePoint, e.NormalVector);
-    }
-    default: return IntersectionShapeOf(object);
-  }
+  const KindShape* entry = ShapeOf(object);
+  if (!entry) return {};
+  return entry->measurement ? entry->measurement(*object) : entry->intersection(*object);
 }
 
 std::unique_ptr<TObject> MakeResultObject(const geo::Shape& shape, bool pointPair) {

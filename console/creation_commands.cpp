@@ -1,5 +1,6 @@
 #include "console/console_commands.h"
 #include "construct/creation.h"
+#include "model/kinds.h"
 
 namespace geomira::console {
 namespace {
@@ -31,18 +32,15 @@ void RegisterDraw(Console& console, const std::string& name, const std::string& 
 }  // namespace
 
 void RegisterCreationCommands(Console& console) {
-  RegisterDraw(console, "point", "X1 X2 X3", ObjectKind::Point);
-  RegisterDraw(console, "segment", "A1 A2 A3 B1 B2 B3", ObjectKind::Segment);
-  RegisterDraw(console, "line", "P1 P2 P3 R1 R2 R3", ObjectKind::Line, LineMode::PunktVektor);
+  // Each kind's window with its record texts ("line": Punkt-Vektor, "plane":
+  // Koordinatengleichung), then the other panels of the line and plane windows.
+  for (const KindTraits& kind : AllKinds())
+    if (*kind.consoleCommand) RegisterDraw(console, kind.consoleCommand, kind.consoleFields, kind.kind);
   RegisterDraw(console, "line-pp", "A1 A2 A3 B1 B2 B3", ObjectKind::Line, LineMode::PunktPunkt);
-  RegisterDraw(console, "plane", "n1 n2 n3 d", ObjectKind::Plane, LineMode::PunktVektor,
-               PlaneMode::Koordinatengleichung);
   RegisterDraw(console, "plane-param", "A1 A2 A3 u1 u2 u3 v1 v2 v3", ObjectKind::Plane, LineMode::PunktVektor,
                PlaneMode::Parameterform);
   RegisterDraw(console, "plane-normal", "P1 P2 P3 n1 n2 n3", ObjectKind::Plane, LineMode::PunktVektor,
                PlaneMode::PunktNormale);
-  RegisterDraw(console, "circle", "M1 M2 M3 n1 n2 n3 r", ObjectKind::Circle);
-  RegisterDraw(console, "sphere", "M1 M2 M3 r", ObjectKind::Sphere);
 
   console.Register("color", 3, 3, "color R G B (je 0 bis 255)", [](Console& c, const Arguments& args) {
     const char* channels[] = {"Rot", "Grün", "Blau"};

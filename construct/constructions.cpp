@@ -337,6 +337,16 @@ geo::Meet NormalToLine(Vector3 p, Vector3 q, Vector3 d) {
 
 geo::Meet NormalToPlane(Vector3 p, Vector3 n) { return LineFrom(p, n); }
 
+geo::Meet TraceLine(Vector3 intercepts, int from, int to) {
+  Vector3 point, direction;
+  point[from] = intercepts[from];
+  direction[from] = -intercepts[from];
+  direction[to] = intercepts[to];
+  const Real length = geo::XLength(direction);
+  if (!std::isfinite(length) || length == 0 || !geo::IsFinite(point)) return {};
+  return LineFrom(point, direction);
+}
+
 geo::Meet EndPointOf(Vector3 start, Vector3 end, bool first) { return Made(geo::Point{first ? start : end}); }
 
 void MakeNormalClick(Workspace& ws) {
@@ -398,20 +408,15 @@ void Spurgeraden(Workspace& ws) {
   const Vector4 markerColour =
       plane->Markers[0] ? plane->Markers[0]->material.frontDiffuse
                         : Vector4{1 - plane->Colour().x, 1 - plane->Colour().y, 1 - plane->Colour().z, 1};
-  struct Trace {
-    bool exists;
-    Vector3 point, direction;
-  };
-  const Trace traces[3] = {
-      {std::isfinite(s1) && std::isfinite(s2), {s1, 0, 0}, {-s1, s2, 0}},
-      {std::isfinite(s2) && std::isfinite(s3), {0, s2, 0}, {0, -s2, s3}},
-      {std::isfinite(s3) && std::isfinite(s1), {0, 0, s3}, {s1, 0, -s3}},
-  };
+  // In the X1-X2, X2-X3 and X3-X1 planes, each from the first axis's intercept.
+  const int axes[3][2] = {{0, 1}, {1, 2}, {2, 0}};
   const std::string planeName = plane->Name;
-  for (const Trace& t : traces) {
-    if (!t.exists) continue;
-    TGerade& line = NewConstructedLine(ws, planeName, "", kModeTrace, t.point.x, t.point.y, t.point.z,
-                                       t.direction.x, t.direction.y, t.direction.z);
+  for (const auto& pair : axes) {
+    const geo::Meet trace = TraceLine(plane->Intercepts, pair[0], pair[1]);
+    if (trace.empty()) continue;
+    const geo::Line& t = std::get<geo::Line>(trace.shape);
+    TGerade& line = NewConstructedLine(ws, planeName, "", kModeTrace, t.base.x, t.base.y, t.base.z, t.defined.x,
+                                       t.defined.y, t.defined.z);
     Rename(ws, line, UniqueName(ws, "Sg"));
     // The colour before the record, so that undo and replay bring it back.
     line.material.frontDiffuse = markerColour;

@@ -68,6 +68,12 @@ geo::Meet PlaneThroughPointAndLine(Vector3 p, Vector3 q, Vector3 u);
 // through q along d, or from p along a plane's normal n.
 geo::Meet NormalToLine(Vector3 p, Vector3 q, Vector3 d);
 geo::Meet NormalToPlane(Vector3 p, Vector3 n);
+// "Spurgerade": the trace of a plane with the intercepts s (math order) in
+// the coordinate plane of the axes `from` and `to` (0, 1, 2): the line through
+// the intercept on axis `from` towards the one on axis `to`. None when an
+// intercept is infinite or undefined, or both are 0 (a plane through the
+// origin).
+geo::Meet TraceLine(Vector3 intercepts, int from, int to);
 // "Anfangspunkt", "Endpunkt": an end of a segment.
 geo::Meet EndPointOf(Vector3 start, Vector3 end, bool first);
 // "Schnitt" is IntersectObjectShapes (analysis/intersect_objects.h).

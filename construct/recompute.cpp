@@ -293,33 +293,22 @@ void RecomputeTrace(RecomputeWalk& walk, TObject& object) {
   if (!line) return;
   TEbene* plane = UsableParent<TEbene>(walk, object, 0, [](TObject* o) { return AsPlane(o); });
   if (!plane) return HideObject(object);
-  float s1 = plane->Intercepts.x, s2 = plane->Intercepts.y, s3 = plane->Intercepts.z;
   ShowObject(object);
-  // The zero component of the current direction tells which trace this is.
+  // The zero component of the current direction tells which trace this is
+  // (the last zero one, in scene order x, y, z = X2, X3, X1): the trace in
+  // the X1-X3, X1-X2 or X2-X3 plane.
   Vector3 u = line->GetUp();
-  Vector3 point, direction;
-  bool known = false;
-  if (u.x == 0) {
-    point = {s1, 0, 0};
-    direction = {-s1, 0, s3};
-    known = true;
-  }
-  if (u.y == 0) {
-    point = {s1, 0, 0};
-    direction = {-s1, s2, 0};
-    known = true;
-  }
-  if (u.z == 0) {
-    point = {0, s2, 0};
-    direction = {0, -s2, s3};
-    known = true;
-  }
-  if (!known) return;
+  int from = -1, to = -1;
+  if (u.x == 0) from = 0, to = 2;
+  if (u.y == 0) from = 0, to = 1;
+  if (u.z == 0) from = 1, to = 2;
+  if (from < 0) return;
   // An infinite intercept (plane parallel to an axis) or a plane through the
   // origin leaves no trace line.
-  Real length = geo::XLength(direction);
-  if (!std::isfinite(length) || length == 0 || !geo::IsFinite(point)) return HideObject(object);
-  SetGerade(ws, *line, MathToScene(point), MathToScene(direction));
+  const geo::Meet trace = TraceLine(plane->Intercepts, from, to);
+  if (trace.empty()) return HideObject(object);
+  const geo::Line& t = std::get<geo::Line>(trace.shape);
+  SetGerade(ws, *line, MathToScene(t.base), MathToScene(t.defined));
 }
 
 void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
@@ -333,30 +322,49 @@ void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
   SetKugel(ws, *point, MathToScene(point->Coords), kPointRadius);
 }
 
+// Each creation mode with its recomputation from the parents' current values
+// (the value functions of constructions.h do the geometry). The result is the
+// object itself, or the object that replaced it (an intersection whose result
+// changed kind).
+struct ModeStep {
+  const char* mode;
+  TObject* (*recompute)(RecomputeWalk& walk, TObject& object, const std::string& changed);
+};
+
+template <void (*step)(RecomputeWalk&, TObject&)>
+TObject* InPlace(RecomputeWalk& walk, TObject& object, const std::string&) {
+  step(walk, object);
+  return &object;
+}
+
+const ModeStep kModeSteps[] = {
+    {kModeSegment2P, InPlace<RecomputeSegment2P>},
+    {kModeLine2P, InPlace<RecomputeLine2P>},
+    {kModePlane3P, InPlace<RecomputePlane3P>},
+    {kModePlanePL, InPlace<RecomputePlanePL>},
+    {kModeIntersection, [](RecomputeWalk& walk, TObject& object, const std::string&) {
+       return RecomputeIntersection(walk, object);
+     }},
+    {kModeNormal, InPlace<RecomputeNormal>},
+    {kModeTrace, InPlace<RecomputeTrace>},
+    {kModeStartPoint, [](RecomputeWalk& walk, TObject& object, const std::string&) {
+       RecomputeEndPoint(walk, object, true);
+       return &object;
+     }},
+    {kModeEndPoint, [](RecomputeWalk& walk, TObject& object, const std::string&) {
+       RecomputeEndPoint(walk, object, false);
+       return &object;
+     }},
+    {kModeLocus, [](RecomputeWalk& walk, TObject& object, const std::string& changed) {
+       // Not while its own parameter is being varied: that would recurse.
+       if (auto* locus = AsLocus(&object); locus && locus->Parameter != changed) ResampleLocus(walk, *locus);
+       return &object;
+     }},
+};
+
 TObject* RecomputeOwn(RecomputeWalk& walk, TObject& object, const std::string& changed) {
-  const std::string& mode = object.CreationMode;
-  if (mode == kModeSegment2P) {
-    RecomputeSegment2P(walk, object);
-  } else if (mode == kModeLine2P) {
-    RecomputeLine2P(walk, object);
-  } else if (mode == kModePlane3P) {
-    RecomputePlane3P(walk, object);
-  } else if (mode == kModePlanePL) {
-    RecomputePlanePL(walk, object);
-  } else if (mode == kModeIntersection) {
-    return RecomputeIntersection(walk, object);
-  } else if (mode == kModeNormal) {
-    RecomputeNormal(walk, object);
-  } else if (mode == kModeTrace) {
-    RecomputeTrace(walk, object);
-  } else if (mode == kModeStartPoint) {
-    RecomputeEndPoint(walk, object, true);
-  } else if (mode == kModeEndPoint) {
-    RecomputeEndPoint(walk, object, false);
-  } else if (mode == kModeLocus) {
-    // Not while its own parameter is being varied: that would recurse.
-    if (auto* locus = AsLocus(&object); locus && locus->Parameter != changed) ResampleLocus(walk, *locus);
-  }
+  for (const ModeStep& step : kModeSteps)
+    if (object.CreationMode == step.mode) return step.recompute(walk, object, changed);
   return &object;
 }
 

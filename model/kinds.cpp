@@ -125,6 +125,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Punkt löschen";
     t.newEntry = "Neuen Punkt erstellen";
     t.deleteAllEntry = "Alle Punkte löschen";
+    t.consoleCommand = "point";
+    t.consoleFields = "X1 X2 X3";
     t.fields = {{"Position", 3, Triple<TPunkt, &TPunkt::Position>}};
     t.recordFields = t.definitionFields = t.parameterFields = {0};
     t.values = {{"Coords", 3, ReadVector<TPunkt, &TPunkt::Coords>}};
@@ -165,6 +167,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Strecke löschen";
     t.newEntry = "Neue Strecke erstellen";
     t.deleteAllEntry = "Alle Strecken löschen";
+    t.consoleCommand = "segment";
+    t.consoleFields = "A1 A2 A3 B1 B2 B3";
     t.fields = {{"Punkt1", 3, Triple<TStrecke, &TStrecke::Punkt1>}, {"Punkt2", 3, Triple<TStrecke, &TStrecke::Punkt2>}};
     t.recordFields = t.definitionFields = t.parameterFields = {0, 1};
     t.values = {{"StartPoint", 3, ReadVector<TStrecke, &TStrecke::StartPoint>},
@@ -201,6 +205,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Gerade löschen";
     t.newEntry = "Neue Gerade erstellen";
     t.deleteAllEntry = "Alle Geraden löschen";
+    t.consoleCommand = "line";
+    t.consoleFields = "P1 P2 P3 R1 R2 R3";
     t.fields = {{"Aufpunkt", 3, Triple<TGerade, &TGerade::Aufpunkt>},
                 {"Richtung", 3, Triple<TGerade, &TGerade::Richtung>}};
     t.recordFields = t.definitionFields = t.parameterFields = {0, 1};
@@ -235,6 +241,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Ebene löschen";
     t.newEntry = "Neue Ebene erstellen";
     t.deleteAllEntry = "Alle Ebenen löschen";
+    t.consoleCommand = "plane";
+    t.consoleFields = "n1 n2 n3 d";
     // n1 x1 + n2 x2 + n3 x3 + Konstante = 0; Aufpunkt is the foot of the
     // perpendicular from the origin (or the point the user gave).
     t.fields = {{"Aufpunkt", 3, Triple<TEbene, &TEbene::Aufpunkt>},
@@ -308,6 +316,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Kreis löschen";
     t.newEntry = "Neuen Kreis erstellen";
     t.deleteAllEntry = "Alle Kreise löschen";
+    t.consoleCommand = "circle";
+    t.consoleFields = "M1 M2 M3 n1 n2 n3 r";
     t.fields = {{"Position", 3, Triple<TKreis, &TKreis::Position>},
                 {"Direction", 3, Triple<TKreis, &TKreis::Direction>},
                 {"Radius", 1, Single<TKreis, &TKreis::Radius>, /*storedAsTyped=*/true}};
@@ -354,6 +364,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "Kugel löschen";
     t.newEntry = "Neue Kugel hinzufügen";
     t.deleteAllEntry = "Alle Kugeln löschen";
+    t.consoleCommand = "sphere";
+    t.consoleFields = "M1 M2 M3 r";
     t.fields = {{"Position", 3, Triple<TKugel, &TKugel::Position>}, {"Radius", 1, Single<TKugel, &TKugel::Radius>}};
     t.recordFields = t.definitionFields = t.parameterFields = {0, 1};
     t.values = {{"Centre", 3, ReadVector<TKugel, &TKugel::Centre>},
@@ -393,6 +405,8 @@ std::vector<KindTraits> MakeTable() {
     t.deleteEntry = "";
     t.newEntry = "";
     t.deleteAllEntry = "";
+    t.consoleCommand = "";
+    t.consoleFields = "";
     t.recordValues = 5;
     t.make = Make<TOrtsLinie>;
     t.prepareTemplate = [](TObject&) {};

@@ -59,6 +59,10 @@ struct KindTraits {
   const char* deleteEntry;  // the object's context-menu entry ("Punkt löschen")
   const char* newEntry;     // the group's context-menu entries
   const char* deleteAllEntry;
+  // The console's creation command and the names of its fields (the record
+  // texts); "" for a kind the console does not create this way (loci).
+  const char* consoleCommand;
+  const char* consoleFields;
 
   // Every definition text field, and the fields of each use as indices into it.
   std::vector<TextField> fields;

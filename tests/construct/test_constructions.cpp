@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "construct_fixture.h"
 
@@ -381,6 +382,37 @@ TEST_F(ConstructionsTest, TraceLines) {
   Select({"J"});
   Spurgeraden(ws);
   EXPECT_EQ(Find("J")->Children, (std::vector<std::string>{"Sg4"}));
+}
+
+// The trace as a value: through the intercept on the first axis towards the
+// one on the second; no result for an infinite or undefined intercept or for
+// a plane through the origin. Both forms of the X1-X3 trace (the command's
+// from X3, recomputation's from X1) lie on one line.
+TEST(TraceLineMode, FromOneInterceptTowardsTheOther) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Vector3 s;
+    int from, to;
+    bool made;
+    Vector3 base, defined;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, 0, 1, true, {1, 0, 0}, {-1, 2, 0}},  {{1, 2, 3}, 1, 2, true, {0, 2, 0}, {0, -2, 3}},
+      {{1, 2, 3}, 2, 0, true, {0, 0, 3}, {1, 0, -3}},  {{1, 2, 3}, 0, 2, true, {1, 0, 0}, {-1, 0, 3}},
+      {{inf, inf, 2}, 0, 1, false, {}, {}},            {{inf, inf, 2}, 2, 0, false, {}, {}},
+      {{0, 0, nan}, 0, 1, false, {}, {}},              {{nan, 2, 3}, 1, 2, true, {0, 2, 0}, {0, -2, 3}},
+      {{2, 2, inf}, 0, 1, true, {2, 0, 0}, {-2, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.to));
+    geo::Meet trace = TraceLine(c.s, c.from, c.to);
+    ASSERT_EQ(!trace.empty(), c.made);
+    if (!c.made) continue;
+    const geo::Line& g = std::get<geo::Line>(trace.shape);
+    EXPECT_EQ(g.base, c.base);
+    EXPECT_EQ(g.defined, c.defined);
+  }
 }
 
 TEST_F(ConstructionsTest, EndPointsAreAMacroOfTwo) {
