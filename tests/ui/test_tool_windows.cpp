@@ -362,7 +362,8 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(r->windowTitle(), QString("Rückblende - Werkzeug"));
     QTimer& timer = r->timer().timer();
     QCOMPARE(timer.interval(), 3000);
-    timer.setInterval(300);  // the test does not wait three seconds a step
+    // One timeout of the step timer, without waiting three seconds.
+    auto tick = [r] { r->timer().onTick(); };
     auto press = [r](const char* name) { QTest::mouseClick(r->button(name), Qt::LeftButton); };
     auto cursor = [&f] { return f.ws().actions.Cursor; };
 
@@ -370,12 +371,11 @@ class ToolWindowsTest : public QObject {
     QCOMPARE(cursor(), 1);
     QVERIFY(FindPoint("A", f.ws().document));
     QVERIFY(timer.isActive());
-    QTRY_COMPARE(cursor(), 2);
+    tick();
+    QCOMPARE(cursor(), 2);
     press("Pause");
     QVERIFY(!timer.isActive());
     const int paused = cursor();
-    QTest::qWait(100);
-    QCOMPARE(cursor(), paused);
     QVERIFY(FindTreeNode("B", f.ws().tree));
     press("StepBack");
     QCOMPARE(cursor(), paused - 1);
@@ -480,7 +480,8 @@ class ToolWindowsTest : public QObject {
     const std::string before = f.ws().actions.Text();
 
     // While the records are redone: the bar shows, timers run, a repaint
-    // happens, and neither the close button nor the replay timer gets in.
+    // happens, and neither the close button nor the replay timer gets in
+    // (both are due from the start).
     int ticks = 0, replayTicks = 0, stepsWhileBusy = 0;
     connect(&f.w.replayWindow()->timer().timer(), &QTimer::timeout, [&] { ++replayTicks; });
     f.w.replayWindow()->replay().onStep = [&](const std::string&) { stepsWhileBusy += f.w.frontend().Busy(); };
@@ -491,17 +492,20 @@ class ToolWindowsTest : public QObject {
     connect(&probe, &QTimer::timeout, [&] {
       ++ticks;
       barSeen = barSeen || f.w.workProgressBar()->isVisible();
-      if (ticks == 1) {
-        f.w.close();
-        f.w.replayWindow()->timer().timer().start(0);
-      }
     });
     probe.start();
+    bool closeTried = false;
+    QTimer::singleShot(0, &f.w, [&] {
+      closeTried = true;
+      f.w.close();
+    });
     f.w.replayWindow()->Open();
+    f.w.replayWindow()->timer().timer().start(0);
     QTest::mouseClick(f.w.replayWindow()->button("AllForward"), Qt::LeftButton);
     probe.stop();
     f.w.replayWindow()->timer().timer().stop();
-    QVERIFY(ticks > 1);
+    QVERIFY(ticks > 0);
+    QVERIFY(closeTried);
     QVERIFY(replayTicks > 0);
     QCOMPARE(stepsWhileBusy, 0);
     QVERIFY(barSeen);
