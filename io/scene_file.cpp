@@ -150,16 +150,8 @@ class SceneReader {
     while (Get(line)) {
       work.Progress(in_.Position());
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
-        // Objects are evaluated as they are read, with the values of that
-        // moment; a value changed below them would be saved above them and
-        // the saved scene would no longer load. The program writes its
-        // parameters first.
-        if (objectsRead_)
-          Damaged(number_, "Der Parameter " + Quoted(line) +
-                               " steht nach den Objekten; in einer Szenendatei stehen die Parameter am Anfang.");
         ReadParameter(line);
       } else if (line == "Begin") {
-        objectsRead_ = true;
         ReadBlock();
       } else if (!PassableTopLine(line)) {
         Damaged(number_, Quoted(line) + " gehört nicht zu einer Szenendatei.");
@@ -351,7 +343,6 @@ class SceneReader {
   std::optional<std::string> pushedBack_;
   std::size_t pushedBackNumber_ = 0;
   std::size_t number_ = 0;  // of the line last taken
-  bool objectsRead_ = false;
   bool loadedAnything_ = false;
   bool sawLines_ = false;
 };

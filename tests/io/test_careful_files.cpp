@@ -108,7 +108,6 @@ TEST_F(CarefulFiles, SceneReaderLineEndsDamageAndForeignText) {
       {"parent name with #", Lines(parentNamed, "\r\n"), 2, "X#Y"},
       {"UTF-8 with mark", "\xEF\xBB\xBF" + Lines(kScene, "\r\n"), 3, ""},
       {"UTF-8 with bytes that are no UTF-8", "\xEF\xBB\xBF" + Lines(badUtf8, "\r\n"), 0, "Zeile 11): Die Zeile enthält Zeichen"},
-      {"a parameter after the objects", Lines(kScene, "\r\n") + "b\r\n-INF\r\n", 3, "Zeile 47): Der Parameter „b“ steht nach den Objekten"},
       {"UTF-8 beyond Windows-1252", "\xEF\xBB\xBF" + Lines(beyond1252, "\r\n"), 0, "Windows-1252"},
   };
   for (const Case& c : cases) {
