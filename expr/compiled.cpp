@@ -227,16 +227,6 @@ bool ApplyNumberFailure(long double r, bool& nan) {
   return false;
 }
 
-long double ApplyOperator(char op, long double x, long double y) {
-  switch (op) {
-    case '+': return x + y;
-    case '-': return x - y;
-    case '*': return x * y;
-    case '/': return x / y;
-    default: return std::pow(x, y);
-  }
-}
-
 long double ApplyFunction(char fn, long double x) {
   if (fn == 'q') return std::sqrt(x);
   if (fn == 's') return std::sin(x / 180 * Pi);

@@ -3,6 +3,7 @@
 // Expression text is cut into three-address steps; each step evaluates to a
 // polynomial in one letter whose coefficients are texts.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,18 @@
 #include <vector>
 
 namespace geomira {
+
+// The arithmetic of one step on two numbers, in extended precision; the
+// compiled evaluation must do exactly what the simplifier does.
+inline long double ApplyOperator(char op, long double x, long double y) {
+  switch (op) {
+    case '+': return x + y;
+    case '-': return x - y;
+    case '*': return x * y;
+    case '/': return x / y;
+    default: return std::pow(x, y);
+  }
+}
 
 // "E" is the exponent letter, "INF"/"NAN" the non-finite values, then the functions.
 // The order fixes the placeholders "?0" to "?5".

@@ -193,16 +193,6 @@ long double ApplyFunction(const std::string& fn, long double n) {
   return std::cos(n / 180 * Pi);
 }
 
-long double ApplyOperator(char op, long double m, long double n) {
-  switch (op) {
-    case '+': return m + n;
-    case '-': return m - n;
-    case '*': return m * n;
-    case '/': return m / n;
-    default: return std::pow(m, n);
-  }
-}
-
 bool IsFunction(const std::string& op) { return op == "sqrt" || op == "sin" || op == "cos"; }
 
 std::size_t StepIndex(const std::string& operand, std::size_t current) {
