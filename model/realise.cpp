@@ -25,7 +25,7 @@ TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
 // view part follows as after every change of the scene.
 void CompensateNewObject(Workspace& ws, TObject& object) {
   ws.sync.CompensateSize(object, ws.k);
-  if (ws.compensateView) ws.compensateView(ws, ws.k);
+  if (ws.frontend) ws.frontend->CompensateViewSizes(ws.k);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ void SceneSync::CompensateSizes(float k) {
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
       for (TObject* o : ws_.document.ObjectsOf(kind.kind)) kind.compensateSize(ws_, *o, k);
-  if (ws_.compensateView) ws_.compensateView(ws_, k);
+  if (ws_.frontend) ws_.frontend->CompensateViewSizes(k);
 }
 
 void SceneSync::SetCircleTubes(float radius) {

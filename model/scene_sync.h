@@ -43,7 +43,7 @@ class SceneSync {
 
   // ---- size compensation ----
   // Drawn sizes independent of the view scale k: every object, then the view
-  // part (grids, ticks, fields, circle tubes) through the workspace's hook.
+  // part (grids, ticks, fields, circle tubes) through the frontend.
   void CompensateSizes(float k);
   // The object part for one object (labels face the camera as it is now).
   void CompensateSize(TObject& object, float k);
