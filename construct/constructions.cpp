@@ -408,7 +408,7 @@ void Spurgeraden(Workspace& ws) {
   auto nonZeroNumber = [](float s) { return !std::isnan(s) && s != 0; };
   if (!nonZeroNumber(s1) && !nonZeroNumber(s2) && !nonZeroNumber(s3)) return Message(ws, kOriginPlane);
   const Vector4 markerColour =
-      plane->Markers[0] ? plane->Markers[0]->material.frontDiffuse
+      plane->Markers[0] ? plane->Markers[0]->Front
                         : Vector4{1 - plane->Colour().x, 1 - plane->Colour().y, 1 - plane->Colour().z, 1};
   // In the X1-X2, X2-X3 and X3-X1 planes, each from the first axis's intercept.
   const int axes[3][2] = {{0, 1}, {1, 2}, {2, 0}};
@@ -421,7 +421,8 @@ void Spurgeraden(Workspace& ws) {
                                        t.defined.y, t.defined.z);
     Rename(ws, line, UniqueName(ws, "Sg"));
     // The colour before the record, so that undo and replay bring it back.
-    line.material.frontDiffuse = markerColour;
+    line.Front = markerColour;
+    ws.sync.Paint(line);
     RecordCreation(ws, line, "Create", true);
     AddAsChild(*plane, line);
   }
@@ -445,6 +446,7 @@ void CreateEndPoints(Workspace& ws, TStrecke& segment) {
     Rename(ws, point, name);
     AddChild(&segment, name);
     point.SetColour(colour);
+    ws.sync.Paint(point);
     RecordCreation(ws, point, e.record, true);
   }
 }

@@ -89,13 +89,13 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
   return object;
 }
 
-void SetDialogColour(TObject& object, BoxColour colour) {
+void SetDialogColour(Workspace& ws, TObject& object, BoxColour colour) {
   switch (object.Type()) {
     case ObjectKind::Point: {
       auto& point = static_cast<TPunkt&>(object);
       point.SetColour(ToColour(colour, 1.0f));
       // The label stays a little transparent, as the creator made it.
-      if (point.Label) point.Label->material.frontDiffuse.w = 0.8f;
+      if (point.Label) point.LabelFront.w = 0.8f;
       break;
     }
     case ObjectKind::Segment:
@@ -104,13 +104,14 @@ void SetDialogColour(TObject& object, BoxColour colour) {
       break;
     case ObjectKind::Plane:
     case ObjectKind::Circle:
-      object.material.frontDiffuse = object.material.backDiffuse = ToColour(colour, 0.8f);
+      object.Front = object.Back = ToColour(colour, 0.8f);
       break;
     case ObjectKind::Sphere:
     case ObjectKind::Locus:
-      object.material.frontDiffuse = ToColour(colour, 0.8f);
+      object.Front = ToColour(colour, 0.8f);
       break;
   }
+  ws.sync.Paint(object);
 }
 
 void BadInput(Workspace& ws, ObjectKind kind) {
@@ -286,7 +287,7 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
     TreeNode* node = ws.tree.NodeOf(object);
     ws.tree.SetText(node, input.name);
     Rename(object, input.name, ws.document);
-    SetDialogColour(*object, input.colour);
+    SetDialogColour(ws, *object, input.colour);
     if (input.kind != ObjectKind::Circle && input.kind != ObjectKind::Sphere) ws.Describe(*object);
   } catch (const std::exception&) {
     if (object) {

@@ -66,11 +66,12 @@ const char* Degeneracy(ObjectKind kind, const RecordValues& v) {
   }
 }
 
-// The old state for the record: definition texts and material.
+// The old state for the record: definition texts and colours.
 std::unique_ptr<TObject> Detached(const TObject& object) {
   std::unique_ptr<TObject> old = MakeObject(object.Type());
   old->Name = object.Name;
-  old->material = object.material;
+  old->Front = object.Front;
+  old->Back = object.Back;
   CopyTexts(object, *old);
   return old;
 }
@@ -80,9 +81,8 @@ Vector4 WithAlpha(BoxColour c, float alpha) {
           static_cast<float>(c.blue) / 255.0f, alpha};
 }
 
-void ApplyColour(TObject& object, BoxColour chosen) {
+void ApplyColour(Workspace& ws, TObject& object, BoxColour chosen) {
   if (ToBoxColour(object.Colour()) == chosen) return;
-  Material& m = object.material;
   switch (object.Type()) {
     case ObjectKind::Point:  // sphere and label
     case ObjectKind::Segment:
@@ -90,14 +90,15 @@ void ApplyColour(TObject& object, BoxColour chosen) {
       object.SetColour(WithAlpha(chosen, 1.0f));
       break;
     case ObjectKind::Plane:
-      m.frontDiffuse = m.backDiffuse = WithAlpha(chosen, m.frontDiffuse.w);
+      object.Front = object.Back = WithAlpha(chosen, object.Front.w);
       break;
     case ObjectKind::Circle:
     case ObjectKind::Sphere:
-      m.frontDiffuse = WithAlpha(chosen, m.frontDiffuse.w);
+      object.Front = WithAlpha(chosen, object.Front.w);
       break;
     case ObjectKind::Locus: break;
   }
+  ws.sync.Paint(object);
 }
 
 void Tell(Workspace& ws, MessageKind kind, const char* text) { ws.Message(kind, kCaption, text); }
@@ -149,7 +150,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
   const ObjectKind kind = object->Type();
 
   std::unique_ptr<TObject> old = Detached(*object);
-  ApplyColour(*object, chosenColour);
+  ApplyColour(ws, *object, chosenColour);
 
   if (static_cast<int>(f.size()) != TextCount(kind, TextUse::Record)) {
     Tell(ws, MessageKind::Error, kBadInputMessage);

@@ -69,7 +69,7 @@ struct EditResult {
 // "Übernehmen" for the object named `objectName` (resolved as in
 // EditDialogView) with the panel's field texts in the order of EditView and
 // the colour chosen in the dialog:
-// 1. A detached copy keeps the old definition texts and material.
+// 1. A detached copy keeps the old definition texts and colours.
 // 2. A colour that differs from the object's is applied at once: points (with
 //    their label), segments and lines opaque; planes front and back with the
 //    front alpha they had; circles and spheres with the alpha they had.

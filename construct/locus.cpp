@@ -146,7 +146,8 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   locus.polyline.lineWidth = 2;
   locus.polyline.nodeAspect = NodeAspect::Invisible;
   locus.polyline.spline = SplineMode::Lines;
-  locus.polyline.lineColor = colour;
+  locus.LineColour = colour;
+  ws.sync.Paint(locus);
   ws.document.SetName(locus, name);
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;

@@ -50,13 +50,14 @@ std::vector<std::string> ValueTexts(const TActions& a, int first, int count) {
 }
 
 // Front and back of the material; a point's label too.
-void ApplyColour(TObject& object, Vector4 colour) {
-  object.material.frontDiffuse = colour;
-  object.material.backDiffuse = colour;
+void ApplyColour(Workspace& ws, TObject& object, Vector4 colour) {
+  object.Front = colour;
+  object.Back = colour;
   if (auto* point = AsPoint(&object); point && point->Label) {
-    point->Label->material.frontDiffuse = colour;
-    point->Label->material.backDiffuse = colour;
+    point->LabelFront = colour;
+    point->LabelBack = colour;
   }
+  ws.sync.Paint(object);
 }
 
 // Fills Parents and Children from the record's name lists and links the
@@ -143,7 +144,7 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   Christen(ws, *object, a.SubjectName);
   SetTexts(*object, TextUse::Record, texts);
   if (traits.completeRecordTexts) traits.completeRecordTexts(*object, values, vars);
-  ApplyColour(*object, colour);
+  ApplyColour(ws, *object, colour);
   object->CreationMode = a.Value(count + 2);
   const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4));
   if (!a.Visible) {
@@ -258,7 +259,7 @@ void ChangeBlock(Workspace& ws, const TActions& a) {
   object->SetLabel(a.SubjectName);
   SetTexts(*object, TextUse::Record, texts);
   if (traits.completeRecordTexts) traits.completeRecordTexts(*object, values, vars);
-  ApplyColour(*object, colour);
+  ApplyColour(ws, *object, colour);
   RecomputeChildren(ws, object, "");
   ws.Describe(*object);
 }

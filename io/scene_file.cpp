@@ -336,6 +336,7 @@ class SceneReader {
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
     if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
+    ws_.sync.Paint(*object);
   }
 
   Workspace& ws_;

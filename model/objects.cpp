@@ -14,7 +14,12 @@ T* As(Source* object, ObjectKind kind) {
 
 TObject::~TObject() = default;
 
-TPunkt::TPunkt(const TPunkt& other) : TObject(other), Position(other.Position), Coords(other.Coords) {
+TPunkt::TPunkt(const TPunkt& other)
+    : TObject(other),
+      Position(other.Position),
+      Coords(other.Coords),
+      LabelFront(other.LabelFront),
+      LabelBack(other.LabelBack) {
   // The label is the copied child at the same index.
   if (int i = other.IndexOf(other.Label); i >= 0) Label = &Child(i);
 }
@@ -22,8 +27,8 @@ TPunkt::TPunkt(const TPunkt& other) : TObject(other), Position(other.Position), 
 std::unique_ptr<SceneNode> TPunkt::Clone() const { return std::unique_ptr<SceneNode>(new TPunkt(*this)); }
 
 void TPunkt::SetColour(Vector4 colour) {
-  material.frontDiffuse = colour;
-  if (Label) Label->material.frontDiffuse = colour;
+  Front = colour;
+  if (Label) LabelFront = colour;
 }
 
 void TPunkt::SetLabel(const std::string& name) {
@@ -51,8 +56,8 @@ TEbene::TEbene(const TEbene& other)
 std::unique_ptr<SceneNode> TEbene::Clone() const { return std::unique_ptr<SceneNode>(new TEbene(*this)); }
 
 void TEbene::SetColour(Vector4 colour) {
-  material.frontDiffuse = colour;
-  material.backDiffuse = colour;
+  Front = colour;
+  Back = colour;
 }
 
 std::unique_ptr<SceneNode> TKreis::Clone() const { return std::unique_ptr<SceneNode>(new TKreis(*this)); }

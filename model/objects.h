@@ -40,10 +40,14 @@ class TObject : public SceneNode {
   // user hid it (then the mark says so). The node follows (SceneSync::Show).
   bool Visible = true;
 
-  // The object's colour: the front diffuse colour (a locus: its line colour).
-  virtual Vector4 Colour() const { return material.frontDiffuse; }
-  // Sets the front diffuse colour; planes also the back, points also their label.
-  virtual void SetColour(Vector4 colour) { material.frontDiffuse = colour; }
+  // The colour as painted on the front and the back of the surface; the
+  // node follows (SceneSync::Paint).
+  Vector4 Front{0.8f, 0.8f, 0.8f, 1};
+  Vector4 Back{0.8f, 0.8f, 0.8f, 1};
+  // The object's colour: the front colour (a locus: its line colour).
+  virtual Vector4 Colour() const { return Front; }
+  // Sets the front colour; planes also the back, points also their label.
+  virtual void SetColour(Vector4 colour) { Front = colour; }
   // Shows the name on the object's label (points); no other kind has one.
   virtual void SetLabel(const std::string& name) { (void)name; }
 
@@ -62,6 +66,9 @@ class TPunkt : public TObject {
 
   Texts3 Position;
   Vector3 Coords;
+  // The label's colour, front and back (painted only where there is a label).
+  Vector4 LabelFront{0.8f, 0.8f, 0.8f, 1};
+  Vector4 LabelBack{0.8f, 0.8f, 0.8f, 1};
   SceneNode* Label = nullptr;  // a Text3D child showing Name; none on templates and markers
 
  protected:
@@ -153,8 +160,10 @@ class TOrtsLinie : public TObject {
   TOrtsLinie() : TObject(NodeKind::Polyline) {}
   ObjectKind Type() const override { return ObjectKind::Locus; }
   std::unique_ptr<SceneNode> Clone() const override;
-  Vector4 Colour() const override { return polyline.lineColor; }
-  void SetColour(Vector4 colour) override { polyline.lineColor = colour; }
+  Vector4 Colour() const override { return LineColour; }
+  void SetColour(Vector4 colour) override { LineColour = colour; }
+
+  Vector4 LineColour{1, 1, 1, 1};
 
   std::string TracedPoint;  // name of the traced point
   std::string Parameter;    // name of the parameter table entry

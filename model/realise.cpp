@@ -116,7 +116,8 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
   point.SetColour(colour);
   SceneNode& label = point.AddNewChild(NodeKind::Text3D);
   point.Label = &label;
-  label.material.frontDiffuse = {colour.x, colour.y, colour.z, kLabelAlpha};
+  point.LabelFront = {colour.x, colour.y, colour.z, kLabelAlpha};
+  ws.sync.Paint(point);
   label.SetScale(kLabelScale);
   label.text.extrusion = kLabelExtrusion;
   label.SetPosition(kLabelOffset);
@@ -133,6 +134,7 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
 TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3) {
   auto& segment = static_cast<TStrecke&>(ws.document.Create(ObjectKind::Segment));
   segment.SetColour(ws.RandomColour(1.0f));
+  ws.sync.Paint(segment);
   Vector3 a{a1, a2, a3}, b{b1, b2, b3};
   segment.cylinder.topRadius = segment.cylinder.bottomRadius = kSegmentRadius;
   segment.cylinder.height = Length(a - b);
@@ -147,6 +149,7 @@ TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, floa
 TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3) {
   auto& line = static_cast<TGerade&>(ws.document.Create(ObjectKind::Line));
   line.SetColour(ws.RandomColour(1.0f));
+  ws.sync.Paint(line);
   line.cylinder.topRadius = line.cylinder.bottomRadius = kLineRadius;
   line.cylinder.height = kLineLength;
   line.Aufpunkt = ExactTexts(p1, p2, p3);
@@ -164,9 +167,10 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   plane.material.culling = FaceCulling::None;
   for (auto& marker : plane.Markers) {
     auto owned = std::make_unique<TPunkt>();
-    owned->material.frontDiffuse = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
+    owned->Front = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
     marker = static_cast<TPunkt*>(&plane.AddChild(std::move(owned)));
   }
+  ws.sync.Paint(plane);
   // The foot of the perpendicular from the origin, each component rounded
   // to six decimals (ties to even) before its exact form is taken.
   long double nn = (long double)n1 * n1 + (long double)n2 * n2 + (long double)n3 * n3;
@@ -201,6 +205,7 @@ TEbene& NewPlanePointNormal(Workspace& ws, float p1, float p2, float p3, float n
 TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n2, float n3, float r) {
   auto& circle = static_cast<TKreis&>(ws.document.Create(ObjectKind::Circle));
   circle.SetColour(ws.RandomColour(0.8f));
+  ws.sync.Paint(circle);
   circle.material.culling = FaceCulling::None;
   circle.torus.rings = kCircleRings;
   circle.torus.sides = kCircleSides;
@@ -217,6 +222,7 @@ TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n
 TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
   auto& sphere = static_cast<TKugel&>(ws.document.Create(ObjectKind::Sphere));
   sphere.SetColour(ws.RandomColour(0.8f));
+  ws.sync.Paint(sphere);
   sphere.material.culling = FaceCulling::Back;
   sphere.sphere.radius = r;
   sphere.Position = ExactTexts(c1, c2, c3);

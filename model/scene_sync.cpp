@@ -83,6 +83,19 @@ void SceneSync::Place(TObject& object) {
 
 void SceneSync::Show(TObject& object) { object.visible = object.Visible; }
 
+void SceneSync::Paint(TObject& object) {
+  object.material.frontDiffuse = object.Front;
+  object.material.backDiffuse = object.Back;
+  if (auto* point = AsPoint(&object); point && point->Label) {
+    point->Label->material.frontDiffuse = point->LabelFront;
+    point->Label->material.backDiffuse = point->LabelBack;
+  }
+  if (auto* plane = AsPlane(&object))
+    for (TPunkt* marker : plane->Markers)
+      if (marker) Paint(*marker);
+  if (auto* locus = AsLocus(&object)) locus->polyline.lineColor = locus->LineColour;
+}
+
 // The markers are children of the plane: the intercept points go from the
 // frame that holds the scaled Objects group into the plane's frame.
 void SceneSync::PlaceMarkers(TEbene& plane) {

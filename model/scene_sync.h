@@ -27,6 +27,9 @@ class SceneSync {
   void Place(TObject& object);
   // The node is drawn exactly when the object is visible.
   void Show(TObject& object);
+  // The node's colours (a point's label, a plane's markers, a locus's line)
+  // from the object's.
+  void Paint(TObject& object);
 
   // ---- highlighting ----
   // Exactly these objects glow (the old set stops glowing first). Lines and

@@ -32,7 +32,7 @@ TEST(JsonOutput, LocusWithoutNode) {
   locus.EndValue = 2.5f;
   locus.Steps = 3;
   locus.Path = {{1, 2, 3}};
-  locus.polyline.lineColor = {1, 0, 0, 1};
+  locus.SetColour({1, 0, 0, 1});
   locus.Parents = {"P1"};
 
   json object = json::parse(JsonLine(ObjectJson(ws, locus)));

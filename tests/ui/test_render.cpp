@@ -203,6 +203,7 @@ class RenderTest : public QObject {
       Workspace ws(&silent, Describer{});
       TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
       ball.SetColour({1, 0, 0, 1});
+      ws.sync.Paint(ball);
       ball.material.blending = false;
       Rename(&ball, "K1", ws.document);
       NewPoint(ws, 1, 2, 3);
@@ -412,7 +413,8 @@ class RenderTest : public QObject {
     Workspace& ws = w.workspace();
     TPunkt& p = NewPoint(ws, 1, 1, 1);
     p.SetColour({0.1f, 0.05f, 0.25f, 1});
-    p.Label->material.frontDiffuse = {0.1f, 0.05f, 0.25f, 0.8f};
+    p.LabelFront = {0.1f, 0.05f, 0.25f, 0.8f};
+    ws.sync.Paint(p);
     Rename(&p, "Q", ws.document);
     p.Label->text.text = "Q";
     ws.tree.ClearSelection();
@@ -532,6 +534,7 @@ class RenderTest : public QObject {
     Workspace& ws = w.workspace();
     TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
     ball.SetColour({1, 0, 0, 1});
+    ws.sync.Paint(ball);
     ball.material.blending = false;
     TPunkt& p = NewPoint(ws, 2, -1, 0);
     Rename(&p, "P1", ws.document);
@@ -655,6 +658,7 @@ class RenderTest : public QObject {
     locus.visible = true;
     locus.polyline.lineWidth = 3;
     locus.SetColour({1, 1, 0, 1});
+    ws.sync.Paint(locus);
     for (int i = 0; i <= 40; ++i) {
       const float t = i / 40.0f * 6.2832f;
       locus.polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
