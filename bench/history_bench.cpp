@@ -76,7 +76,7 @@ std::string ScriptFile(int records) {
 void BM_LoadScriptAndRedoAll(benchmark::State& state) {
   const std::string file = ScriptFile(5000);
   for (auto _ : state) {
-    Workspace ws{nullptr, DescribeObject};
+    Workspace ws{nullptr, PropertyDescriber()};
     LoadScript(ws, file);
     benchmark::DoNotOptimize(ws.actions.Cursor);
   }
@@ -88,7 +88,7 @@ void BM_UndoAllAfterLoad(benchmark::State& state) {
   const std::string file = ScriptFile(5000);
   for (auto _ : state) {
     state.PauseTiming();
-    Workspace ws{nullptr, DescribeObject};
+    Workspace ws{nullptr, PropertyDescriber()};
     LoadScript(ws, file);
     state.ResumeTiming();
     UndoAll(ws);
@@ -102,7 +102,7 @@ BENCHMARK(BM_UndoAllAfterLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
-    geomira::Workspace ws{nullptr, geomira::DescribeObject};
+    geomira::Workspace ws{nullptr, geomira::PropertyDescriber()};
     geomira::LoadScript(ws, geomira::ScriptFile(5000));
     return ws.actions.Cursor == 5000 ? 0 : 1;
   }

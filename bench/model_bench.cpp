@@ -16,13 +16,13 @@ void Fill(Workspace& ws, int count) {
 }
 
 void BM_CreatePointWithDescription(benchmark::State& state) {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   for (auto _ : state) benchmark::DoNotOptimize(&NewPoint(ws, 0.5f, 1.0f / 3, 2));
 }
 BENCHMARK(BM_CreatePointWithDescription);
 
 void BM_CreatePlaneWithDescription(benchmark::State& state) {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   for (auto _ : state) benchmark::DoNotOptimize(&NewPlane(ws, 1, 2, 3, -4));
 }
 BENCHMARK(BM_CreatePlaneWithDescription);

@@ -52,7 +52,7 @@ void Select(Workspace& ws, std::initializer_list<TObject*> objects) {
 }
 
 struct Scene {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   TPunkt* traced = nullptr;
   int visibleIntersections = 0;
 
@@ -121,7 +121,7 @@ void BM_CreateLocus(benchmark::State& state) {
 BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
 
 struct Chain {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   TPunkt* last = nullptr;
 
   TObject* Named(TObject* object, const std::string& name) {

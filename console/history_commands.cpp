@@ -82,7 +82,8 @@ void RegisterHistoryCommands(Console& console) {
                      // Read before the scene is cleared: a file that cannot
                      // be read leaves the scene as it is.
                      std::vector<std::string> lines = ReadScriptFile(args[0]);
-                     if (ClearScene(c.ws(), SaveFirstHooks(c))) return;
+                     SaveFirst save(c);
+                     if (ClearScene(c.ws())) return;
                      LoadScriptLines(c.ws(), std::move(lines));
                      c.ws().MarkUnmodified();
                      c.ws().documentFile = args[0];

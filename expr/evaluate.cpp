@@ -124,8 +124,7 @@ float EvaluateExpression(const std::string& text, TVarsArray& table) {
 std::string DefinitionText(const std::string& text, const TVarsArray& table) {
   std::string simplified = SimplifyExpression(text);
   if ((simplified != "INF" && simplified != "NAN") || simplified == text) return simplified;
-  TVarsArray scratch = table;
-  scratch.frontend = nullptr;
+  TVarsArray scratch = table;  // tells no front end
   try {
     EvaluateExpression(text, scratch);
   } catch (const GeomiraError&) {

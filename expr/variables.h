@@ -13,13 +13,29 @@ struct TVariable {
   float Value = 0;
 };
 
-// The one parameter table of a running program, in creation order. The
-// frontend, when set, is told about parameters created on first use.
+// The one parameter table of a running program, in creation order.
 class TVarsArray : public std::vector<TVariable> {
  public:
-  Frontend* frontend = nullptr;
+  TVarsArray() = default;
+  // Parameters created on first use are told to the front end that `*port`
+  // names at that moment. The workspace passes the place where it keeps its
+  // one frontend, so the table never holds a front end of its own.
+  explicit TVarsArray(Frontend* const* port) : port_(port) {}
+  // A copy takes the entries, not the port: a copy made to evaluate on the
+  // side tells nobody, and a table assigned to keeps its own.
+  TVarsArray(const TVarsArray& other) : std::vector<TVariable>(other), Changes(other.Changes) {}
+  TVarsArray& operator=(const TVarsArray& other) {
+    std::vector<TVariable>::operator=(other);
+    Changes = other.Changes;
+    return *this;
+  }
+  Frontend* Port() const { return port_ ? *port_ : nullptr; }
+
   // Grows with every SetVariable and every parameter created on first use.
   std::uint64_t Changes = 0;
+
+ private:
+  Frontend* const* port_ = nullptr;
 };
 
 // Index of the first entry named exactly `name`, or -1.

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  Workspace ws(&frontend, DescribeObject);
+  Workspace ws(&frontend, PropertyDescriber());
   ws.actions.Strings = StartLines();
   RedoAll(ws);
   ws.actions.Strings.insert(ws.actions.Strings.end(), fuzzed.begin(), fuzzed.end());

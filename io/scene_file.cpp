@@ -14,6 +14,7 @@
 #include "construct/deletion.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
+#include "io/script_file.h"
 #include "io/text_file.h"
 #include "model/document.h"
 #include "model/kinds.h"
@@ -438,14 +439,13 @@ void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
   ReadScene(ws, in);
 }
 
-bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
+bool ClearScene(Workspace& ws) {
   // Only unsaved work is worth the question: a scene just loaded or saved
   // goes without one.
   if (ws.Modified() && ws.frontend) {
     Answer answer = ws.frontend->Ask(kCaption, kSaveFirst, true);
     if (answer == Answer::Cancel) return true;
-    if (answer == Answer::Yes && hooks.save) {
-      hooks.save();
+    if (answer == Answer::Yes && ws.frontend->SaveDocument()) {
       // Yes means saved: a cancelled save dialog or a failed save keeps
       // the scene as it is.
       if (ws.Modified()) return true;
@@ -467,11 +467,12 @@ bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
   for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
 
   ws.ClearMemo();
-  if (hooks.resetCaption) hooks.resetCaption();
-  if (hooks.destroyParameterWindow)
-    for (const TVariable& parameter : ws.vars) hooks.destroyParameterWindow(parameter.Name);
-  ws.vars.clear();
   ws.documentFile.clear();
+  if (ws.frontend) {
+    ws.frontend->DocumentCleared();
+    for (const TVariable& parameter : ws.vars) ws.frontend->ParameterDropped(parameter.Name);
+  }
+  ws.vars.clear();
   ws.MarkUnmodified();
   if (ws.frontend) ws.frontend->SceneChanged();
   return false;
@@ -482,12 +483,12 @@ std::string MainWindowCaption(const Workspace& ws) {
   return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile).filename().string();
 }
 
-bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks) {
+bool ConfirmQuit(Workspace& ws) {
   if (!ws.Modified() || !ws.frontend) return true;
   const Answer answer = ws.frontend->Ask(kCaption, kSaveBeforeQuit, true);
   if (answer == Answer::Cancel) return false;
   if (answer == Answer::No) return true;
-  if (hooks.save) hooks.save();
+  ws.frontend->SaveDocument();
   // A cancelled save dialog or a failed save leaves the work unsaved: stay.
   return !ws.Modified();
 }
@@ -505,15 +506,13 @@ bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {
   }
 }
 
-void OpenChosenFile(Workspace& ws, const std::string& fileName, const SceneCommandHooks& hooks) {
+void OpenChosenFile(Workspace& ws, const std::string& fileName) {
   if (fileName.empty()) return;
   try {
     if (EndsWithGmd(fileName)) {
       LoadScene(ws, fileName);
-    } else if (hooks.loadScript) {
-      hooks.loadScript(fileName);
     } else {
-      ws.Message(MessageKind::Error, kCaption, "Konstruktionsskripte können hier nicht geöffnet werden.");
+      LoadScript(ws, fileName);
     }
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());
@@ -521,10 +520,10 @@ void OpenChosenFile(Workspace& ws, const std::string& fileName, const SceneComma
   if (ws.frontend) ws.frontend->SceneChanged();
 }
 
-void OpenCommand(Workspace& ws, const std::function<std::string()>& chooseFile, const SceneCommandHooks& hooks) {
-  if (ClearScene(ws, hooks)) return;
-  std::string fileName = chooseFile ? chooseFile() : std::string();
-  OpenChosenFile(ws, fileName, hooks);
+void OpenCommand(Workspace& ws) {
+  if (ClearScene(ws)) return;
+  const std::string fileName = ws.frontend ? ws.frontend->ChooseFileToOpen() : std::string();
+  OpenChosenFile(ws, fileName);
 }
 
 }  // namespace geomira

@@ -228,11 +228,6 @@ void LoadScript(Workspace& ws, const std::string& fileName) {
 
 bool IsSceneFileName(const std::string& fileName) { return KindOfStartFile(fileName) == StartFileKind::Scene; }
 
-SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks) {
-  hooks.loadScript = [&ws](const std::string& fileName) { LoadScript(ws, fileName); };
-  return hooks;
-}
-
 bool LoadCommandLineFile(Workspace& ws, const std::string& fileName) {
   try {
     if (IsSceneFileName(fileName))

@@ -27,10 +27,8 @@ void CollectObjects(SceneNode& node, std::vector<const TObject*>& out) {
 
 }  // namespace
 
-Workspace::Workspace(Frontend* fe, Describer describe)
-    : frontend(fe), describer(std::move(describe)), document(BuildFixedScene(scene, targetCube, dummyCube1)) {
-  vars.frontend = fe;
-}
+Workspace::Workspace(Frontend* fe, const Describer* describe)
+    : frontend(fe), describer(describe), document(BuildFixedScene(scene, targetCube, dummyCube1)) {}
 
 void Workspace::Describe(const TObject& object) {
   Memo1.clear();
@@ -40,7 +38,7 @@ void Workspace::Describe(const TObject& object) {
   }
   if (describer) {
     try {
-      describer(object, Memo1, vars);
+      describer->Describe(object, Memo1, vars);
     } catch (...) {
       if (frontend) frontend->PropertiesChanged(Memo1);
       throw;

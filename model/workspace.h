@@ -18,25 +18,26 @@
 namespace geomira {
 
 // Writes an object's description into the properties lines (clearing them
-// first). The descriptions live in analysis/, above this layer, so the
-// workspace receives them as a hook: pass analysis' DescribeObject.
-using Describer =
-    std::function<void(const TObject& object, std::vector<std::string>& memo, TVarsArray& table)>;
+// first). The sentences are analysis' work, and analysis sits above this
+// layer, so a workspace is built with the one it uses: analysis'
+// PropertyDescriber(). Core logic handed down, not an event for a front end.
+class Describer {
+ public:
+  virtual ~Describer() = default;
+  virtual void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray& table) const = 0;
+};
 
 class Workspace {
  public:
-  // `frontend` may be null (silent); `describer` may be empty (no descriptions,
-  // for tests of this layer only).
-  Workspace(Frontend* frontend, Describer describer);
+  // `frontend` may be null (silent); `describer` may be null (no descriptions,
+  // for tests of this layer only). The describer must outlive the workspace.
+  Workspace(Frontend* frontend, const Describer* describer);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  Frontend* frontend;  // change it with SetFrontend, which also tells the parameter table
-  Describer describer;
-  void SetFrontend(Frontend* fe) {
-    frontend = fe;
-    vars.frontend = fe;
-  }
+  Frontend* frontend;  // the parameter table reports through this one too
+  const Describer* describer;
+  void SetFrontend(Frontend* fe) { frontend = fe; }
 
   // root -> "TargetCube", "DummyCube1" (the coordinate-system group, with
   // inertia) -> "Objects" (scaled by k) -> the seven groups. The GUI adds the
@@ -47,7 +48,7 @@ class Workspace {
 
   TDocument document;
   ObjectTree tree;
-  TVarsArray vars;                 // its frontend is set to ours
+  TVarsArray vars{&frontend};      // tells our frontend of parameters made on first use
   std::vector<std::string> Memo1;  // the properties text, line by line
   float k = 1;                     // view scale ("Maßstab"): Objects is scaled by k
 

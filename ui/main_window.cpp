@@ -68,15 +68,6 @@ Vector4 ToVector4(ColorValue c, float alpha) {
 }
 QString G(double v, int digits) { return QString::fromStdString(GeneralText(v, digits)); }
 
-SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
-  SceneCommandHooks hooks = WithScriptLoading(ws);
-  hooks.save = [window] { window->SaveScene(); };
-  hooks.resetCaption = [window] { window->RefreshCaption(); };
-  hooks.destroyParameterWindow = [window](const std::string& name) {
-    if (ParameterWindowHost* host = window->parameterWindows()) host->Destroy(name);
-  };
-  return hooks;
-}
 
 }  // namespace
 
@@ -92,7 +83,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   // The workspace brings the target, the coordinate-system node and the
   // document's groups; the axes, grids, ticks and planes are added here.
-  ws_ = std::make_unique<Workspace>(frontend_.get(), Describer(&DescribeObject));
+  ws_ = std::make_unique<Workspace>(frontend_.get(), PropertyDescriber());
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
   fixed_ = BuildFixedScene(ws_->scene, *ws_->targetCube, *ws_->dummyCube1, ws_->document.Objects());
   frontend_->onCompensateView = [this](float k) { ViewPartOfCompensate(k); };
@@ -135,6 +126,12 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   frontend_->onProperties = [this](const std::vector<std::string>& lines) { objectPanel_->ShowProperties(lines); };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
+  frontend_->onSave = [this] { SaveScene(); };
+  frontend_->onChooseFileToOpen = [this] { return ChooseFileToOpen(); };
+  frontend_->onDocumentCleared = [this] { RefreshCaption(); };
+  frontend_->onParameterDropped = [this](const std::string& name) {
+    if (ParameterWindowHost* host = parameterWindows()) host->Destroy(name);
+  };
 
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -278,30 +275,29 @@ void MainWindow::DocumentChanged() {
 void MainWindow::RunCommand(void (*command)(Workspace&)) { objectPanel_->RunCommand(command); }
 
 void MainWindow::NewScene() {
-  ClearScene(*ws_, Hooks(this, *ws_));
+  ClearScene(*ws_);
   ClearHighlightList();
   SyncTree();
 }
 
 void MainWindow::OpenScene() {
-  OpenCommand(
-      *ws_,
-      [this] {
-        QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QDir::currentPath(),
-                           "Geomira - Datei (*.gmd);;Geomira - Skript (*.gms)");
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("gmd");
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first().toStdString()
-                   : std::string();
-      },
-      Hooks(this, *ws_));
+  OpenCommand(*ws_);
   ClearHighlightList();
   SyncTree();
   objectPanel_->HighlightSelection();
   CompensateSizes(settings_.Scale);
   RefreshCaption();
+}
+
+std::string MainWindow::ChooseFileToOpen() {
+  QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QDir::currentPath(),
+                     "Geomira - Datei (*.gmd);;Geomira - Skript (*.gms)");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("gmd");
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first().toStdString()
+             : std::string();
 }
 
 void MainWindow::SaveScene() {
@@ -583,7 +579,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // Unsaved work: ask first; Cancel (or a save that did not happen) keeps the program open.
-  if (!ConfirmQuit(*ws_, Hooks(this, *ws_))) {
+  if (!ConfirmQuit(*ws_)) {
     event->ignore();
     return;
   }
@@ -638,6 +634,9 @@ void MainWindow::BuildToolWindows() {
   replayWindow_->onChanged = [this] { DocumentChanged(); };
   // A tick that falls into long work waits for the next one.
   replayWindow_->timer().busy = [this] { return frontend_->Busy(); };
+  frontend_->onReplayTimer = [this](bool on, int intervalMs) {
+    replayWindow_->timer().SetEnabled(on, intervalMs);
+  };
   connect(commands_, &CommandPanel::replayRequested, this, [this] { replayWindow_->Open(); });
   action("ActReplay")->setEnabled(true);
   StartupProgress(60);

@@ -66,7 +66,7 @@ const QColor kBackground(54, 54, 54);
 }  // namespace
 
 bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error) {
-  Workspace ws(nullptr, Describer{});
+  Workspace ws(nullptr, nullptr);
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);
@@ -80,7 +80,7 @@ bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::s
 }
 
 QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
-  Workspace ws(nullptr, Describer{});
+  Workspace ws(nullptr, nullptr);
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);

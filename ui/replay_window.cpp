@@ -61,16 +61,16 @@ QtReplayTimer::QtReplayTimer(int intervalMs) {
   });
 }
 
-void QtReplayTimer::SetEnabled(bool enabled) {
+void QtReplayTimer::SetEnabled(bool enabled, int intervalMs) {
   if (enabled)
-    timer_.start();
+    timer_.start(intervalMs);
   else
     timer_.stop();
 }
 
 TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf8("Rückblende - Werkzeug"), parent) {
   setObjectName("Form8");
-  replay_ = std::make_unique<TReplay>(ws, timer_);
+  replay_ = std::make_unique<TReplay>(ws);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -107,10 +107,10 @@ TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf
   }
   // A step whose error message is still open is not stepped again by the
   // next tick (the boxes would pile up every three seconds).
-  timer_.onTick = [this, tick = timer_.onTick] {
-    if (inStep_ || !tick) return;
+  timer_.onTick = [this] {
+    if (inStep_) return;
     inStep_ = true;
-    tick();
+    replay_->Tick();
     inStep_ = false;
     if (onChanged) onChanged();
   };
@@ -118,7 +118,8 @@ TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf
 }
 
 TForm8::~TForm8() {
-  // The replay unhooks from the timer before the timer goes.
+  // No tick may reach the replay once it is gone.
+  timer_.SetEnabled(false);
   replay_.reset();
 }
 

@@ -215,7 +215,7 @@ class MarkerDescription : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(MarkerDescription, Lines) {
   const MarkerCase& c = GetParam();
-  Workspace ws(nullptr, DescribeObject);
+  Workspace ws(nullptr, PropertyDescriber());
   TEbene& plane = NewPlane(ws, c.normal.x, c.normal.y, c.normal.z, c.d);
   TPunkt* marker = plane.Markers[static_cast<std::size_t>(c.marker)];
   ASSERT_NE(marker, nullptr);

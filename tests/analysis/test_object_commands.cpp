@@ -27,7 +27,7 @@ class RecordingFrontend : public SilentFrontend {
 class ObjectCommands : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   void Select(const std::vector<TObject*>& objects) {
     ws.tree.ClearSelection();

@@ -150,8 +150,7 @@ bool Near(float a, float b) {
 // value that another path of computation rounds apart.
 bool SameText(const std::string& a, const std::string& b, const TVarsArray& vars) {
   if (a == b) return true;
-  TVarsArray scratch = vars;
-  scratch.frontend = nullptr;
+  TVarsArray scratch = vars;  // tells no front end
   try {
     return Near(EvaluateExpression(a, scratch), EvaluateExpression(b, scratch));
   } catch (const GeomiraError&) {

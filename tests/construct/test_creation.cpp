@@ -42,7 +42,7 @@ class CreationTest : public ::testing::Test {
   }
 
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 };
 
 void ExpectVector(Vector3 actual, Vector3 expected) {

@@ -47,7 +47,7 @@ class TreeCommandsTest : public ::testing::Test {
   }
 
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
   TObject *p1 = nullptr, *g1 = nullptr, *e1 = nullptr;
 };
 

@@ -18,10 +18,10 @@ class RecordingFrontend : public SilentFrontend {
 
 class Evaluation : public ::testing::Test {
  protected:
-  Evaluation() { table.frontend = &frontend; }
   float Eval(const std::string& text) { return EvaluateExpression(text, table); }
   RecordingFrontend frontend;
-  TVarsArray table;
+  Frontend* port = &frontend;
+  TVarsArray table{&port};
 };
 
 TEST_F(Evaluation, SpecialTextsNeedNoCheck) {

@@ -9,6 +9,7 @@
 #include "analysis/descriptions.h"
 #include "base/frontend.h"
 #include "history/execute.h"
+#include "history/replay.h"
 #include "model/document.h"
 #include "model/workspace.h"
 
@@ -27,8 +28,13 @@ class RecordingFrontend : public Frontend {
     questions.push_back(text);
     return Answer::Yes;
   }
+  // The replay's timer on the test's clock, when a test has one.
+  void ReplayTimerChanged(bool on, int) override {
+    if (replayTimer) replayTimer->SetEnabled(on);
+  }
   std::vector<Shown> messages;
   std::vector<std::string> questions;
+  ManualReplayTimer* replayTimer = nullptr;
 };
 
 inline constexpr const char* kRed = "1,000000000;0,000000000;0,000000000;1,000000000";
@@ -60,7 +66,7 @@ inline std::string TwoTripleRecord(const std::string& objectKind, const std::str
 class HistoryTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   // Appends the lines behind the cursor, as a loaded script would.
   void Load(const std::vector<std::string>& lines) {

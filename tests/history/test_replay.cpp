@@ -11,10 +11,12 @@ using testing::PointRecord;
 class ReplayTest : public testing::HistoryTest {
  protected:
   ManualReplayTimer timer;
-  TReplay replay{ws, timer};
+  TReplay replay{ws};
   std::vector<std::string> stepped;
 
   void SetUp() override {
+    frontend.replayTimer = &timer;
+    timer.onTick = [this] { replay.Tick(); };
     replay.onStep = [this](const std::string& record) { stepped.push_back(record); };
   }
   int Done() const {

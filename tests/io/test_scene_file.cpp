@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/errors.h"
 #include "expr/evaluate.h"
@@ -428,19 +429,37 @@ TEST_F(SceneFileTest, BinaryGarbageNeverCrashes) {
 
 class SceneCommandTest : public SceneFileTest {
  protected:
+  // The window's part of the whole-scene commands, recorded in `calls`;
+  // messages and questions go on to fe.
+  class WindowFrontend : public Frontend {
+   public:
+    explicit WindowFrontend(SceneCommandTest& test) : t_(test) {}
+    void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override {
+      t_.fe.ShowMessage(kind, caption, text);
+    }
+    Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override {
+      return t_.fe.Ask(caption, text, withCancel);
+    }
+    bool SaveDocument() override {
+      // Stands for a save that succeeds, or for a cancelled save dialog.
+      t_.calls.push_back(t_.saveSucceeds ? "save" : "dialog cancelled");
+      if (t_.saveSucceeds) t_.ws.MarkUnmodified();
+      return true;
+    }
+    std::string ChooseFileToOpen() override { return t_.chooseFile ? t_.chooseFile() : std::string(); }
+    void ParameterDropped(const std::string& name) override { t_.calls.push_back("window " + name); }
+    void DocumentCleared() override { t_.calls.push_back("caption"); }
+
+   private:
+    SceneCommandTest& t_;
+  };
+
+  SceneCommandTest() { ws.SetFrontend(&window); }
+
   std::vector<std::string> calls;
-  SceneCommandHooks Hooks() {
-    SceneCommandHooks h;
-    // Stands for a save that succeeds.
-    h.save = [this] {
-      calls.push_back("save");
-      ws.MarkUnmodified();
-    };
-    h.destroyParameterWindow = [this](const std::string& n) { calls.push_back("window " + n); };
-    h.resetCaption = [this] { calls.push_back("caption"); };
-    h.loadScript = [this](const std::string& f) { calls.push_back("script " + fs::path(f).filename().string()); };
-    return h;
-  }
+  bool saveSucceeds = true;
+  std::function<std::string()> chooseFile;  // the open dialog
+  WindowFrontend window{*this};
   void Populate() {
     SetVariable("a", ws.vars, 1);
     SetVariable("b", ws.vars, 2);
@@ -466,7 +485,7 @@ TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
     calls.clear();
     fe.questions.clear();
     fe.answers = {answer};
-    EXPECT_FALSE(ClearScene(ws, Hooks()));
+    EXPECT_FALSE(ClearScene(ws));
     EXPECT_EQ(calls, expectedCalls);
     ASSERT_EQ(fe.questions.size(), 1u);
     EXPECT_EQ(fe.questions[0].text, "Die vorhandene Szene wird gel\xC3\xB6scht, wollen Sie erst speichern?");
@@ -480,16 +499,15 @@ TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
   }
   // An empty scene asks nothing.
   fe.questions.clear();
-  EXPECT_FALSE(ClearScene(ws, Hooks()));
+  EXPECT_FALSE(ClearScene(ws));
   EXPECT_TRUE(fe.questions.empty());
 }
 
 TEST_F(SceneCommandTest, YesWhoseSaveDidNotHappenKeepsTheScene) {
   Populate();
-  SceneCommandHooks hooks = Hooks();
-  hooks.save = [this] { calls.push_back("dialog cancelled"); };
+  saveSucceeds = false;
   fe.answers = {Answer::Yes};
-  EXPECT_TRUE(ClearScene(ws, hooks));
+  EXPECT_TRUE(ClearScene(ws));
   EXPECT_EQ(calls, std::vector<std::string>{"dialog cancelled"});
   EXPECT_EQ(ws.document.AllObjects().size(), 4u);
   EXPECT_EQ(ws.actions.Count(), 1);
@@ -499,7 +517,7 @@ TEST_F(SceneCommandTest, YesWhoseSaveDidNotHappenKeepsTheScene) {
 TEST_F(SceneCommandTest, CancelChangesNothing) {
   Populate();
   fe.answers = {Answer::Cancel};
-  EXPECT_TRUE(ClearScene(ws, Hooks()));
+  EXPECT_TRUE(ClearScene(ws));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ws.document.AllObjects().size(), 4u);
   EXPECT_EQ(ws.vars.size(), 2u);
@@ -508,7 +526,11 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   // "Öffnen" stops as well, without asking for a file.
   bool asked = false;
   fe.answers = {Answer::Cancel};
-  OpenCommand(ws, [&] { asked = true; return std::string(); }, Hooks());
+  chooseFile = [&] {
+    asked = true;
+    return std::string();
+  };
+  OpenCommand(ws);
   EXPECT_FALSE(asked);
   EXPECT_EQ(ws.document.AllObjects().size(), 4u);
 }
@@ -516,22 +538,30 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
 TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   std::string scene = PathOf("scene.GmD");
   WriteFileAtomically(scene, kGoodPoint);
-  OpenCommand(ws, [&] { return scene; }, Hooks());
+  chooseFile = [&] { return scene; };
+  OpenCommand(ws);
   EXPECT_NE(FindPoint("P1", ws.document), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
 
   calls.clear();
   fe.answers = {Answer::No};
-  OpenCommand(ws, [&] { return PathOf("bau.gms"); }, Hooks());
-  EXPECT_EQ(calls, (std::vector<std::string>{"caption", "script bau.gms"}));
-  EXPECT_TRUE(ws.document.AllObjects().empty());
+  WriteFileAtomically(PathOf("bau.gms"),
+                      Crlf({"Create|Punkt|-1|0|Q|1|0|0|1,000000000;0,000000000;0,000000000;1,000000000||"}));
+  chooseFile = [&] { return PathOf("bau.gms"); };
+  OpenCommand(ws);
+  EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
+  // Read as a construction script, into the cleared scene.
+  EXPECT_EQ(FindPoint("P1", ws.document), nullptr);
+  EXPECT_NE(FindPoint("Q", ws.document), nullptr);
+  EXPECT_EQ(ws.actions.Count(), 1);
 
   // A cancelled dialog loads nothing; a damaged file shows its own message.
   calls.clear();
-  OpenCommand(ws, [] { return std::string(); }, Hooks());
+  chooseFile = [] { return std::string(); };
+  OpenCommand(ws);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
   WriteFileAtomically(scene, Crlf({"a", "x"}));
-  OpenChosenFile(ws, scene, Hooks());
+  OpenChosenFile(ws, scene);
   ASSERT_EQ(fe.messages.size(), 1u);
   EXPECT_EQ(fe.messages[0].kind, MessageKind::Error);
   EXPECT_NE(fe.messages[0].text.find("'x' ist kein g\xC3\xBCltiger Gleitkommawert"), std::string::npos)

@@ -53,7 +53,7 @@ TEST_F(ScriptTest, ASavedScriptHoldsTheUndoneRecordsTooAndLoadingRunsThemAll) {
   EXPECT_EQ(Bytes(file), expected);
 
   RecordingFrontend other;
-  Workspace fresh{&other, DescribeObject};
+  Workspace fresh{&other, PropertyDescriber()};
   LoadScript(fresh, file);
   EXPECT_EQ(fresh.actions.Strings, ws.actions.Strings);
   EXPECT_EQ(fresh.actions.Cursor, 3);
@@ -67,7 +67,7 @@ TEST_F(ScriptTest, ARenameInAScriptIsReproduced) {
   const std::string file = Path("rename.gms");
   SaveScript(ws, file);
   RecordingFrontend other;
-  Workspace fresh{&other, DescribeObject};
+  Workspace fresh{&other, PropertyDescriber()};
   LoadScript(fresh, file);
   EXPECT_EQ(FindObject("A", fresh.document), nullptr);
   ASSERT_NE(FindObject("B", fresh.document), nullptr);
@@ -117,7 +117,7 @@ TEST_F(ScriptTest, ADamagedScriptStopsAtTheFailingLineAndKeepsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     RecordingFrontend fe;
-    Workspace fresh{&fe, DescribeObject};
+    Workspace fresh{&fe, PropertyDescriber()};
     const std::string file = Path("bad.gms");
     const std::string bytes = good1 + "\r\n" + good2 + "\r\n" + c.bad + "\r\n" + good1 + "\r\n";
     Write(file, bytes);
@@ -183,7 +183,7 @@ TEST(ScriptFileName, TheEndingDecidesBetweenSceneAndScript) {
 TEST_F(ScriptTest, OpenTakesEveryOtherEndingForAScript) {
   const std::string file = Path("konstruktion.txt");
   Write(file, PointRecord("A", "1", "0", "0") + "\r\n");
-  OpenChosenFile(ws, file, WithScriptLoading(ws));
+  OpenChosenFile(ws, file);
   EXPECT_NE(Find("A"), nullptr);
   EXPECT_EQ(Cursor(), 1);
 }

@@ -186,13 +186,20 @@ class MemoFrontend : public SilentFrontend {
   std::vector<std::string> shown{"never told"};
 };
 
+// Fails on the object named "bad" after its first line.
+class FailingDescriber : public Describer {
+ public:
+  void Describe(const TObject& o, std::vector<std::string>& memo, TVarsArray&) const override {
+    memo.push_back("Position:");
+    if (o.Name == "bad") throw ConversionError("Fehler");
+    memo.push_back(o.Name);
+  }
+};
+
 TEST(Workspace, DescribeReplacesTheMemoAndKeepsPartialLinesOnError) {
   MemoFrontend frontend;
-  Workspace ws{&frontend, [](const TObject& o, std::vector<std::string>& memo, TVarsArray&) {
-                 memo.push_back("Position:");
-                 if (o.Name == "bad") throw ConversionError("Fehler");
-                 memo.push_back(o.Name);
-               }};
+  FailingDescriber describer;
+  Workspace ws{&frontend, &describer};
   ws.Memo1 = {"old"};
   TObject& p = ws.document.Create(ObjectKind::Point);
   p.Name = "P1";
@@ -205,7 +212,7 @@ TEST(Workspace, DescribeReplacesTheMemoAndKeepsPartialLinesOnError) {
   EXPECT_EQ(frontend.shown, ws.Memo1);
   ws.ClearMemo();
   EXPECT_TRUE(frontend.shown.empty());
-  EXPECT_EQ(ws.vars.frontend, &frontend);
+  EXPECT_EQ(ws.vars.Port(), &frontend);
 }
 
 TEST(ColorNames, TableInBoxOrder) {

@@ -26,14 +26,18 @@ class RecordingFrontend : public SilentFrontend {
 };
 
 // Stands in for the descriptions of analysis/: one line naming the object.
-void NameDescriber(const TObject& object, std::vector<std::string>& memo, TVarsArray&) {
-  memo = {Traits(object.Type()).kindWord + std::string(" ") + object.Name};
-}
+class NameDescriber : public Describer {
+ public:
+  void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray&) const override {
+    memo = {Traits(object.Type()).kindWord + std::string(" ") + object.Name};
+  }
+};
 
 class RealiseTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, NameDescriber};
+  NameDescriber names;
+  Workspace ws{&frontend, &names};
 };
 
 TEST_F(RealiseTest, NewPointFieldsSceneAndTree) {

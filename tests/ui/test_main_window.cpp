@@ -502,7 +502,7 @@ class MainWindowTest : public QObject {
     QDir().mkpath(dir);
     {
       SilentFrontend silent;
-      Workspace ws(&silent, Describer{});
+      Workspace ws(&silent, nullptr);
       Rename(&NewPoint(ws, 1, 2, 3), "A", ws.document);
       geomira::SaveScene(ws, (dir + "/start.GMD").toStdString());
     }

@@ -200,7 +200,7 @@ class RenderTest : public QObject {
     QDir().mkpath(dir);
     {
       SilentFrontend silent;
-      Workspace ws(&silent, Describer{});
+      Workspace ws(&silent, nullptr);
       TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
       ball.SetColour({1, 0, 0, 1});
       ball.material.blending = false;

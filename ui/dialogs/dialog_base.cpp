@@ -280,6 +280,24 @@ void DialogBase::MessageCounter::CompensateViewSizes(float k) {
   if (inner_) inner_->CompensateViewSizes(k);
 }
 
+bool DialogBase::MessageCounter::SaveDocument() { return inner_ && inner_->SaveDocument(); }
+
+std::string DialogBase::MessageCounter::ChooseFileToOpen() {
+  return inner_ ? inner_->ChooseFileToOpen() : std::string();
+}
+
+void DialogBase::MessageCounter::ParameterDropped(const std::string& name) {
+  if (inner_) inner_->ParameterDropped(name);
+}
+
+void DialogBase::MessageCounter::DocumentCleared() {
+  if (inner_) inner_->DocumentCleared();
+}
+
+void DialogBase::MessageCounter::ReplayTimerChanged(bool on, int intervalMs) {
+  if (inner_) inner_->ReplayTimerChanged(on, intervalMs);
+}
+
 void DialogBase::MessageCounter::WorkStarted(const std::string& caption, long long total) {
   if (inner_) inner_->WorkStarted(caption, total);
 }
