@@ -195,7 +195,7 @@ void ParameterWindow::Publish() {
   } catch (const std::exception& e) {
     ws_.Message(MessageKind::Error, "Geomira", e.what());
   }
-  if (ws_.frontend) ws_.frontend->SceneChanged();
+  // The recomputation told the frontend that the scene changed.
 }
 
 // ------------------------------------------------------------- the owner ----

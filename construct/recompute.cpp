@@ -403,7 +403,15 @@ void HideObject(TObject& object) { object.visible = false; }
 
 bool HasNoResult(const TObject& object) { return !object.visible && object.Mark != kMarkKeptHidden; }
 
-RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), hold_(workspace) {}
+RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), announce_{workspace}, hold_(workspace) {}
+
+RecomputeWalk::Announce::~Announce() {
+  try {
+    if (ws.frontend) ws.frontend->SceneChanged();
+  } catch (...) {
+    // A view that cannot be told to redraw redraws with its next frame.
+  }
+}
 
 TObject* RecomputeWalk::Resolve(const std::string& name) const {
   return name.empty() ? nullptr : FindObject(name, ws.document);

@@ -25,8 +25,10 @@ class RecordingFrontend : public SilentFrontend {
     messages.push_back(text);
   }
   void ClearHighlights() override { ++highlightClears; }
+  void SceneChanged() override { ++sceneChanges; }
   std::vector<std::string> captions, messages;
   int highlightClears = 0;
+  int sceneChanges = 0;
 };
 
 inline Texts3 T3(const char* a, const char* b, const char* c) { return {a, b, c}; }
@@ -34,7 +36,7 @@ inline Texts3 T3(const char* a, const char* b, const char* c) { return {a, b, c}
 class ConstructTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   void Name(TObject& o, const std::string& name) {
     Rename(&o, name, ws.document);

@@ -376,5 +376,29 @@ TEST_F(RecomputeTest, PropertiesShowTheLastRealisedObjectOnce) {
   ws.SetFrontend(&frontend);
 }
 
+// The view redraws once per change, not once per object it moved.
+TEST_F(RecomputeTest, AFinishedWalkTellsTheFrontendOnceThatTheSceneChanged) {
+  SetVariable("a", ws.vars, 1);
+  PointT("A", "a", "0", "0");
+  PointT("B", "0", "a", "0");
+  PointT("C", "0", "0", "1");
+  ASSERT_NE(Construct({"A", "B"}, GeradeDurch2Punkte), nullptr);
+  ASSERT_NE(Construct({"A", "B", "C"}, EbeneDurch3Punkte), nullptr);
+  ASSERT_NE(Construct({"A", "C"}, StreckeDurch2Punkte), nullptr);
+  const struct {
+    float a;
+    int walks;
+  } moves[] = {{2, 1}, {0, 1}, {3, 1}};  // at 0 A and B coincide: line and plane have no result
+  for (const auto& move : moves) {
+    frontend.sceneChanges = 0;
+    Set("a", move.a);
+    EXPECT_EQ(frontend.sceneChanges, move.walks) << move.a;
+  }
+  // Moving one object: its dependants follow in one walk.
+  frontend.sceneChanges = 0;
+  RecomputeChildren(ws, Find("A"), "");
+  EXPECT_EQ(frontend.sceneChanges, 1);
+}
+
 }  // namespace
 }  // namespace geomira::testing
