@@ -1,6 +1,8 @@
 #pragma once
 // The one way the core talks to the user. The GUI implements it with Qt, the
-// console prints, tests record. The core never opens a window itself.
+// console prints, tests record. The core never opens a window itself, and no
+// other hook of the core reaches a front end. Every call but ShowMessage and
+// Ask does nothing by default, so a silent front end needs nothing more.
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ class Frontend {
   virtual void ClearHighlights() {}
   // The properties pane shows new lines.
   virtual void PropertiesChanged(const std::vector<std::string>& lines) { (void)lines; }
-  // The scene changed in a way the view must redraw.
+  // The scene changed in a way the view must redraw (a recomputation says so
+  // once when it ends, not for every object it moved).
   virtual void SceneChanged() {}
   // The objects were sized for the view scale k (all of them, or a new one);
   // the front end sizes what it draws itself to match (grids, ticks, fields,
@@ -46,8 +49,9 @@ class Frontend {
 
   // The replay's step timer goes on or off. While it is on, the front end
   // calls the replay's Tick every `intervalMs` (the GUI with a timer, the
-  // console on its own clock); a fresh interval starts when it goes on.
+  // console on its own clock).
   virtual void ReplayTimerChanged(bool on, int intervalMs) { (void)on; (void)intervalMs; }
+
   // Long work (a locus of many samples, a big file, redoing thousands of
   // records): `total` steps follow, each reported done. A front end may show
   // a progress indication and keep its windows painted meanwhile, but must
