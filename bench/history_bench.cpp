@@ -78,7 +78,7 @@ void BM_LoadScriptAndRedoAll(benchmark::State& state) {
   for (auto _ : state) {
     Workspace ws{nullptr, PropertyDescriber()};
     LoadScript(ws, file);
-    benchmark::DoNotOptimize(ws.actions.Cursor);
+    benchmark::DoNotOptimize(ws.actions().Cursor);
   }
   state.SetItemsProcessed(state.iterations() * 5000);
 }
@@ -92,7 +92,7 @@ void BM_UndoAllAfterLoad(benchmark::State& state) {
     LoadScript(ws, file);
     state.ResumeTiming();
     UndoAll(ws);
-    benchmark::DoNotOptimize(ws.actions.Cursor);
+    benchmark::DoNotOptimize(ws.actions().Cursor);
   }
 }
 BENCHMARK(BM_UndoAllAfterLoad)->Unit(benchmark::kMillisecond);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
     geomira::Workspace ws{nullptr, geomira::PropertyDescriber()};
     geomira::LoadScript(ws, geomira::ScriptFile(5000));
-    return ws.actions.Cursor == 5000 ? 0 : 1;
+    return ws.actions().Cursor == 5000 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

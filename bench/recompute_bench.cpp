@@ -47,8 +47,8 @@ struct Dice {
 };
 
 void Select(Workspace& ws, std::initializer_list<TObject*> objects) {
-  ws.tree.ClearSelection();
-  for (TObject* o : objects) ws.tree.AddToSelection(ws.tree.NodeOf(o));
+  ws.tree().ClearSelection();
+  for (TObject* o : objects) ws.tree().AddToSelection(ws.tree().NodeOf(o));
 }
 
 struct Scene {
@@ -58,7 +58,7 @@ struct Scene {
 
   Scene() {
     Dice dice;
-    SetVariable("a", ws.vars, 0);
+    SetVariable("a", ws.vars(), 0);
     std::vector<TObject*> points, lines, planes;
     for (int i = 0; i < kPoints; ++i) {
       float x = dice.Next(), y = dice.Next(), z = dice.Next();
@@ -71,20 +71,20 @@ struct Scene {
     for (int i = 0; i < kPoints; ++i) {
       Select(ws, {points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % kPoints)]});
       GeradeDurch2Punkte(ws);
-      lines.push_back(ws.tree.Selected()->Object);
+      lines.push_back(ws.tree().Selected()->Object);
     }
     for (int i = 0; i < kPlanes; ++i) {
       Select(ws, {points[static_cast<std::size_t>(2 * i)], points[static_cast<std::size_t>(2 * i + 1)],
                   points[static_cast<std::size_t>((2 * i + 7) % kPoints)]});
       EbeneDurch3Punkte(ws);
-      planes.push_back(ws.tree.Selected()->Object);
+      planes.push_back(ws.tree().Selected()->Object);
     }
     for (int i = 0; i < kIntersections; ++i) {
       Select(ws, {lines[static_cast<std::size_t>(i + 150)], planes[static_cast<std::size_t>(i)]});
       Objekteschneiden(ws);
-      if (AsPoint(ws.tree.Selected()->Object)) {
+      if (AsPoint(ws.tree().Selected()->Object)) {
         ++visibleIntersections;
-        if (!traced) traced = AsPoint(ws.tree.Selected()->Object);
+        if (!traced) traced = AsPoint(ws.tree().Selected()->Object);
       }
     }
   }
@@ -125,13 +125,13 @@ struct Chain {
   TPunkt* last = nullptr;
 
   TObject* Named(TObject* object, const std::string& name) {
-    Rename(object, name, ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(object), name);
+    Rename(object, name, ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(object), name);
     return object;
   }
 
   explicit Chain(int links) {
-    SetVariable("a", ws.vars, 0);
+    SetVariable("a", ws.vars(), 0);
     TPunkt& x0 = NewPoint(ws, 0, 0, 0);
     x0.Position = {"a", "0", "0"};
     TObject* x = &x0;
@@ -141,13 +141,13 @@ struct Chain {
       // Short names: a constructed name holds its parents' names.
       Select(ws, {x, q});
       GeradeDurch2Punkte(ws);
-      TObject* g = Named(ws.tree.Selected()->Object, "g" + std::to_string(i));
+      TObject* g = Named(ws.tree().Selected()->Object, "g" + std::to_string(i));
       Select(ws, {x, r});
       GeradeDurch2Punkte(ws);
-      TObject* h = Named(ws.tree.Selected()->Object, "h" + std::to_string(i));
+      TObject* h = Named(ws.tree().Selected()->Object, "h" + std::to_string(i));
       Select(ws, {g, h});
       Objekteschneiden(ws);
-      x = Named(ws.tree.Selected()->Object, "X" + std::to_string(i + 1));
+      x = Named(ws.tree().Selected()->Object, "X" + std::to_string(i + 1));
     }
     last = AsPoint(x);
   }

@@ -14,7 +14,7 @@ namespace geomira::console {
 // stops the command before anything is cleared: the scene stays.
 SaveFirst::SaveFirst(Console& console, const std::string& file)
     : SaveFirst(console, [&console, file]() {
-        std::string target = file.empty() ? console.ws().documentFile : file;
+        std::string target = file.empty() ? console.ws().documentFile() : file;
         if (target.empty()) target = console.sceneFile;
         if (target.empty()) throw GeomiraError(kNoFileToSaveMessage);
         const bool saved = IsSceneFileName(target) ? SaveSceneCommand(console.ws(), target)

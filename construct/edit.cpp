@@ -22,9 +22,9 @@ constexpr const char* kCaption = "Geomira";
 // are not unique), else the first object of that name; loci are not edited.
 TObject* EditedObject(const Workspace& ws, const std::string& name) {
   TObject* object = nullptr;
-  if (TreeNode* node = ws.tree.Selected(); node && node->Object && node->Object->Name == name && node->Level() == 1)
+  if (TreeNode* node = ws.tree().Selected(); node && node->Object && node->Object->Name == name && node->Level() == 1)
     object = node->Object;
-  if (!object && !name.empty()) object = FindObject(name, ws.document);
+  if (!object && !name.empty()) object = FindObject(name, ws.document());
   // Kinds without an edit dialog (loci) are not edited.
   if (!object || !*Traits(object->Type()).editCaption) return nullptr;
   return object;
@@ -161,7 +161,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
 
   // Every field is evaluated before the object changes, so a failing field
   // leaves the geometry as it was.
-  TVarsArray& vars = ws.vars;
+  TVarsArray& vars = ws.vars();
   const KindTraits& traits = Traits(kind);
   try {
     RecordValues v(f.size());

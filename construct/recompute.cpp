@@ -204,18 +204,18 @@ TObject* Replace(RecomputeWalk& walk, TObject& old, const geo::Meet& result) {
   TObject& replacement = NewPlaceholder(walk, *KindOfResult(result.kind()));
   replacement.Mark = result.pointPair ? kMarkPointPair : kMarkNormal;
   TransferIdentity(ws, replacement, old);
-  TreeNode* newNode = ws.tree.NodeOf(&replacement);
+  TreeNode* newNode = ws.tree().NodeOf(&replacement);
   // Loci are listed below their traced object's node: keep them listed.
-  if (TreeNode* oldNode = ws.tree.NodeOf(&old); oldNode && newNode) {
+  if (TreeNode* oldNode = ws.tree().NodeOf(&old); oldNode && newNode) {
     for (int i = oldNode->ChildCount() - 1; i >= 0; --i) {
       TreeNode& child = oldNode->Child(i);
-      if (child.Object && child.Object->Type() == ObjectKind::Locus) ws.tree.MoveNode(&child, *newNode);
+      if (child.Object && child.Object->Type() == ObjectKind::Locus) ws.tree().MoveNode(&child, *newNode);
     }
   }
   walk.Replaced(&old, &replacement);
   ws.DestroyObject(&old);
-  if (ws.frontend) ws.frontend->ClearHighlights();
-  if (newNode) ws.tree.SetText(newNode, replacement.Name);
+  if (ws.frontend()) ws.frontend()->ClearHighlights();
+  if (newNode) ws.tree().SetText(newNode, replacement.Name);
   return &replacement;
 }
 
@@ -232,7 +232,7 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
     SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
-      ws.tree.DeleteNode(ws.tree.NodeOf(segment));
+      ws.tree().DeleteNode(ws.tree().NodeOf(segment));
       HideObject(*segment);
       segment->Mark = kMarkKeptHidden;
     }
@@ -384,7 +384,7 @@ void Reevaluate(Workspace& ws, TObject& object) {
   if (!traits.placeDefinition) return;
   std::vector<float> values;
   for (const std::string& text : TextsOf(object, TextUse::Definition))
-    values.push_back(EvaluateExpression(text, ws.vars));
+    values.push_back(EvaluateExpression(text, ws.vars()));
   if (traits.placeDefinition(ws, object, values))
     ShowObject(object);
   else
@@ -407,14 +407,14 @@ RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), announce_{wo
 
 RecomputeWalk::Announce::~Announce() {
   try {
-    if (ws.frontend) ws.frontend->SceneChanged();
+    if (ws.frontend()) ws.frontend()->SceneChanged();
   } catch (...) {
     // A view that cannot be told to redraw redraws with its next frame.
   }
 }
 
 TObject* RecomputeWalk::Resolve(const std::string& name) const {
-  return name.empty() ? nullptr : FindObject(name, ws.document);
+  return name.empty() ? nullptr : FindObject(name, ws.document());
 }
 
 TObject* RecomputeWalk::Current(TObject* object) const {
@@ -458,7 +458,7 @@ std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const
   for (const KindTraits& traits : AllKinds()) {
     const ObjectKind kind = traits.kind;
     if (!traits.placeDefinition) continue;  // loci are resampled, not evaluated
-    SceneNode& group = ws.document.Group(kind);
+    SceneNode& group = ws.document().Group(kind);
     for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
       if (auto* object = dynamic_cast<TObject*>(&group.Child(i)); object && TextsUse(*object, parameter))
         users.push_back(object);
@@ -611,7 +611,7 @@ void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {
   newObject.material.frontDiffuse = colour;
   newObject.material.backDiffuse = colour;
   if (auto* point = AsPoint(&newObject); point && point->Label) point->Label->material.frontDiffuse = colour;
-  Rename(&newObject, oldObject.Name, ws.document);
+  Rename(&newObject, oldObject.Name, ws.document());
   for (const std::string& child : oldObject.Children) newObject.Children.push_back(child);
   for (const std::string& parent : oldObject.Parents) newObject.Parents.push_back(parent);
   newObject.CreationMode = oldObject.CreationMode;

@@ -39,13 +39,13 @@ TReplay::TReplay(Workspace& ws) : ws_(ws) {}
 
 void TReplay::SwitchTimer(bool on) {
   running_ = on;
-  if (ws_.frontend) ws_.frontend->ReplayTimerChanged(on, kReplayIntervalMs);
+  if (ws_.frontend()) ws_.frontend()->ReplayTimerChanged(on, kReplayIntervalMs);
 }
 
-bool TReplay::AtEnd() const { return ws_.actions.Cursor >= ws_.actions.Count(); }
+bool TReplay::AtEnd() const { return ws_.actions().Cursor >= ws_.actions().Count(); }
 
 void TReplay::AnnounceNext() {
-  if (onStep && !AtEnd()) onStep(ws_.actions.Strings[static_cast<std::size_t>(ws_.actions.Cursor)]);
+  if (onStep && !AtEnd()) onStep(ws_.actions().Strings[static_cast<std::size_t>(ws_.actions().Cursor)]);
 }
 
 bool TReplay::Guarded(void (*operation)(Workspace&)) {

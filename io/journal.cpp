@@ -121,13 +121,13 @@ Journal::~Journal() {
 }
 
 void Journal::Restart(const Workspace& ws) {
-  const DocumentStart& start = ws.actions.Start;
+  const DocumentStart& start = ws.actions().Start;
   log_.clear();
   log_.push_back(kMagic);
   log_.push_back("pid " + std::to_string(::getpid()));
   for (const std::string& line : start.scene) log_.push_back("S " + Escape(line));
-  const int count = std::min(start.count, ws.actions.Count());
-  strings_.assign(ws.actions.Strings.begin(), ws.actions.Strings.begin() + count);
+  const int count = std::min(start.count, ws.actions().Count());
+  strings_.assign(ws.actions().Strings.begin(), ws.actions().Strings.begin() + count);
   for (const std::string& entry : strings_) log_.push_back("B " + Escape(entry));
   cursor_ = std::clamp(start.cursor, 0, count);
   log_.push_back("b " + std::to_string(cursor_));
@@ -184,11 +184,11 @@ void Journal::Remove() {
 }
 
 void Journal::Sync(const Workspace& ws) {
-  const TActionsList& list = ws.actions;
+  const TActionsList& list = ws.actions();
   const bool modified = ws.Modified();
   if (!started_ || list.Start.generation != generation_) {
     Restart(ws);
-  } else if (ws.Revision() == revision_ && ws.documentFile == documentFile_ && modified == active_) {
+  } else if (ws.Revision() == revision_ && ws.documentFile() == documentFile_ && modified == active_) {
     return;
   }
   revision_ = ws.Revision();
@@ -215,7 +215,7 @@ void Journal::Sync(const Workspace& ws) {
     Append("C " + std::to_string(cursor_));
   }
   // Parameter values, after the records that may have made the parameters.
-  for (const TVariable& v : ws.vars) {
+  for (const TVariable& v : ws.vars()) {
     auto it = std::find_if(vars_.begin(), vars_.end(), [&](const auto& known) { return known.first == v.Name; });
     if (it != vars_.end() && SameValue(it->second, v.Value)) continue;
     if (it == vars_.end())
@@ -224,8 +224,8 @@ void Journal::Sync(const Workspace& ws) {
       it->second = v.Value;
     Append("P " + FloatText(v.Value) + " " + Escape(v.Name));
   }
-  if (ws.documentFile != documentFile_) {
-    documentFile_ = ws.documentFile;
+  if (ws.documentFile() != documentFile_) {
+    documentFile_ = ws.documentFile();
     Append("F " + Escape(documentFile_));
   }
 
@@ -306,7 +306,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
       ++failures;
     }
   }
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   list.Strings = base;
   list.Cursor = std::clamp(baseCursor, 0, list.Count());
   list.Start.count = list.Count();
@@ -346,7 +346,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
         float value = 0;
         if (space == std::string_view::npos || !ReadFloat(tail.substr(0, space), value)) break;
         const std::string name = Unescape(tail.substr(space + 1));
-        SetVariable(name, ws.vars, value);
+        SetVariable(name, ws.vars(), value);
         try {
           ParameterChanged(ws, name);
         } catch (const GeomiraError&) {
@@ -354,11 +354,11 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
         }
         break;
       }
-      case 'F': ws.documentFile = Unescape(tail); break;
+      case 'F': ws.SetDocumentFile(Unescape(tail)); break;
       default: break;
     }
   }
-  if (ws.frontend) ws.frontend->SceneChanged();
+  if (ws.frontend()) ws.frontend()->SceneChanged();
   return failures;
 }
 
@@ -371,7 +371,7 @@ bool OfferRecovery(Workspace& ws, const fs::path& directory) {
   for (const LeftJournal& left : FindLeftJournals(directory)) {
     std::string question = kRecoveryQuestion;
     if (!left.documentFile.empty()) question += " (Datei: " + left.documentFile + ")";
-    const Answer answer = ws.frontend ? ws.frontend->Ask("Geomira", question, false) : Answer::Yes;
+    const Answer answer = ws.frontend() ? ws.frontend()->Ask("Geomira", question, false) : Answer::Yes;
     if (answer != Answer::Yes) {
       DiscardJournal(left.file);
       continue;

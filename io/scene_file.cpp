@@ -146,7 +146,7 @@ class SceneReader {
   void Run() {
     if (in_.Encoding() == TextEncoding::Utf16LE || in_.Encoding() == TextEncoding::Utf16BE)
       Damaged(1, "Die Datei ist als UTF-16 gespeichert; eine Szenendatei ist Windows-1252-Text.");
-    WorkReport work(ws_.frontend, "Szene wird geladen", in_.Size());
+    WorkReport work(ws_.frontend(), "Szene wird geladen", in_.Size());
     std::string line;
     while (Get(line)) {
       work.Progress(in_.Position());
@@ -225,11 +225,11 @@ class SceneReader {
     }
     // By name, so that loading into a table that is not empty replaces
     // nothing but the parameter itself.
-    int index = FindVariable(name, ws_.vars);
+    int index = FindVariable(name, ws_.vars());
     if (index >= 0)
-      ws_.vars[static_cast<std::size_t>(index)].Value = value;
+      ws_.vars()[static_cast<std::size_t>(index)].Value = value;
     else
-      ws_.vars.push_back({name, value});
+      ws_.vars().push_back({name, value});
     loadedAnything_ = true;
     // The value line is examined next, like any other line.
     PushBack(std::move(valueLine), number_);
@@ -307,7 +307,7 @@ class SceneReader {
     std::vector<float> numbers;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       try {
-        numbers.push_back(EvaluateExpression(texts[k], ws_.vars));
+        numbers.push_back(EvaluateExpression(texts[k], ws_.vars()));
       } catch (const GeomiraError& e) {
         Damaged(begin + static_cast<std::size_t>(layout->values[k]),
                 "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
@@ -327,8 +327,8 @@ class SceneReader {
     if (traits.completeFileTexts) traits.completeFileTexts(*object);
     for (const std::string& p : parents) AddParent(object, p);
     for (const std::string& c : children) AddChild(object, c);
-    ws_.document.SetName(*object, name);
-    if (TreeNode* node = ws_.tree.NodeOf(object)) ws_.tree.SetText(node, name);
+    ws_.document().SetName(*object, name);
+    if (TreeNode* node = ws_.tree().NodeOf(object)) ws_.tree().SetText(node, name);
     object->SetLabel(name);
     SetCreationMode(object, mode);
 
@@ -369,13 +369,13 @@ std::int64_t ColourNumber(Vector4 colour) {
 
 std::vector<std::string> SceneLines(const Workspace& ws) {
   std::vector<std::string> lines;
-  for (const TVariable& parameter : ws.vars) {
+  for (const TVariable& parameter : ws.vars()) {
     lines.push_back(parameter.Name);
     lines.push_back(NumberText(parameter.Value));
   }
   NameSet names;
-  for (const TObject* object : ws.document.AllObjects()) names.insert(object->Name);
-  for (const TreeNode* node : ws.tree.AllNodes())
+  for (const TObject* object : ws.document().AllObjects()) names.insert(object->Name);
+  for (const TreeNode* node : ws.tree().AllNodes())
     if (node->Level() == 1 && node->Object) PutBlock(lines, names, *node->Object);
   return lines;
 }
@@ -402,10 +402,10 @@ namespace {
 // The document now starts from the scene just loaded (also one that ended
 // in an error: what came before the error is there).
 void StartFromLoadedScene(Workspace& ws) {
-  DocumentStart& start = ws.actions.Start;
+  DocumentStart& start = ws.actions().Start;
   start.scene = SceneLines(ws);
-  start.count = ws.actions.Count();
-  start.cursor = ws.actions.Cursor;
+  start.count = ws.actions().Count();
+  start.cursor = ws.actions().Cursor;
   ++start.generation;
 }
 
@@ -431,7 +431,7 @@ void LoadScene(Workspace& ws, const std::string& fileName) {
   LineReader in(fileName);
   ReadScene(ws, in);
   ws.MarkUnmodified();
-  ws.documentFile = fileName;
+  ws.SetDocumentFile(fileName);
 }
 
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
@@ -442,53 +442,53 @@ void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
 bool ClearScene(Workspace& ws) {
   // Only unsaved work is worth the question: a scene just loaded or saved
   // goes without one.
-  if (ws.Modified() && ws.frontend) {
-    Answer answer = ws.frontend->Ask(kCaption, kSaveFirst, true);
+  if (ws.Modified() && ws.frontend()) {
+    Answer answer = ws.frontend()->Ask(kCaption, kSaveFirst, true);
     if (answer == Answer::Cancel) return true;
-    if (answer == Answer::Yes && ws.frontend->SaveDocument()) {
+    if (answer == Answer::Yes && ws.frontend()->SaveDocument()) {
       // Yes means saved: a cancelled save dialog or a failed save keeps
       // the scene as it is.
       if (ws.Modified()) return true;
     }
   }
-  ws.actions.Clear();
+  ws.actions().Clear();
 
   // Last node first, so that loci go before their points and nothing is
   // detached twice; plane markers go with their planes.
   for (;;) {
     TreeNode* last = nullptr;
-    for (TreeNode* node : ws.tree.AllNodes())
+    for (TreeNode* node : ws.tree().AllNodes())
       if (node->Object && !(node->Level() == 2 && node->Object->Type() == ObjectKind::Point)) last = node;
     if (!last) break;
     DeleteObject(ws, last, false, false);
   }
   // Objects without a node (hidden auxiliary objects) belong to the old
   // scene as well.
-  for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
+  for (TObject* object : ws.document().AllObjects()) ws.DestroyObject(object);
 
   ws.ClearMemo();
-  ws.documentFile.clear();
-  if (ws.frontend) {
-    ws.frontend->DocumentCleared();
-    for (const TVariable& parameter : ws.vars) ws.frontend->ParameterDropped(parameter.Name);
+  ws.SetDocumentFile("");
+  if (ws.frontend()) {
+    ws.frontend()->DocumentCleared();
+    for (const TVariable& parameter : ws.vars()) ws.frontend()->ParameterDropped(parameter.Name);
   }
-  ws.vars.clear();
+  ws.vars().clear();
   ws.MarkUnmodified();
-  if (ws.frontend) ws.frontend->SceneChanged();
+  if (ws.frontend()) ws.frontend()->SceneChanged();
   return false;
 }
 
 std::string MainWindowCaption(const Workspace& ws) {
-  if (ws.documentFile.empty()) return kCaption;
-  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile).filename().string();
+  if (ws.documentFile().empty()) return kCaption;
+  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile()).filename().string();
 }
 
 bool ConfirmQuit(Workspace& ws) {
-  if (!ws.Modified() || !ws.frontend) return true;
-  const Answer answer = ws.frontend->Ask(kCaption, kSaveBeforeQuit, true);
+  if (!ws.Modified() || !ws.frontend()) return true;
+  const Answer answer = ws.frontend()->Ask(kCaption, kSaveBeforeQuit, true);
   if (answer == Answer::Cancel) return false;
   if (answer == Answer::No) return true;
-  ws.frontend->SaveDocument();
+  ws.frontend()->SaveDocument();
   // A cancelled save dialog or a failed save leaves the work unsaved: stay.
   return !ws.Modified();
 }
@@ -498,7 +498,7 @@ bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {
   try {
     SaveScene(ws, fileName);
     ws.MarkUnmodified();
-    ws.documentFile = fileName;
+    ws.SetDocumentFile(fileName);
     return true;
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());
@@ -517,12 +517,12 @@ void OpenChosenFile(Workspace& ws, const std::string& fileName) {
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());
   }
-  if (ws.frontend) ws.frontend->SceneChanged();
+  if (ws.frontend()) ws.frontend()->SceneChanged();
 }
 
 void OpenCommand(Workspace& ws) {
   if (ClearScene(ws)) return;
-  const std::string fileName = ws.frontend ? ws.frontend->ChooseFileToOpen() : std::string();
+  const std::string fileName = ws.frontend() ? ws.frontend()->ChooseFileToOpen() : std::string();
   OpenChosenFile(ws, fileName);
 }
 

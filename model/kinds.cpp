@@ -138,7 +138,7 @@ std::vector<KindTraits> MakeTable() {
       point.SetScale(1 / k);
       if (point.Label) {
         // Face the camera: the line of sight, in the frame the label sits in.
-        Vector3 toCamera = ws.scene.camera.position - point.AbsolutePosition();
+        Vector3 toCamera = ws.scene().camera.position - point.AbsolutePosition();
         point.Label->SetDirection(point.AbsoluteToLocalVector(toCamera));
         point.Label->SetUp({0, 1, 0});
       }

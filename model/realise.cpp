@@ -23,17 +23,17 @@ void PlacePoint(TPunkt& point, Vector3 centre) {
 TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
   ObjectKind kind = object.Type();
   const KindTraits& info = Traits(kind);
-  std::string provisional = info.prefix + std::to_string(ws.document.CountOf(kind));
-  TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(kind), provisional, info.imageIndex, &object);
-  ws.document.SetName(object, node.Text);
+  std::string provisional = info.prefix + std::to_string(ws.document().CountOf(kind));
+  TreeNode& node = ws.tree().AddChild(*ws.tree().GroupNode(kind), provisional, info.imageIndex, &object);
+  ws.document().SetName(object, node.Text);
   return node;
 }
 
 // A new object is sized for the current scale; the others already are. The
 // view part follows as after every change of the scene.
 void CompensateNewObject(Workspace& ws, TObject& object) {
-  CompensateSize(ws, object, ws.k);
-  if (ws.frontend) ws.frontend->CompensateViewSizes(ws.k);
+  CompensateSize(ws, object, ws.k());
+  if (ws.frontend()) ws.frontend()->CompensateViewSizes(ws.k());
 }
 
 }  // namespace
@@ -90,14 +90,14 @@ void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal) {
 
   // The markers are children of the plane: bring the intercept points from
   // the frame that holds the scaled Objects group into the plane's frame.
-  const SceneNode* holder = ws.document.Objects().Parent();
+  const SceneNode* holder = ws.document().Objects().Parent();
   Matrix4 toPlane = AffineInverse(plane.MatrixRelativeTo(holder));
   for (int i = 0; i < 3; ++i) {
     TPunkt* marker = plane.Markers[static_cast<std::size_t>(i)];
     if (!marker) continue;
     Vector3 onAxis;  // math order
     onAxis[i] = plane.Intercepts[i];
-    PlacePoint(*marker, TransformPoint(toPlane, MathToScene(onAxis) * ws.k));
+    PlacePoint(*marker, TransformPoint(toPlane, MathToScene(onAxis) * ws.k()));
     marker->Coords = onAxis;
   }
   ws.Describe(plane);
@@ -120,7 +120,7 @@ void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vecto
 // ---- creators ----
 
 TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
-  auto& point = static_cast<TPunkt&>(ws.document.Create(ObjectKind::Point));
+  auto& point = static_cast<TPunkt&>(ws.document().Create(ObjectKind::Point));
   Vector4 colour = ws.RandomColour(1.0f);
   point.SetColour(colour);
   SceneNode& label = point.AddNewChild(NodeKind::Text3D);
@@ -132,7 +132,7 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
   point.Position = ExactTexts(x1, x2, x3);
   TreeNode& node = AddTreeNode(ws, point);
   label.text.text = point.Name;
-  ws.tree.Select(&node);
+  ws.tree().Select(&node);
   SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
   // After placing: the label faces the camera from where the point is.
   CompensateNewObject(ws, point);
@@ -140,34 +140,34 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
 }
 
 TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3) {
-  auto& segment = static_cast<TStrecke&>(ws.document.Create(ObjectKind::Segment));
+  auto& segment = static_cast<TStrecke&>(ws.document().Create(ObjectKind::Segment));
   segment.SetColour(ws.RandomColour(1.0f));
   Vector3 a{a1, a2, a3}, b{b1, b2, b3};
   segment.cylinder.topRadius = segment.cylinder.bottomRadius = kSegmentRadius;
   segment.cylinder.height = Length(a - b);
   segment.Punkt1 = ExactTexts(a1, a2, a3);
   segment.Punkt2 = ExactTexts(b1, b2, b3);
-  ws.tree.Select(&AddTreeNode(ws, segment));
+  ws.tree().Select(&AddTreeNode(ws, segment));
   CompensateNewObject(ws, segment);
   SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
   return segment;
 }
 
 TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3) {
-  auto& line = static_cast<TGerade&>(ws.document.Create(ObjectKind::Line));
+  auto& line = static_cast<TGerade&>(ws.document().Create(ObjectKind::Line));
   line.SetColour(ws.RandomColour(1.0f));
   line.cylinder.topRadius = line.cylinder.bottomRadius = kLineRadius;
   line.cylinder.height = kLineLength;
   line.Aufpunkt = ExactTexts(p1, p2, p3);
   line.Richtung = ExactTexts(r1, r2, r3);
-  ws.tree.Select(&AddTreeNode(ws, line));
+  ws.tree().Select(&AddTreeNode(ws, line));
   CompensateNewObject(ws, line);
   SetGerade(ws, line, MathToScene({p1, p2, p3}), MathToScene({r1, r2, r3}));
   return line;
 }
 
 TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
-  auto& plane = static_cast<TEbene&>(ws.document.Create(ObjectKind::Plane));
+  auto& plane = static_cast<TEbene&>(ws.document().Create(ObjectKind::Plane));
   Vector4 colour = ws.RandomColour(0.8f);
   plane.SetColour(colour);
   plane.material.culling = FaceCulling::None;
@@ -189,9 +189,9 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   plane.Konstante = ExactNumberText(d);
   TreeNode& node = AddTreeNode(ws, plane);
   for (int i = 0; i < 3; ++i)
-    ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Traits(ObjectKind::Point).imageIndex,
+    ws.tree().AddChild(node, "SX" + std::to_string(i + 1), Traits(ObjectKind::Point).imageIndex,
                      plane.Markers[static_cast<std::size_t>(i)]);
-  ws.tree.Select(&node);
+  ws.tree().Select(&node);
   CompensateNewObject(ws, plane);
   SetEbene(ws, plane, MathToScene(foot), MathToScene(n));
   return plane;
@@ -208,7 +208,7 @@ TEbene& NewPlanePointNormal(Workspace& ws, float p1, float p2, float p3, float n
 }
 
 TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n2, float n3, float r) {
-  auto& circle = static_cast<TKreis&>(ws.document.Create(ObjectKind::Circle));
+  auto& circle = static_cast<TKreis&>(ws.document().Create(ObjectKind::Circle));
   circle.SetColour(ws.RandomColour(0.8f));
   circle.material.culling = FaceCulling::None;
   circle.torus.rings = kCircleRings;
@@ -217,20 +217,20 @@ TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n
   circle.Position = ExactTexts(c1, c2, c3);
   circle.Direction = ExactTexts(n1, n2, n3);
   circle.Radius = ExactNumberText(r);
-  ws.tree.Select(&AddTreeNode(ws, circle));
+  ws.tree().Select(&AddTreeNode(ws, circle));
   CompensateNewObject(ws, circle);
   SetKreis(ws, circle, MathToScene({c1, c2, c3}), r, MathToScene({n1, n2, n3}));
   return circle;
 }
 
 TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
-  auto& sphere = static_cast<TKugel&>(ws.document.Create(ObjectKind::Sphere));
+  auto& sphere = static_cast<TKugel&>(ws.document().Create(ObjectKind::Sphere));
   sphere.SetColour(ws.RandomColour(0.8f));
   sphere.material.culling = FaceCulling::Back;
   sphere.sphere.radius = r;
   sphere.Position = ExactTexts(c1, c2, c3);
   sphere.Radius = ExactNumberText(r);
-  ws.tree.Select(&AddTreeNode(ws, sphere));
+  ws.tree().Select(&AddTreeNode(ws, sphere));
   CompensateNewObject(ws, sphere);
   SetKugel(ws, sphere, MathToScene({c1, c2, c3}), r);
   return sphere;
@@ -271,11 +271,11 @@ void CompensateSize(Workspace& ws, TObject& object, float k) {
 }
 
 void CompensateSizes(Workspace& ws, float k) {
-  TDocument& doc = ws.document;
+  TDocument& doc = ws.document();
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
       for (TObject* o : doc.ObjectsOf(kind.kind)) kind.compensateSize(ws, *o, k);
-  if (ws.frontend) ws.frontend->CompensateViewSizes(k);
+  if (ws.frontend()) ws.frontend()->CompensateViewSizes(k);
 }
 
 }  // namespace geomira

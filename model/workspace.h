@@ -5,6 +5,7 @@
 // window holds one, the console holds one, tests make their own.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,39 +36,47 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  Frontend* frontend;  // the parameter table reports through this one too
-  const Describer* describer;
-  void SetFrontend(Frontend* fe) { frontend = fe; }
+  // The one port to the front end; the parameter table reports through it too.
+  Frontend* frontend() const { return frontend_; }
+  void SetFrontend(Frontend* fe) { frontend_ = fe; }
 
   // root -> "TargetCube", "DummyCube1" (the coordinate-system group, with
   // inertia) -> "Objects" (scaled by k) -> the seven groups. The GUI adds the
   // axes, grids and coordinate planes to DummyCube1.
-  Scene scene;
-  SceneNode* targetCube = nullptr;
-  SceneNode* dummyCube1 = nullptr;
+  Scene& scene() { return scene_; }
+  const Scene& scene() const { return scene_; }
+  SceneNode* targetCube() const { return targetCube_; }
+  SceneNode* dummyCube1() const { return dummyCube1_; }
 
-  TDocument document;
-  ObjectTree tree;
-  TVarsArray vars{&frontend};      // tells our frontend of parameters made on first use
-  std::vector<std::string> Memo1;  // the properties text, line by line
-  float k = 1;                     // view scale ("Maßstab"): Objects is scaled by k
+  TDocument& document() { return document_; }
+  const TDocument& document() const { return document_; }
+  ObjectTree& tree() { return tree_; }
+  const ObjectTree& tree() const { return tree_; }
+  TVarsArray& vars() { return vars_; }
+  const TVarsArray& vars() const { return vars_; }
+  // The properties text, line by line.
+  std::vector<std::string>& Memo1() { return memo_; }
+  const std::vector<std::string>& Memo1() const { return memo_; }
+  // The view scale ("Maßstab"): Objects is scaled by k (SetScale).
+  float k() const { return k_; }
 
-  // ---- the action list is added here by the history layer ----
-  TActionsList actions;
+  TActionsList& actions() { return actions_; }
+  const TActionsList& actions() const { return actions_; }
 
   // ---- "changed since the last save or load" ----
   // Grows with every recorded action, undo, redo and parameter change (the
   // counters live with the action list and the parameter table, where those
   // changes happen). A caller that keeps its own copy of the document (an
   // automatic backup) compares revisions to see whether it is behind.
-  std::uint64_t Revision() const { return actions.Changes + vars.Changes; }
+  std::uint64_t Revision() const { return actions_.Changes + vars_.Changes; }
   // Whether anything changed since the last MarkUnmodified: the quit
   // question and the save-first question of "Neu" and "Öffnen" ask only then.
   bool Modified() const { return Revision() != savedRevision_; }
   // Set by a successful save or load (of a scene or a script) and by a new scene.
   void MarkUnmodified() { savedRevision_ = Revision(); }
   // The scene or script file last loaded or saved; empty for a new scene.
-  std::string documentFile;
+  const std::string& documentFile() const { return documentFile_; }
+  void SetDocumentFile(std::string file) { documentFile_ = std::move(file); }
 
   // Clears Memo1, describes the object, tells the frontend. Errors of the
   // description propagate; the lines written so far stay. While descriptions
@@ -91,6 +100,18 @@ class Workspace {
 
  private:
   friend class DescriptionHold;
+  Frontend* frontend_;
+  const Describer* describer_;
+  Scene scene_;
+  SceneNode* targetCube_ = nullptr;
+  SceneNode* dummyCube1_ = nullptr;
+  TDocument document_;  // after the scene: it hangs its groups into it
+  ObjectTree tree_;
+  TVarsArray vars_{&frontend_};  // tells our frontend of parameters made on first use
+  std::vector<std::string> memo_;
+  float k_ = 1;
+  TActionsList actions_;
+  std::string documentFile_;
   std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int descriptionHolds_ = 0;
   const TObject* heldObject_ = nullptr;  // the last object described while held

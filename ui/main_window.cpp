@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   // document's groups; the axes, grids, ticks and planes are added here.
   ws_ = std::make_unique<Workspace>(frontend_.get(), PropertyDescriber());
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
-  fixed_ = BuildFixedScene(ws_->scene, *ws_->targetCube, *ws_->dummyCube1, ws_->document.Objects());
+  fixed_ = BuildFixedScene(ws_->scene(), *ws_->targetCube(), *ws_->dummyCube1(), ws_->document().Objects());
   frontend_->onCompensateView = [this](float k) { ViewPartOfCompensate(k); };
   navigator_ = std::make_unique<Navigator>(*ws_, fixed_, settings_);
   navigator_->applySettings = [this] { ApplySettings(); };
@@ -101,7 +101,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   auto* centre = new QWidget(this);
   centre->setObjectName("Centre");
-  view_ = new View3D(ws_->scene, centre);
+  view_ = new View3D(ws_->scene(), centre);
   view_->setNavigator(navigator_.get());
   view_->installEventFilter(this);
 
@@ -147,7 +147,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   }
   StartupProgress(90);
   // The zoom follows the window's width at creation.
-  ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
+  ws_->scene().camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);
   view_->setBackground(ToQColor(settings_.BackgroundColor));
   view_->setMultisampling(settings_.AntiAliasing);
@@ -162,7 +162,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
   };
   scheduler_->viewState = [this] {
-    const Camera& c = ws_->scene.camera;
+    const Camera& c = ws_->scene().camera;
     const Vector3 t = c.TargetPosition(), d = fixed_.dummyCube->GetDirection(), u = fixed_.dummyCube->GetUp();
     return std::vector<float>{c.position.x, c.position.y, c.position.z, c.up.x, c.up.y, c.up.z, c.sceneScale,
                               float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
@@ -208,11 +208,11 @@ void MainWindow::ConnectCommands() {
   connect(c, &CommandPanel::lookAlongRequested, this, [this](int axis) { navigator_->LookAlong(axis); });
   connect(c, &CommandPanel::statusTextChanged, this, &MainWindow::SetStatus);
   if (QMenu* edit = findChild<QMenu*>("MenuBearbeiten"))
-    connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions()); });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { commands_->viewMenu()->popup(p); });
 
   connect(objectPanel_, &ObjectPanel::documentChanged, this, [this] {
-    commands_->UpdateEditActions(ws_->actions);
+    commands_->UpdateEditActions(ws_->actions());
     view_->update();
     if (scheduler_) scheduler_->Wake();
   });
@@ -227,7 +227,7 @@ void MainWindow::ConnectCommands() {
   connect(view_, &View3D::clicked, this, [this](const QPointF& pos, bool ctrl) {
     const qreal ratio = view_->devicePixelRatioF();
     const int w = int(view_->width() * ratio), h = int(view_->height() * ratio);
-    const Camera& camera = ws_->scene.camera;
+    const Camera& camera = ws_->scene().camera;
     ViewClick(*ws_, PickTreeNode(*ws_, PixelRay(camera, w, h, pos), PixelTolerance(camera, w, h, pos, 4 * ratio)), ctrl);
     objectPanel_->SyncTree();
     objectPanel_->HighlightSelection();
@@ -267,7 +267,7 @@ void MainWindow::OpenEditDialog(const QString& objectName) { editDialog_->OpenFo
 void MainWindow::DocumentChanged() {
   objectPanel_->SyncTree();
   objectPanel_->HighlightSelection();
-  commands_->UpdateEditActions(ws_->actions);
+  commands_->UpdateEditActions(ws_->actions());
   view_->update();
   if (scheduler_) scheduler_->Wake();
 }
@@ -417,7 +417,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::ToggleLeftPanel() {
   QAction* toggle = action("ActToggleLeft");
   const double x = double(leftPanel_->width()) / width() + 1;
-  Camera& camera = ws_->scene.camera;
+  Camera& camera = ws_->scene().camera;
   if (toggle->toolTip() == "Einstellungsleiste ausblenden") {
     leftPanel_->hide();
     camera.sceneScale = float(camera.sceneScale * x);
@@ -433,7 +433,7 @@ void MainWindow::ToggleLeftPanel() {
 void MainWindow::ToggleRightPanel() {
   QAction* toggle = action("ActToggleRight");
   const double x = double(objectPanel_->width()) / width() + 1;
-  Camera& camera = ws_->scene.camera;
+  Camera& camera = ws_->scene().camera;
   if (toggle->toolTip() == "Objektleiste ausblenden") {
     objectPanel_->hide();
     camera.sceneScale = float(camera.sceneScale * x);
@@ -535,15 +535,15 @@ void MainWindow::HighlightSelection() { objectPanel_->HighlightSelection(); }
 // ---------------------------------------------------------- the clock ----
 
 void MainWindow::AdvanceFrame(double dt) {
-  ws_->scene.Advance(dt);
+  ws_->scene().Advance(dt);
   if (isActiveWindow() && view_->hasFocus())
     navigator_->ArrowKeys(arrowKeys_[0], arrowKeys_[1], arrowKeys_[2], arrowKeys_[3], dt);
   navigator_->FrameRoll();
-  RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
+  RebuildTicks(fixed_, ws_->scene().camera, settings_.Step, settings_.Scale);
   cameraPanel_->RefreshFields();
   SyncTree();
   RefreshCaption();
-  commands_->UpdateEditActions(ws_->actions);
+  commands_->UpdateEditActions(ws_->actions());
   view_->requestFrame();
 }
 
@@ -559,7 +559,7 @@ void MainWindow::SaveViewPicture() {
 
 bool MainWindow::SaveViewPictureTo(const QString& fileName) {
   if (IsVectorPictureName(fileName))
-    return WriteVectorPicture(ws_->scene, view_->size(), view_->background(), fileName);
+    return WriteVectorPicture(ws_->scene(), view_->size(), view_->background(), fileName);
   const QImage image = view_->Snapshot();
   if (image.isNull()) return false;
   return WritePicture(image, fileName);

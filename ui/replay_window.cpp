@@ -146,7 +146,7 @@ TActTestWindow::TActTestWindow(const Workspace& ws, QWidget* parent)
 }
 
 void TActTestWindow::Tick() {
-  if (!test_.Tick(ws_.actions)) return;
+  if (!test_.Tick(ws_.actions())) return;
   // The memo shows lines; the text keeps its CR LF ends.
   QString text = QString::fromStdString(test_.Memo1());
   text.replace("\r\n", "\n");

@@ -30,11 +30,11 @@ double Ms(const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec)
 struct View {
   SilentFrontend silent;
   Workspace ws{&silent, nullptr};
-  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
 };
 
 void AddLocus(Workspace& ws, float x, float y, float z) {
-  TObject& locus = ws.document.Create(ObjectKind::Locus);
+  TObject& locus = ws.document().Create(ObjectKind::Locus);
   locus.visible = true;
   locus.polyline.lineWidth = 2;
   for (int k = 0; k <= 50; ++k) {

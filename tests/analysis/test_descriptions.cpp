@@ -220,7 +220,7 @@ TEST_P(MarkerDescription, Lines) {
   TPunkt* marker = plane.Markers[static_cast<std::size_t>(c.marker)];
   ASSERT_NE(marker, nullptr);
   ws.Describe(*marker);
-  EXPECT_EQ(ws.Memo1, c.expected);
+  EXPECT_EQ(ws.Memo1(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

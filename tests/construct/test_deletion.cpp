@@ -32,7 +32,7 @@ struct Scene {
 
   TObject& Named(TObject& o, const std::string& name) {
     o.Name = name;
-    ws.tree.SetText(ws.tree.NodeOf(&o), name);
+    ws.tree().SetText(ws.tree().NodeOf(&o), name);
     return o;
   }
   TObject& Point(const std::string& name) { return Named(NewPoint(ws, 0, 0, 0), name); }
@@ -40,7 +40,7 @@ struct Scene {
     Named(o, name);
     o.Parents = parents;
     o.CreationMode = mode;
-    for (const std::string& p : parents) AddChild(FindObject(p, ws.document), name);
+    for (const std::string& p : parents) AddChild(FindObject(p, ws.document()), name);
     return o;
   }
   // A locus of P1 below P1's node.
@@ -50,18 +50,18 @@ struct Scene {
     locus->Name = name;
     locus->Parents = {point};
     locus->CreationMode = "Ortslinie";
-    TObject& adopted = ws.document.Adopt(std::move(locus));
-    ws.tree.AddChild(*Node(point), name, 7, &adopted);
+    TObject& adopted = ws.document().Adopt(std::move(locus));
+    ws.tree().AddChild(*Node(point), name, 7, &adopted);
     AddChild(Find(point), name);
     return adopted;
   }
-  TObject* Find(const std::string& name) { return FindObject(name, ws.document); }
-  TreeNode* Node(const std::string& name) { return FindTreeNode(name, ws.tree); }
+  TObject* Find(const std::string& name) { return FindObject(name, ws.document()); }
+  TreeNode* Node(const std::string& name) { return FindTreeNode(name, ws.tree()); }
   void Answers(std::initializer_list<Answer> answers) { fe.answers.assign(answers.begin(), answers.end()); }
 
   std::vector<std::string> RecordHeads() {
     std::vector<std::string> heads;
-    for (const std::string& r : ws.actions.Strings) {
+    for (const std::string& r : ws.actions().Strings) {
       TActions a = ParseAction(r);
       heads.push_back(a.ActionKind + " " + a.ObjectKind + " " + a.SubjectName);
     }
@@ -69,12 +69,12 @@ struct Scene {
   }
   std::vector<std::string> Remaining() {
     std::vector<std::string> names;
-    for (TObject* o : ws.document.AllObjects()) names.push_back(o->Name);
+    for (TObject* o : ws.document().AllObjects()) names.push_back(o->Name);
     return names;
   }
   std::vector<std::string> TreeTexts() {
     std::vector<std::string> texts;
-    for (TreeNode* n : ws.tree.AllNodes())
+    for (TreeNode* n : ws.tree().AllNodes())
       if (!n->IsGroup()) texts.push_back(n->Text);
     return texts;
   }

@@ -70,13 +70,13 @@ class HistoryTest : public ::testing::Test {
 
   // Appends the lines behind the cursor, as a loaded script would.
   void Load(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ws.actions.Strings.push_back(line);
+    for (const std::string& line : lines) ws.actions().Strings.push_back(line);
   }
-  TObject* Find(const std::string& name) const { return FindObject(name, ws.document); }
-  int Cursor() const { return ws.actions.Cursor; }
+  TObject* Find(const std::string& name) const { return FindObject(name, ws.document()); }
+  int Cursor() const { return ws.actions().Cursor; }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (TObject* object : ws.document.AllObjects()) names.push_back(object->Name);
+    for (TObject* object : ws.document().AllObjects()) names.push_back(object->Name);
     return names;
   }
 };

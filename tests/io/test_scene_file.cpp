@@ -47,14 +47,14 @@ class SceneFileTest : public ::testing::Test {
   template <class T>
   T& Named(T& object, const std::string& name) {
     object.Name = name;
-    ws.tree.SetText(ws.tree.NodeOf(&object), name);
+    ws.tree().SetText(ws.tree().NodeOf(&object), name);
     if (TPunkt* p = AsPoint(&object); p && p->Label) p->Label->text.text = name;
     return object;
   }
 };
 
 TEST_F(SceneFileTest, ExampleSceneIsWrittenByteForByte) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   TPunkt& p = Named(NewPoint(ws, 1, 2, 0), "P1");
   p.Position = {"1", "a", "0"};
   p.SetColour({0, 0, 1, 1});
@@ -69,8 +69,8 @@ TEST_F(SceneFileTest, EmptySceneIsAnEmptyFileAndLoadsAsNothing) {
   EXPECT_EQ(fs::file_size(PathOf("empty.gmd")), 0u);
   Workspace other(&fe, {});
   LoadScene(other, PathOf("empty.gmd"));
-  EXPECT_TRUE(other.document.AllObjects().empty());
-  EXPECT_TRUE(other.vars.empty());
+  EXPECT_TRUE(other.document().AllObjects().empty());
+  EXPECT_TRUE(other.vars().empty());
 }
 
 
@@ -78,8 +78,8 @@ TEST_F(SceneFileTest, EmptySceneIsAnEmptyFileAndLoadsAsNothing) {
 class RoundTripTest : public SceneFileTest {
  protected:
   void Build() {
-    SetVariable("a", ws.vars, 2);
-    SetVariable("t", ws.vars, -0.125f);
+    SetVariable("a", ws.vars(), 2);
+    SetVariable("t", ws.vars(), -0.125f);
     TPunkt& p1 = Named(NewPoint(ws, 1, 2, 0), "P1");
     p1.Position = {"1", "a", "0"};
     p1.SetColour({1, 0, 0, 1});
@@ -117,18 +117,18 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
   EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
-  EXPECT_TRUE(loaded.actions.Strings.empty());
+  EXPECT_TRUE(loaded.actions().Strings.empty());
 
-  ASSERT_EQ(loaded.vars.size(), 2u);
-  EXPECT_EQ(loaded.vars[0].Name, "a");
-  EXPECT_EQ(loaded.vars[1].Value, -0.125f);
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Name, "a");
+  EXPECT_EQ(loaded.vars()[1].Value, -0.125f);
   std::vector<std::string> treeTexts;
-  for (TreeNode* n : loaded.tree.AllNodes()) treeTexts.push_back(n->Text);
+  for (TreeNode* n : loaded.tree().AllNodes()) treeTexts.push_back(n->Text);
   EXPECT_EQ(treeTexts, (std::vector<std::string>{"Punkte", "P1", "P2", "Strecken", "s1", "Geraden", "g1", "Ebenen",
                                                  "E1", "SX1", "SX2", "SX3", "Kreise", "k1", "Kugeln", "K1"}));
-  for (TObject* o : ws.document.AllObjects()) {
+  for (TObject* o : ws.document().AllObjects()) {
     SCOPED_TRACE(o->Name);
-    TObject* l = FindObject(o->Name, loaded.document);
+    TObject* l = FindObject(o->Name, loaded.document());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Type(), o->Type());
     EXPECT_EQ(l->Parents, o->Parents);
@@ -140,16 +140,16 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
       EXPECT_NEAR(l->Colour().w, o->Colour().w, 1e-6);
     }
   }
-  TPunkt* p1 = FindPoint("P1", loaded.document);
+  TPunkt* p1 = FindPoint("P1", loaded.document());
   EXPECT_EQ(p1->Position, (Texts3{"1", "a", "0"}));
   EXPECT_EQ(p1->Coords, (Vector3{1, 2, 0}));
   EXPECT_EQ(p1->Label->text.text, "P1");
-  EXPECT_EQ(FindLine("g1", loaded.document)->Richtung, (Texts3{"3-1", "0-a", "0"}));
-  EXPECT_EQ(FindSegment("s1", loaded.document)->Punkt2, (Texts3{"1", "1", "t"}));
-  EXPECT_EQ(FindCircle("k1", loaded.document)->Radius, "sqrt(4)");
-  EXPECT_FLOAT_EQ(FindCircle("k1", loaded.document)->RadiusValue(), 2);
-  EXPECT_EQ(FindSphere("K1", loaded.document)->Radius, "a");
-  TEbene* e = FindPlane("E1", loaded.document);
+  EXPECT_EQ(FindLine("g1", loaded.document())->Richtung, (Texts3{"3-1", "0-a", "0"}));
+  EXPECT_EQ(FindSegment("s1", loaded.document())->Punkt2, (Texts3{"1", "1", "t"}));
+  EXPECT_EQ(FindCircle("k1", loaded.document())->Radius, "sqrt(4)");
+  EXPECT_FLOAT_EQ(FindCircle("k1", loaded.document())->RadiusValue(), 2);
+  EXPECT_EQ(FindSphere("K1", loaded.document())->Radius, "a");
+  TEbene* e = FindPlane("E1", loaded.document());
   EXPECT_EQ(e->Normale, (Texts3{"2", "0", "0"}));
   // Not in the file: it follows from point and normal, so that the plane's
   // records carry a d that replays.
@@ -162,7 +162,7 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
 // back under its kind, and the block carries the table's keys in the table's
 // order, each followed by its texts.
 TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   std::vector<std::string> expectedLines;
   for (const KindTraits& kind : AllKinds()) {
     const std::vector<const TextField*> fields = FieldsOf(kind.kind, TextUse::Definition);
@@ -188,7 +188,7 @@ TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
       for (int i = 0; i < field->count; ++i) expectedLines.push_back(texts[at++]);
     }
   }
-  ASSERT_EQ(ws.document.AllObjects().size(), 6u);
+  ASSERT_EQ(ws.document().AllObjects().size(), 6u);
   const std::string path = PathOf("kinds.gmd");
   SaveScene(ws, path);
 
@@ -203,9 +203,9 @@ TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
   EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
-  for (TObject* o : ws.document.AllObjects()) {
+  for (TObject* o : ws.document().AllObjects()) {
     SCOPED_TRACE(o->Name);
-    TObject* l = FindObject(o->Name, loaded.document);
+    TObject* l = FindObject(o->Name, loaded.document());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Type(), o->Type());
     EXPECT_EQ(TextsOf(*l, TextUse::Definition), TextsOf(*o, TextUse::Definition));
@@ -243,25 +243,25 @@ TEST_F(RoundTripTest, ColourNumbersAndAlphaRules) {
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
     LoadSceneFromBytes(w, text);
-    TObject* o = FindObject("X", w.document);
+    TObject* o = FindObject("X", w.document());
     ASSERT_NE(o, nullptr);
     EXPECT_FLOAT_EQ(o->Colour().w, c.alpha);
   }
 }
 
 TEST_F(SceneFileTest, WhatIsNotWritten) {
-  SetVariable("A", ws.vars, 5);  // upper case: written, not read back
+  SetVariable("A", ws.vars(), 5);  // upper case: written, not read back
   TPunkt& p = Named(NewPoint(ws, 1, 0, 0), "P1");
   TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
-  ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));  // a hidden auxiliary object
+  ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));  // a hidden auxiliary object
   hidden.visible = false;
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};
   auto locus = MakeObject(ObjectKind::Locus);
   locus->Name = "OL1";
-  TObject& l = ws.document.Adopt(std::move(locus));
-  ws.tree.AddChild(*ws.tree.NodeOf(&p), "OL1", 7, &l);
+  TObject& l = ws.document().Adopt(std::move(locus));
+  ws.tree().AddChild(*ws.tree().NodeOf(&p), "OL1", 7, &l);
   p.Children = {"OL1"};
 
   std::vector<std::string> lines = SceneLines(ws);
@@ -276,10 +276,10 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   SaveScene(ws, path);
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
-  EXPECT_TRUE(loaded.vars.empty());
-  EXPECT_EQ(loaded.document.AllObjects().size(), 2u);
-  EXPECT_EQ(FindObject("s1", loaded.document), nullptr);
-  EXPECT_EQ(FindPoint("P2", loaded.document)->Parents, (std::vector<std::string>{"s1", "", ""}));
+  EXPECT_TRUE(loaded.vars().empty());
+  EXPECT_EQ(loaded.document().AllObjects().size(), 2u);
+  EXPECT_EQ(FindObject("s1", loaded.document()), nullptr);
+  EXPECT_EQ(FindPoint("P2", loaded.document())->Parents, (std::vector<std::string>{"s1", "", ""}));
 }
 
 TEST_F(SceneFileTest, ReadingRules) {
@@ -290,37 +290,37 @@ TEST_F(SceneFileTest, ReadingRules) {
       "Parent1\nEnd\nParent1\nBegin\nChild1\nX\nEnd\n"
       "b\n4,5\nEnd\nirgendwas\n7\n";
   LoadSceneFromBytes(ws, text);
-  TPunkt* p = FindPoint("End", ws.document);
+  TPunkt* p = FindPoint("End", ws.document());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->CreationMode, "Schnitt");
   EXPECT_EQ(p->Parents, (std::vector<std::string>{"Begin"}));
   EXPECT_EQ(p->Children, (std::vector<std::string>{"X"}));
   EXPECT_EQ(p->Coords, (Vector3{1, 2, 3}));
-  ASSERT_EQ(ws.vars.size(), 2u);  // "b" and "irgendwas"
-  EXPECT_EQ(ws.vars[0].Name, "b");
-  EXPECT_EQ(ws.vars[0].Value, 4.5f);
-  EXPECT_EQ(ws.vars[1].Name, "irgendwas");
+  ASSERT_EQ(ws.vars().size(), 2u);  // "b" and "irgendwas"
+  EXPECT_EQ(ws.vars()[0].Name, "b");
+  EXPECT_EQ(ws.vars()[0].Value, 4.5f);
+  EXPECT_EQ(ws.vars()[1].Name, "irgendwas");
   EXPECT_TRUE(fe.createdParameters.empty());
-  EXPECT_TRUE(ws.actions.Strings.empty());
+  EXPECT_TRUE(ws.actions().Strings.empty());
 
   // Loading into a table that is not empty replaces by name.
   LoadSceneFromBytes(ws, "irgendwas\r\n1\r\nc\r\n2\r\n");
-  ASSERT_EQ(ws.vars.size(), 3u);
-  EXPECT_EQ(ws.vars[0].Name, "b");
-  EXPECT_EQ(ws.vars[1].Value, 1);
+  ASSERT_EQ(ws.vars().size(), 3u);
+  EXPECT_EQ(ws.vars()[0].Name, "b");
+  EXPECT_EQ(ws.vars()[1].Value, 1);
   // A missing file does nothing and says nothing.
   LoadScene(ws, PathOf("fehlt.gmd"));
   EXPECT_TRUE(fe.messages.empty());
 }
 
 TEST_F(SceneFileTest, NonFiniteParameterValuesLoadAgain) {
-  SetVariable("a", ws.vars, INFINITY);
-  SetVariable("b", ws.vars, NAN);
+  SetVariable("a", ws.vars(), INFINITY);
+  SetVariable("b", ws.vars(), NAN);
   Workspace loaded(&fe, {});
   LoadSceneFromBytes(loaded, SceneBytes(ws));
-  ASSERT_EQ(loaded.vars.size(), 2u);
-  EXPECT_EQ(loaded.vars[0].Value, INFINITY);
-  EXPECT_TRUE(std::isnan(loaded.vars[1].Value));
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Value, INFINITY);
+  EXPECT_TRUE(std::isnan(loaded.vars()[1].Value));
 }
 
 TEST_F(SceneFileTest, NamesWindows1252CannotHoldAreRefusedAndNothingIsWritten) {
@@ -398,9 +398,9 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("besch\xC3\xA4" "digt"), std::string::npos) << e.what();
     }
-    EXPECT_NE(FindPoint("P1", w.document), nullptr);
-    EXPECT_EQ(FindObject("P2", w.document), nullptr);
-    EXPECT_EQ(w.vars.size(), 1u);
+    EXPECT_NE(FindPoint("P1", w.document()), nullptr);
+    EXPECT_EQ(FindObject("P2", w.document()), nullptr);
+    EXPECT_EQ(w.vars().size(), 1u);
     EXPECT_EQ(ReadFileBytes(path), bytes);
   }
 }
@@ -461,17 +461,17 @@ class SceneCommandTest : public SceneFileTest {
   std::function<std::string()> chooseFile;  // the open dialog
   WindowFrontend window{*this};
   void Populate() {
-    SetVariable("a", ws.vars, 1);
-    SetVariable("b", ws.vars, 2);
+    SetVariable("a", ws.vars(), 1);
+    SetVariable("b", ws.vars(), 2);
     TPunkt& p = Named(NewPoint(ws, 0, 0, 0), "P1");
     TGerade& g = Named(NewLine(ws, 0, 0, 0, 1, 0, 0), "g1");
     g.Parents = {"P1"};
     p.Children = {"g1"};
     TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
-    ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));
+    ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));
     Named(NewPlane(ws, 0, 0, 1, 0), "E1");
-    AddAction(ws.actions, "Create|Punkt|-1|1|P1|0|0|0|x||");
-    ws.Memo1 = {"Zeile"};
+    AddAction(ws.actions(), "Create|Punkt|-1|1|P1|0|0|0|x||");
+    ws.Memo1() = {"Zeile"};
   }
 };
 
@@ -490,12 +490,12 @@ TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
     ASSERT_EQ(fe.questions.size(), 1u);
     EXPECT_EQ(fe.questions[0].text, "Die vorhandene Szene wird gel\xC3\xB6scht, wollen Sie erst speichern?");
     EXPECT_TRUE(fe.questions[0].withCancel);
-    EXPECT_TRUE(ws.document.AllObjects().empty());
-    EXPECT_EQ(ws.tree.Count(), 6);
-    EXPECT_TRUE(ws.vars.empty());
-    EXPECT_EQ(ws.actions.Count(), 0);
-    EXPECT_EQ(ws.actions.Cursor, 0);
-    EXPECT_TRUE(ws.Memo1.empty());
+    EXPECT_TRUE(ws.document().AllObjects().empty());
+    EXPECT_EQ(ws.tree().Count(), 6);
+    EXPECT_TRUE(ws.vars().empty());
+    EXPECT_EQ(ws.actions().Count(), 0);
+    EXPECT_EQ(ws.actions().Cursor, 0);
+    EXPECT_TRUE(ws.Memo1().empty());
   }
   // An empty scene asks nothing.
   fe.questions.clear();
@@ -509,9 +509,9 @@ TEST_F(SceneCommandTest, YesWhoseSaveDidNotHappenKeepsTheScene) {
   fe.answers = {Answer::Yes};
   EXPECT_TRUE(ClearScene(ws));
   EXPECT_EQ(calls, std::vector<std::string>{"dialog cancelled"});
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
-  EXPECT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.vars.size(), 2u);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+  EXPECT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.vars().size(), 2u);
 }
 
 TEST_F(SceneCommandTest, CancelChangesNothing) {
@@ -519,9 +519,9 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   fe.answers = {Answer::Cancel};
   EXPECT_TRUE(ClearScene(ws));
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
-  EXPECT_EQ(ws.vars.size(), 2u);
-  EXPECT_EQ(ws.actions.Count(), 1);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+  EXPECT_EQ(ws.vars().size(), 2u);
+  EXPECT_EQ(ws.actions().Count(), 1);
 
   // "Öffnen" stops as well, without asking for a file.
   bool asked = false;
@@ -532,7 +532,7 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   };
   OpenCommand(ws);
   EXPECT_FALSE(asked);
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
 }
 
 TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
@@ -540,7 +540,7 @@ TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   WriteFileAtomically(scene, kGoodPoint);
   chooseFile = [&] { return scene; };
   OpenCommand(ws);
-  EXPECT_NE(FindPoint("P1", ws.document), nullptr);
+  EXPECT_NE(FindPoint("P1", ws.document()), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
 
   calls.clear();
@@ -551,9 +551,9 @@ TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   OpenCommand(ws);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
   // Read as a construction script, into the cleared scene.
-  EXPECT_EQ(FindPoint("P1", ws.document), nullptr);
-  EXPECT_NE(FindPoint("Q", ws.document), nullptr);
-  EXPECT_EQ(ws.actions.Count(), 1);
+  EXPECT_EQ(FindPoint("P1", ws.document()), nullptr);
+  EXPECT_NE(FindPoint("Q", ws.document()), nullptr);
+  EXPECT_EQ(ws.actions().Count(), 1);
 
   // A cancelled dialog loads nothing; a damaged file shows its own message.
   calls.clear();

@@ -166,8 +166,8 @@ class DialogLayerTest : public QObject {
     QCOMPARE(recorder.messages.back(), std::string(kBadInputMessage));
     QCOMPARE(d.Run(CreationStatus::Created, false), DialogReaction::Hide);
     QCOMPARE(recorder.messages.size(), std::size_t(2));
-    QCOMPARE(ws.frontend, static_cast<Frontend*>(&recorder));
-    QCOMPARE(ws.vars.Port(), static_cast<Frontend*>(&recorder));
+    QCOMPARE(ws.frontend(), static_cast<Frontend*>(&recorder));
+    QCOMPARE(ws.vars().Port(), static_cast<Frontend*>(&recorder));
   }
 };
 

@@ -238,7 +238,7 @@ void DialogBase::MoveFocusAmongSiblings(QWidget* focused, int step) {
 
 // --------------------------------------------------------- MessageCounter
 
-DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ws_(ws), inner_(ws.frontend) { ws_.SetFrontend(this); }
+DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ws_(ws), inner_(ws.frontend()) { ws_.SetFrontend(this); }
 
 DialogBase::MessageCounter::~MessageCounter() { Finish(); }
 
