@@ -213,7 +213,6 @@ ParameterWindow* ParameterWindows::Open(const std::string& name) {
   if (!window) {
     windows_.push_back(std::make_unique<ParameterWindow>(*this, ws_, ws_.vars()[static_cast<std::size_t>(index)]));
     window = windows_.back().get();
-    if (onCreated) onCreated(*window);
   }
   window->shown = true;
   window->Activate();
