@@ -55,6 +55,8 @@ struct KindTraits {
   const char* prefix;       // proposed names ("P")
   int imageIndex;           // tree kind tag
   const char* sceneGroup;   // document group node ("Points")
+  int sceneOrder;           // the group's place under "Objects" (draw order)
+  int lookupOrder;          // the kind's place in FindObject's search
   const char* editCaption;  // the edit dialog's caption; "" when not edited
   const char* deleteEntry;  // the object's context-menu entry ("Punkt löschen")
   const char* newEntry;     // the group's context-menu entries
@@ -115,6 +117,10 @@ struct KindTraits {
 // The seven kinds in the order point, segment, line, plane, circle, sphere, locus.
 std::span<const KindTraits> AllKinds();
 const KindTraits& Traits(ObjectKind kind);
+// The kinds by sceneOrder (the document's groups, AllObjects) and by
+// lookupOrder (FindObject, where names are shared).
+std::span<const ObjectKind> KindsInSceneOrder();
+std::span<const ObjectKind> KindsInLookupOrder();
 std::optional<ObjectKind> KindFromWord(const std::string& kindWord);
 std::optional<ObjectKind> KindFromImageIndex(int imageIndex);
 
