@@ -100,10 +100,10 @@ void BM_ParameterChanged(benchmark::State& state) {
   float value = 0;
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;  // a slider step back and forth
-    SetVariable("a", scene.ws.vars, value);
+    SetVariable("a", scene.ws.vars(), value);
     ParameterChanged(scene.ws, "a");
   }
-  state.counters["objects"] = static_cast<double>(scene.ws.document.AllObjects().size());
+  state.counters["objects"] = static_cast<double>(scene.ws.document().AllObjects().size());
   state.counters["points_met"] = scene.visibleIntersections;
 }
 BENCHMARK(BM_ParameterChanged)->Unit(benchmark::kMillisecond);
@@ -160,11 +160,11 @@ void BM_ParameterChangedChain(benchmark::State& state) {
   float value = 0;
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;
-    SetVariable("a", chain->ws.vars, value);
+    SetVariable("a", chain->ws.vars(), value);
     ParameterChanged(chain->ws, "a");
   }
   if (!chain->last || chain->last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
-  state.counters["objects"] = static_cast<double>(chain->ws.document.AllObjects().size());
+  state.counters["objects"] = static_cast<double>(chain->ws.document().AllObjects().size());
 }
 // Links: 26 as measured against the walk that followed every path (47 s at
 // 26 links), 100 to show the growth.
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
       auto& scene = TheScene();
       const int steps = argc > 3 ? std::atoi(argv[3]) : 1;
       for (int i = 0; i < steps; ++i) {
-        SetVariable("a", scene.ws.vars, i % 2 == 0 ? 0.5f : 0);
+        SetVariable("a", scene.ws.vars(), i % 2 == 0 ? 0.5f : 0);
         ParameterChanged(scene.ws, "a");
       }
     } else if (what == "locus") {
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
       CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
     } else if (what == "chain" && argc > 3) {
       Chain chain(std::atoi(argv[3]));
-      SetVariable("a", chain.ws.vars, 0.5f);
+      SetVariable("a", chain.ws.vars(), 0.5f);
       ParameterChanged(chain.ws, "a");
       return chain.last && chain.last->Coords.x == 0.5f ? 0 : 1;
     }

@@ -126,10 +126,10 @@ TEST(Deletion, DetachedDependantsAreFrozenAndForgotten) {
 TEST(Deletion, DeletionRecordIsMadeBeforeAnythingIsRemoved) {
   Scene s;
   s.Answers({Answer::Yes, Answer::Yes});
-  int index = s.ws.tree.AbsoluteIndex(s.Node("g1"));
+  int index = s.ws.tree().AbsoluteIndex(s.Node("g1"));
   ConfirmDelete(s.ws, s.Node("g1"), true);
-  ASSERT_EQ(s.ws.actions.Count(), 2);
-  TActions a = ParseAction(s.ws.actions.Strings[0]);
+  ASSERT_EQ(s.ws.actions().Count(), 2);
+  TActions a = ParseAction(s.ws.actions().Strings[0]);
   EXPECT_EQ(a.NodeIndex, index);
   EXPECT_TRUE(a.Visible);
   EXPECT_EQ(a.Value(9), "P1#P2");  // the parents, still in place
@@ -141,7 +141,7 @@ TEST(Deletion, WithoutAskingNothingIsRecordedAndDependantsStay) {
   Scene s;
   EXPECT_TRUE(ConfirmDelete(s.ws, s.Node("P1"), false));
   EXPECT_TRUE(s.fe.questions.empty());
-  EXPECT_EQ(s.ws.actions.Count(), 0);
+  EXPECT_EQ(s.ws.actions().Count(), 0);
   EXPECT_EQ(s.Remaining(), (Names{"P2", "P3", "g1", "g2", "E1"}));
 }
 
@@ -159,13 +159,13 @@ TEST(Deletion, MarkersAndGroupsAreLeftAlone) {
     EXPECT_FALSE(ConfirmDelete(s.ws, node, true));
     DeleteObject(s.ws, node, true, true);
   }
-  s.ws.tree.Select(s.Node("SX2"));
+  s.ws.tree().Select(s.Node("SX2"));
   EXPECT_FALSE(DeleteSelection(s.ws));
-  s.ws.tree.Select(s.Node("Ebenen"));
+  s.ws.tree().Select(s.Node("Ebenen"));
   EXPECT_FALSE(DeleteSelection(s.ws));
   EXPECT_TRUE(s.fe.questions.empty());
   EXPECT_EQ(s.Remaining().size(), 6u);
-  EXPECT_EQ(s.ws.actions.Count(), 0);
+  EXPECT_EQ(s.ws.actions().Count(), 0);
 }
 
 TEST(Deletion, DeleteKeyOnTheSelection) {
@@ -191,8 +191,8 @@ TEST(Deletion, DeleteKeyOnTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = std::make_unique<Scene>();
-    s->ws.tree.ClearSelection();
-    for (const std::string& n : c.selection) s->ws.tree.AddToSelection(s->Node(n));
+    s->ws.tree().ClearSelection();
+    for (const std::string& n : c.selection) s->ws.tree().AddToSelection(s->Node(n));
     s->fe.answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(DeleteSelection(s->ws), c.handled);
     EXPECT_EQ(s->fe.QuestionTexts(), c.questions);
@@ -230,7 +230,7 @@ TEST(Deletion, LociGoWithTheirPoint) {
   // A locus node on its own is deleted by the Delete key like a first-level node.
   Scene s;
   s.Locus("OL1", "P3");
-  s.ws.tree.Select(s.Node("OL1"));
+  s.ws.tree().Select(s.Node("OL1"));
   EXPECT_TRUE(DeleteSelection(s.ws));
   EXPECT_EQ(s.Find("OL1"), nullptr);
   EXPECT_EQ(s.Find("P3")->Children, Names{"E1"});
@@ -252,7 +252,7 @@ TEST(Deletion, AChildNamedLikeAGroupDoesNotReachTheGroup) {
   Scene s;
   AddChild(s.Find("P1"), "Punkte");
   DeleteObject(s.ws, s.Node("P1"), false, true);
-  EXPECT_EQ(s.ws.tree.TopCount(), 6);
+  EXPECT_EQ(s.ws.tree().TopCount(), 6);
   EXPECT_EQ(s.Find("P1"), nullptr);
 }
 
