@@ -77,6 +77,7 @@ void Workspace::DestroyObject(TObject* object) {
       tree_.DeleteNode(node);
       last = node;
     }
+  for (const TObject* o : inside) sync_.Forget(o);
   if (heldObject_ == object) heldObject_ = nullptr;
   document_.Destroy(object);
 }

@@ -13,6 +13,7 @@
 #include "expr/variables.h"
 #include "model/action_list.h"
 #include "model/document.h"
+#include "model/scene_sync.h"
 #include "model/tree.h"
 #include "scene/scene.h"
 
@@ -50,6 +51,10 @@ class Workspace {
 
   TDocument& document() { return document_; }
   const TDocument& document() const { return document_; }
+  // Writes the objects' scene nodes from their values; owns highlighting and
+  // the size compensation of the objects.
+  SceneSync& sync() { return sync_; }
+  const SceneSync& sync() const { return sync_; }
   ObjectTree& tree() { return tree_; }
   const ObjectTree& tree() const { return tree_; }
   TVarsArray& vars() { return vars_; }
@@ -106,6 +111,7 @@ class Workspace {
   SceneNode* targetCube_ = nullptr;
   SceneNode* dummyCube1_ = nullptr;
   TDocument document_;  // after the scene: it hangs its groups into it
+  SceneSync sync_{*this};
   ObjectTree tree_;
   TVarsArray vars_{&frontend_};  // tells our frontend of parameters made on first use
   std::vector<std::string> memo_;

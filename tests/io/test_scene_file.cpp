@@ -254,7 +254,8 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   TPunkt& p = Named(NewPoint(ws, 1, 0, 0), "P1");
   TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
   ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));  // a hidden auxiliary object
-  hidden.visible = false;
+  hidden.Visible = false;
+  ws.sync().Show(hidden);
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};
