@@ -51,6 +51,12 @@ struct Recorder : Frontend {
   void ClearHighlights() override { inner.ClearHighlights(); }
   void PropertiesChanged(const std::vector<std::string>& lines) override { inner.PropertiesChanged(lines); }
   void SceneChanged() override { inner.SceneChanged(); }
+  void CompensateViewSizes(float k) override { inner.CompensateViewSizes(k); }
+  bool SaveDocument() override { return inner.SaveDocument(); }
+  std::string ChooseFileToOpen() override { return inner.ChooseFileToOpen(); }
+  void ParameterDropped(const std::string& name) override { inner.ParameterDropped(name); }
+  void DocumentCleared() override { inner.DocumentCleared(); }
+  void ReplayTimerChanged(bool on, int intervalMs) override { inner.ReplayTimerChanged(on, intervalMs); }
   void WorkStarted(const std::string& caption, long long total) override { inner.WorkStarted(caption, total); }
   void WorkProgressed(long long done) override { inner.WorkProgressed(done); }
   void WorkFinished() override { inner.WorkFinished(); }
