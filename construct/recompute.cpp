@@ -593,6 +593,8 @@ void RecomputeChildren(Workspace& ws, TObject* object, const std::string& change
 }
 
 void ParameterChanged(Workspace& ws, const std::string& parameter) {
+  ++ws.vars.Recomputations;
+  ws.vars.LastRecomputed = parameter;
   RecomputeWalk walk(ws);
   std::vector<RecomputeStep> steps = walk.Order(walk.UsersOf(parameter), true);
   walk.Run(steps, parameter);
