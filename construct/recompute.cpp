@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <queue>
 #include <unordered_map>
@@ -386,8 +387,10 @@ bool TextsUse(const TObject& object, const std::string& name) {
 void Reevaluate(Workspace& ws, TObject& object) {
   const KindTraits& traits = Traits(object.Type());
   if (!traits.placeDefinition) return;
+  const std::vector<std::string> texts = TextsOf(object, TextUse::Definition);
   std::vector<float> values;
-  for (const std::string& text : TextsOf(object, TextUse::Definition))
+  values.reserve(texts.size());
+  for (const std::string& text : texts)
     values.push_back(EvaluateExpression(text, ws.vars));
   if (traits.placeDefinition(ws, object, values))
     ShowObject(object);
@@ -465,11 +468,14 @@ std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const
 std::vector<RecomputeStep> RecomputeWalk::Order(const std::vector<TObject*>& starts, bool reevaluateStarts,
                                                 const TObject* towards) {
   // The objects reached, numbered in the order they are first met depth
-  // first (starts in order, children in list order), with their links.
+  // first (starts in order, children in list order), with their links. A
+  // slider step walks the whole scene: the bookkeeping comes from one pool
+  // that is released at once.
+  std::pmr::monotonic_buffer_resource pool;
   std::vector<RecomputeStep> found;
-  std::vector<std::vector<int>> children;
+  std::pmr::vector<std::pmr::vector<int>> children(&pool);
   std::vector<int> parentsWaiting;
-  std::unordered_map<const TObject*, int> number;
+  std::pmr::unordered_map<const TObject*, int> number(&pool);
   auto meet = [&](TObject* object) {
     auto [it, added] = number.emplace(object, static_cast<int>(found.size()));
     if (added) {

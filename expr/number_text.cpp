@@ -1,5 +1,7 @@
 #include "expr/number_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -167,6 +169,16 @@ bool ExactDigits(long double a, Digits15* out) {
   return false;
 }
 
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The same through printf's conversion, for any magnitude.
 Digits15 PrintedDigits(long double a) {
   char buffer[64];
@@ -205,38 +217,60 @@ void AssignNumberText(std::string& out, long double v) {
   const long double a = std::fabs(v);
   Digits15 d;
   if (!ExactDigits(a, &d)) d = PrintedDigits(a);
-  char digitBuffer[16];
-  auto written = std::to_chars(digitBuffer, digitBuffer + sizeof digitBuffer, d.digits);
-  std::string_view digits(digitBuffer, static_cast<std::size_t>(written.ptr - digitBuffer));
+  // The fifteen digits, from the last: the lower eight and the upper seven in
+  // 32-bit arithmetic, two at a time.
+  char digitBuffer[15];
+  char* at = digitBuffer + sizeof digitBuffer;
+  auto putPair = [&](std::uint32_t pair) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * pair], 2);
+  };
+  auto high = static_cast<std::uint32_t>(d.digits / 100000000);
+  auto low = static_cast<std::uint32_t>(d.digits % 100000000);
+  for (int i = 0; i < 4; ++i, low /= 100) putPair(low % 100);
+  for (int i = 0; i < 3; ++i, high /= 100) putPair(high % 100);
+  *--at = static_cast<char>('0' + high);
+  std::string_view digits(digitBuffer, sizeof digitBuffer);
   while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
   const int exponent = d.exponent;
 
-  if (v < 0) out += '-';
+  // Composed here, then copied into `out` at once.
+  char text[40];
+  std::size_t length = 0;
+  auto put = [&](std::string_view piece) { length += piece.copy(text + length, piece.size()); };
+  auto zeros = [&](std::size_t count) {
+    std::fill_n(text + length, count, '0');
+    length += count;
+  };
+  if (v < 0) put("-");
   if (exponent >= -4 && exponent < 15) {
     if (exponent >= 0) {
       std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
       if (digits.size() <= integerDigits) {
-        out += digits;
-        out.append(integerDigits - digits.size(), '0');
+        put(digits);
+        zeros(integerDigits - digits.size());
       } else {
-        out += digits.substr(0, integerDigits);
-        out += ',';
-        out += digits.substr(integerDigits);
+        put(digits.substr(0, integerDigits));
+        put(",");
+        put(digits.substr(integerDigits));
       }
     } else {
-      out += "0,";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
+      put("0,");
+      zeros(static_cast<std::size_t>(-exponent - 1));
+      put(digits);
     }
   } else {
-    out += digits.substr(0, 1);
+    put(digits.substr(0, 1));
     if (digits.size() > 1) {
-      out += ',';
-      out += digits.substr(1);
+      put(",");
+      put(digits.substr(1));
     }
-    out += 'E';
-    out += std::to_string(exponent);
+    put("E");
+    char exponentText[8];
+    auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent);
+    put(std::string_view(exponentText, static_cast<std::size_t>(written.ptr - exponentText)));
   }
+  out.assign(text, length);
 }
 
 bool IsNumberText(const std::string& text) { return ParseNumberText(text, nullptr); }
