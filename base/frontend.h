@@ -25,6 +25,10 @@ class Frontend {
   virtual void PropertiesChanged(const std::vector<std::string>& lines) { (void)lines; }
   // The scene changed in a way the view must redraw.
   virtual void SceneChanged() {}
+  // The objects were sized for the view scale k (all of them, or a new one);
+  // the front end sizes what it draws itself to match (grids, ticks, fields,
+  // circle tubes).
+  virtual void CompensateViewSizes(float k) { (void)k; }
   // Long work (a locus of many samples, a big file, redoing thousands of
   // records): `total` steps follow, each reported done. A front end may show
   // a progress indication and keep its windows painted meanwhile, but must

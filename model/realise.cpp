@@ -33,7 +33,7 @@ TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
 // view part follows as after every change of the scene.
 void CompensateNewObject(Workspace& ws, TObject& object) {
   CompensateSize(ws, object, ws.k);
-  if (ws.compensateView) ws.compensateView(ws, ws.k);
+  if (ws.frontend) ws.frontend->CompensateViewSizes(ws.k);
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void CompensateSizes(Workspace& ws, float k) {
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
       for (TObject* o : doc.ObjectsOf(kind.kind)) kind.compensateSize(ws, *o, k);
-  if (ws.compensateView) ws.compensateView(ws, k);
+  if (ws.frontend) ws.frontend->CompensateViewSizes(k);
 }
 
 }  // namespace geomira

@@ -63,7 +63,7 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
                             const std::string& mode, float p1, float p2, float p3, float r1, float r2, float r3);
 
 // Keeps drawn sizes independent of the view scale k (the object part), then
-// runs ws.compensateView when set. The creators size only their new object.
+// tells the frontend (CompensateViewSizes). The creators size only their new object.
 void CompensateSizes(Workspace& ws, float k);
 // The object part for one object (labels face the camera as it is now).
 void CompensateSize(Workspace& ws, TObject& object, float k);

@@ -51,10 +51,6 @@ class Workspace {
   std::vector<std::string> Memo1;  // the properties text, line by line
   float k = 1;                     // view scale ("Maßstab"): Objects is scaled by k
 
-  // The view part of CompensateSizes (grids, ticks, fields, circle tubes);
-  // set by the GUI, run after the object part.
-  std::function<void(Workspace&, float k)> compensateView;
-
   // ---- the action list is added here by the history layer ----
   TActionsList actions;
 

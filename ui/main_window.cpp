@@ -95,7 +95,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   ws_ = std::make_unique<Workspace>(frontend_.get(), Describer(&DescribeObject));
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
   fixed_ = BuildFixedScene(ws_->scene, *ws_->targetCube, *ws_->dummyCube1, ws_->document.Objects());
-  ws_->compensateView = [this](Workspace&, float k) { ViewPartOfCompensate(k); };
+  frontend_->onCompensateView = [this](float k) { ViewPartOfCompensate(k); };
   navigator_ = std::make_unique<Navigator>(*ws_, fixed_, settings_);
   navigator_->applySettings = [this] { ApplySettings(); };
   navigator_->compensateSizes = [this](float k) { CompensateSizes(k); };
@@ -523,7 +523,7 @@ void MainWindow::ApplySettings() {
 
 void MainWindow::CompensateSizes(float k) {
   ws_->SetScale(k);
-  geomira::CompensateSizes(*ws_, k);  // the objects, then the view part through compensateView
+  geomira::CompensateSizes(*ws_, k);  // the objects, then the view part through the frontend
 }
 
 void MainWindow::ViewPartOfCompensate(float k) {

@@ -22,9 +22,25 @@ namespace geomira::ui {
 
 namespace {
 
+// Silent; sizes the fixed scene once the loaded scene is framed (not while
+// it loads: the framing sizes everything once at the end).
+class PictureFrontend : public SilentFrontend {
+ public:
+  PictureFrontend(Workspace& ws, FixedScene& fixed) : ws_(ws), fixed_(fixed) {}
+  void CompensateViewSizes(float k) override {
+    if (framed) CompensateView(fixed_, ws_, 1, k);
+  }
+  bool framed = false;
+
+ private:
+  Workspace& ws_;
+  FixedScene& fixed_;
+};
+
 // Loads the scene file into `ws` and sets up the standard view for a picture
 // of `size`. False with the German message in `error`.
-bool LoadForPicture(Workspace& ws, FixedScene& fixed, const std::string& fileName, QSize size, std::string& error) {
+bool LoadForPicture(Workspace& ws, PictureFrontend& frontend, const std::string& fileName, QSize size,
+                    std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) {
     error = "Die Datei " + fileName + " existiert nicht.";
@@ -39,7 +55,7 @@ bool LoadForPicture(Workspace& ws, FixedScene& fixed, const std::string& fileNam
   // The standard view, zoomed so that the shorter side of the picture spans
   // 15 units at the target, whatever the picture's size.
   ws.scene.camera.sceneScale = float(std::min(size.width(), size.height())) / (PixelsPerUnit(ws.scene.camera) * 0.75f);
-  ws.compensateView = [&fixed](Workspace& w, float k) { CompensateView(fixed, w, 1, k); };
+  frontend.framed = true;
   ws.SetScale(1);
   CompensateSizes(ws, 1);
   return true;
@@ -50,10 +66,11 @@ const QColor kBackground(54, 54, 54);
 }  // namespace
 
 bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error) {
-  SilentFrontend silent;
-  Workspace ws(&silent, Describer{});
+  Workspace ws(nullptr, Describer{});
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
-  if (!LoadForPicture(ws, fixed, fileName, size, error)) return false;
+  PictureFrontend frontend(ws, fixed);
+  ws.SetFrontend(&frontend);
+  if (!LoadForPicture(ws, frontend, fileName, size, error)) return false;
   QString message;
   if (!WriteVectorPicture(ws.scene, size, kBackground, QString::fromStdString(output), &message)) {
     error = message.toStdString();
@@ -63,10 +80,11 @@ bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::s
 }
 
 QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
-  SilentFrontend silent;
-  Workspace ws(&silent, Describer{});
+  Workspace ws(nullptr, Describer{});
   FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
-  if (!LoadForPicture(ws, fixed, fileName, size, error)) return {};
+  PictureFrontend frontend(ws, fixed);
+  ws.SetFrontend(&frontend);
+  if (!LoadForPicture(ws, frontend, fileName, size, error)) return {};
 
   QSurfaceFormat format;
   format.setVersion(3, 3);

@@ -49,6 +49,10 @@ void QtFrontend::SceneChanged() {
   if (onSceneChanged) onSceneChanged();
 }
 
+void QtFrontend::CompensateViewSizes(float k) {
+  if (onCompensateView) onCompensateView(k);
+}
+
 // ------------------------------------------------------------ long work ----
 
 void QtFrontend::WorkStarted(const std::string& caption, long long total) {

@@ -24,6 +24,7 @@ class QtFrontend : public Frontend {
   void ClearHighlights() override;
   void PropertiesChanged(const std::vector<std::string>& lines) override;
   void SceneChanged() override;
+  void CompensateViewSizes(float k) override;
   // Long work: after `workDelayMs` the progress bar and its caption show, and
   // every few hundredths of a second the pending events run (timers and
   // repaints, no user input), so the windows stay painted; a slow repaint
@@ -39,6 +40,7 @@ class QtFrontend : public Frontend {
   std::function<void(const std::vector<std::string>&)> onProperties;
   std::function<void()> onClearHighlights;
   std::function<void()> onSceneChanged;
+  std::function<void(float k)> onCompensateView;
   std::function<void(const std::string&, float)> onParameterCreated;
   // Before the pending events run during long work (the view is to follow).
   std::function<void()> onWorkPump;

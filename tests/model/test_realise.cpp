@@ -20,7 +20,9 @@ Texts3 Exact(float a, float b, float c) { return {ExactNumberText(a), ExactNumbe
 class RecordingFrontend : public SilentFrontend {
  public:
   void PropertiesChanged(const std::vector<std::string>& lines) override { shown.push_back(lines); }
+  void CompensateViewSizes(float k) override { viewK = k; }
   std::vector<std::vector<std::string>> shown;
+  float viewK = 0;
 };
 
 // Stands in for the descriptions of analysis/: one line naming the object.
@@ -242,8 +244,6 @@ TEST_F(RealiseTest, ConstructedCreatorsSetParentsAndModeOnly) {
 }
 
 TEST_F(RealiseTest, CompensateSizesScalesUserObjectsOnly) {
-  float viewK = 0;
-  ws.compensateView = [&](Workspace&, float k) { viewK = k; };
   TPunkt& p = NewPoint(ws, 1, 0, 0);
   TStrecke& s = NewSegment(ws, 0, 0, 0, 1, 0, 0);
   TGerade& g = NewLine(ws, 0, 0, 0, 1, 0, 0);
@@ -251,7 +251,7 @@ TEST_F(RealiseTest, CompensateSizesScalesUserObjectsOnly) {
   TKreis& k = NewCircle(ws, 0, 0, 0, 0, 0, 1, 1);
   TKugel& K = NewSphere(ws, 0, 0, 0, 1);
   CompensateSizes(ws, 2);
-  EXPECT_EQ(viewK, 2);
+  EXPECT_EQ(frontend.viewK, 2);
   EXPECT_EQ(p.GetScale(), (Vector3{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(s.cylinder.topRadius, 0.01f);
   EXPECT_EQ(s.cylinder.bottomRadius, 0.01f);

@@ -276,6 +276,10 @@ void DialogBase::MessageCounter::SceneChanged() {
   if (inner_) inner_->SceneChanged();
 }
 
+void DialogBase::MessageCounter::CompensateViewSizes(float k) {
+  if (inner_) inner_->CompensateViewSizes(k);
+}
+
 void DialogBase::MessageCounter::WorkStarted(const std::string& caption, long long total) {
   if (inner_) inner_->WorkStarted(caption, total);
 }

@@ -144,6 +144,7 @@ class DialogBase : public QDialog {
     void ClearHighlights() override;
     void PropertiesChanged(const std::vector<std::string>& lines) override;
     void SceneChanged() override;
+    void CompensateViewSizes(float k) override;
     void WorkStarted(const std::string& caption, long long total) override;
     void WorkProgressed(long long done) override;
     void WorkFinished() override;
