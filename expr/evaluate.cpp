@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "base/errors.h"
 #include "expr/compiled.h"
@@ -111,15 +110,7 @@ float EvaluateExpressionText(const std::string& text, TVarsArray& table) {
   return static_cast<float>(ReadNumber(simplified));
 }
 
-float EvaluateExpression(const std::string& text, TVarsArray& table) {
-  if (text.size() == 3 || text.size() == 4) {
-    const std::string_view t = text;
-    if (t == "NAN") return std::numeric_limits<float>::quiet_NaN();
-    if (t == "INF") return std::numeric_limits<float>::infinity();
-    if (t == "-INF") return -std::numeric_limits<float>::infinity();
-  }
-  return EvaluateCompiled(text, table);
-}
+float EvaluateExpression(const std::string& text, TVarsArray& table) { return EvaluateCompiled(text, table); }
 
 std::string DefinitionText(const std::string& text, const TVarsArray& table) {
   std::string simplified = SimplifyExpression(text);
