@@ -24,7 +24,7 @@ const KindShape kShapes[] = {
     {ObjectKind::Line,
      [](const TObject& o) -> geo::Shape {
        const TGerade& g = *AsLine(&o);
-       return geo::Line{SceneToMath(g.GetPosition()), geo::XUnit(SceneToMath(g.GetUp())), g.DirVector};
+       return geo::Line{g.Anchor, geo::XUnit(g.Axis), g.DirVector};
      },
      [](const TObject& o) -> geo::Shape {
        const TGerade& g = *AsLine(&o);
@@ -33,7 +33,7 @@ const KindShape kShapes[] = {
     {ObjectKind::Plane,
      [](const TObject& o) -> geo::Shape {
        const TEbene& e = *AsPlane(&o);
-       return geo::Plane{SceneToMath(e.GetPosition()), geo::XUnit(SceneToMath(e.GetDirection())), e.NormalVector};
+       return geo::Plane{e.Anchor, geo::XUnit(e.Axis), e.NormalVector};
      },
      [](const TObject& o) -> geo::Shape {
        const TEbene& e = *AsPlane(&o);
@@ -70,7 +70,6 @@ std::unique_ptr<TObject> MakeResultObject(const geo::Shape& shape, bool pointPai
       auto object = MakeObject(ObjectKind::Point);
       TPunkt& p = *AsPoint(object.get());
       p.Coords = std::get<geo::Point>(shape).at;
-      p.SetPosition(MathToScene(p.Coords));
       return object;
     }
     case geo::Kind::Segment: {
@@ -79,9 +78,9 @@ std::unique_ptr<TObject> MakeResultObject(const geo::Shape& shape, bool pointPai
       TStrecke& seg = *AsSegment(object.get());
       seg.StartPoint = s.start;
       seg.EndPoint = s.end;
-      seg.SetPosition(MathToScene(s.mid));
-      seg.SetUp(MathToScene(s.dir));
-      seg.cylinder.height = s.length;
+      seg.Middle = s.mid;
+      SetUnit(seg.Axis, s.dir);
+      seg.Span = s.length;
       if (pointPair) seg.Mark = kMarkPointPair;
       return object;
     }
@@ -91,17 +90,17 @@ std::unique_ptr<TObject> MakeResultObject(const geo::Shape& shape, bool pointPai
       TGerade& line = *AsLine(object.get());
       line.BasePoint = g.base;
       line.DirVector = g.defined;
-      line.SetPosition(MathToScene(g.base));
-      line.SetUp(MathToScene(g.dir));
+      line.Anchor = g.base;
+      SetUnit(line.Axis, g.dir);
       return object;
     }
     case geo::Kind::Circle: {
       const geo::Circle& c = std::get<geo::Circle>(shape);
       auto object = MakeObject(ObjectKind::Circle);
       TKreis& k = *AsCircle(object.get());
-      k.SetPosition(MathToScene(c.centre));
-      k.SetDirection(MathToScene(c.normal));
-      k.torus.majorRadius = c.radius;
+      k.Centre = c.centre;
+      SetUnit(k.Axis, c.normal);
+      k.RadiusNumber = c.radius;
       return object;
     }
     default: return nullptr;

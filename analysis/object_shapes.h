@@ -9,8 +9,9 @@
 namespace geomira {
 
 // The geometry as intersections read it: a line through its drawn point (the
-// point nearest the origin) with its unit up vector, a plane through its drawn
-// point with its unit facing, a circle from its torus. No object: nothing.
+// point nearest the origin) with its unit direction, a plane through its drawn
+// point with its unit normal (Anchor and Axis of each), a circle from its
+// centre, unit normal and radius. No object: nothing.
 geo::Shape IntersectionShapeOf(const TObject* object);
 
 // The geometry as measurements read it: a line through its base point with

@@ -62,13 +62,13 @@ json ObjectJson(const TObject& object, int nodeIndex) {
     values["EndValue"] = NumberJson(l->EndValue);
     values["Steps"] = l->Steps;
     json nodes = json::array();
-    for (Vector3 n : l->polyline.nodes) nodes.push_back(Vector(SceneToMath(n)));
+    for (Vector3 n : l->Path) nodes.push_back(Vector(n));
     values["Nodes"] = std::move(nodes);
   }
   Vector4 c = object.Colour();
   return {{"kind", kind.kindWord},
           {"name", object.Name},
-          {"visible", object.visible},
+          {"visible", object.Visible},
           {"mark", NumberJson(object.Mark)},
           {"creationMode", object.CreationMode},
           {"parents", object.Parents},

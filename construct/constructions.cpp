@@ -216,7 +216,7 @@ void Objekteschneiden(Workspace& ws) {
       CreateEndPoints(ws, segment);
       DemoteMacroBegin(ws.actions, ws.actions.Count() - 2);
       ws.tree.DeleteNode(ws.tree.NodeOf(&segment));
-      HideObject(segment);
+      HideObject(ws, segment);
       segment.Mark = kMarkKeptHidden;
       break;
     }
@@ -276,8 +276,8 @@ void NormalLineToLine(ScratchLine& result, const TPunkt& point, const TObject& l
     q = g->BasePoint;
     d = g->DirVector;
   } else {
-    q = SceneToMath(lineOrSegment.GetPosition());
-    d = SceneToMath(lineOrSegment.GetUp());
+    q = CarrierPoint(lineOrSegment);
+    d = CarrierAxis(lineOrSegment);
   }
   const geo::Meet made = NormalToLine(point.Coords, q, d);
   const auto& normal = std::get<geo::Line>(made.shape);
@@ -373,13 +373,15 @@ void MakeNormalClick(Workspace& ws) {
   if (g->Type() == ObjectKind::Plane) {
     NormalLineToPlane(normal, *point, *AsPlane(g));
   } else {
-    Vector3 w = point->GetPosition() - g->GetPosition();
-    Vector3 u = g->GetUp();
+    // In scene order, as the drawn carrier was always read here.
+    const Vector3 at = MathToScene(point->Coords);
+    Vector3 w = at - MathToScene(CarrierPoint(*g));
+    Vector3 u = MathToScene(CarrierAxis(*g));
     if (geo::XLength(geo::XCross(w, u)) <= geo::kTouchTolerance)
       return Message(ws, g->Type() == ObjectKind::Line ? kNormalOnLine : kNormalOnSegment);
     if (const TStrecke* s = AsSegment(g)) {
-      Real d1 = geo::XDot(point->GetPosition() - MathToScene(s->StartPoint), u);
-      Real d2 = geo::XDot(point->GetPosition() - MathToScene(s->EndPoint), u);
+      Real d1 = geo::XDot(at - MathToScene(s->StartPoint), u);
+      Real d2 = geo::XDot(at - MathToScene(s->EndPoint), u);
       if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return Message(ws, kNormalMissesSegment);
     }
     NormalLineToLine(normal, *point, *g);

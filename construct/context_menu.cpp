@@ -32,7 +32,7 @@ ContextMenu SingleMenu(const TreeNode& node) {
   if (*kind == ObjectKind::Plane) menu.entries.push_back(Entry("Spurgeraden einzeichnen", MenuCommand::TraceLines));
   menu.entries.push_back(Entry(Traits(*kind).deleteEntry, MenuCommand::DeleteObject, *kind));
   menu.entries.push_back(
-      Entry(node.Object->visible ? "Objekt ausblenden" : "Objekt einblenden", MenuCommand::ToggleVisibility));
+      Entry(node.Object->Visible ? "Objekt ausblenden" : "Objekt einblenden", MenuCommand::ToggleVisibility));
   return menu;
 }
 

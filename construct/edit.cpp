@@ -100,8 +100,6 @@ void ApplyColour(TObject& object, BoxColour chosen) {
   }
 }
 
-void NoEmission(TObject& object) { object.material.frontEmission = {0, 0, 0, 1}; }
-
 void Tell(Workspace& ws, MessageKind kind, const char* text) { ws.Message(kind, kCaption, text); }
 
 }  // namespace
@@ -194,7 +192,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
       for (int i = 0; i < 3; ++i)
         plane->Aufpunkt[static_cast<std::size_t>(i)] = Shown(PlaneFootText(f[0], f[1], f[2], f[3], i));
     // The straight kinds and planes lose any highlight glow.
-    if (kind == ObjectKind::Segment || kind == ObjectKind::Line || kind == ObjectKind::Plane) NoEmission(*object);
+    if (kind == ObjectKind::Segment || kind == ObjectKind::Line || kind == ObjectKind::Plane) ws.sync.DimFront(*object);
   } catch (const std::exception&) {
     Tell(ws, MessageKind::Error, kBadInputMessage);
     result.status = EditStatus::BadInput;

@@ -52,8 +52,8 @@ void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
     for (int k = 0; k <= locus.Steps; ++k) {
       SetVariable(parameter, ws.vars, LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
       walk.Run(plan, parameter);
-      if (TPunkt* p = AsPoint(walk.Current(point)); p && p->visible)
-        nodes.push_back(p->GetPosition());
+      if (TPunkt* p = AsPoint(walk.Current(point)); p && p->Visible)
+        nodes.push_back(p->Coords);
       work.Progress(k + 1);
     }
   } catch (...) {
@@ -61,7 +61,8 @@ void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
     throw;
   }
   restore();
-  locus.polyline.nodes = std::move(nodes);
+  locus.Path = std::move(nodes);
+  ws.sync.Place(locus);
 }
 
 }  // namespace
@@ -190,12 +191,12 @@ void ResampleLocus(RecomputeWalk& walk, TOrtsLinie& locus) {
     if (point) locus.TracedPoint = point->Name;
   }
   if (!point) {
-    HideObject(locus);
+    HideObject(ws, locus);
     return;
   }
   TObject* traced = point;
   Sample(walk, locus, traced);
-  ShowObject(locus);
+  ShowObject(ws, locus);
 }
 
 }  // namespace geomira

@@ -103,11 +103,11 @@ void RecomputeSegment2P(RecomputeWalk& walk, TObject& object) {
   TPunkt* a = PointParent(walk, object, 0);
   TPunkt* b = PointParent(walk, object, 1);
   if (!segment) return;
-  if (!a || !b) return HideObject(object);
+  if (!a || !b) return HideObject(walk.ws, object);
   geo::Meet made = SegmentThrough(a->Coords, b->Coords);
-  if (made.empty()) return HideObject(object);
+  if (made.empty()) return HideObject(walk.ws, object);
   const auto& s = std::get<geo::Segment>(made.shape);
-  ShowObject(object);
+  ShowObject(walk.ws, object);
   WriteTexts(segment->Punkt1, s.start);
   WriteTexts(segment->Punkt2, s.end);
   SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
@@ -119,11 +119,11 @@ void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
   TPunkt* a = PointParent(walk, object, 0);
   TPunkt* b = PointParent(walk, object, 1);
   if (!line) return;
-  if (!a || !b) return HideObject(object);
+  if (!a || !b) return HideObject(walk.ws, object);
   geo::Meet made = LineThrough(a->Coords, b->Coords);
-  if (made.empty()) return HideObject(object);
+  if (made.empty()) return HideObject(walk.ws, object);
   const auto& g = std::get<geo::Line>(made.shape);
-  ShowObject(object);
+  ShowObject(walk.ws, object);
   WriteTexts(line->Aufpunkt, g.base);
   WriteTexts(line->Richtung, g.defined);
   SetGerade(ws, *line, MathToScene(g.base), MathToScene(g.defined));
@@ -132,11 +132,11 @@ void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
 // The plane a mode gave, or hidden for no result.
 void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, const geo::Meet& made) {
   Workspace& ws = walk.ws;
-  if (made.empty()) return HideObject(plane);
+  if (made.empty()) return HideObject(walk.ws, plane);
   const auto& e = std::get<geo::Plane>(made.shape);
   // Scene order, as the plane's constant has always been summed.
   Vector3 A = MathToScene(e.point), n = MathToScene(e.defined);
-  ShowObject(plane);
+  ShowObject(walk.ws, plane);
   WriteTexts(plane.Aufpunkt, SceneToMath(A));
   WriteTexts(plane.Normale, SceneToMath(n));
   AssignNumberText(plane.Konstante, -geo::XDot(A, n));
@@ -150,7 +150,7 @@ void RecomputePlane3P(RecomputeWalk& walk, TObject& object) {
   TPunkt* b = PointParent(walk, object, 1);
   TPunkt* c = PointParent(walk, object, 2);
   if (!plane) return;
-  if (!a || !b || !c) return HideObject(object);
+  if (!a || !b || !c) return HideObject(walk.ws, object);
   PlaceConstructedPlane(walk, *plane, PlaneThrough(a->Coords, b->Coords, c->Coords));
 }
 
@@ -159,10 +159,10 @@ void RecomputePlanePL(RecomputeWalk& walk, TObject& object) {
   TPunkt* p = PointParent(walk, object, 0);
   TGerade* g = UsableParent<TGerade>(walk, object, 1, [](TObject* o) { return AsLine(o); });
   if (!plane) return;
-  if (!p || !g) return HideObject(object);
+  if (!p || !g) return HideObject(walk.ws, object);
   // The line as drawn: its centre and unit direction.
   PlaceConstructedPlane(walk, *plane,
-                        PlaneThroughPointAndLine(p->Coords, SceneToMath(g->GetPosition()), SceneToMath(g->GetUp())));
+                        PlaneThroughPointAndLine(p->Coords, g->Anchor, g->Axis));
 }
 
 void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result);
@@ -174,7 +174,7 @@ TObject* RecomputeIntersection(RecomputeWalk& walk, TObject& object) {
   geo::Meet result;
   if (!AnyWithoutResult(walk, operands)) result = IntersectObjectShapes(operands);
   if (result.empty()) {
-    HideObject(object);
+    HideObject(walk.ws, object);
     return &object;
   }
   std::optional<ObjectKind> kind = KindOfResult(result.kind());
@@ -182,11 +182,11 @@ TObject* RecomputeIntersection(RecomputeWalk& walk, TObject& object) {
       walk.Sampling()) {
     // Sampling makes no objects: the construction has no result of its kind
     // until the document is restored.
-    HideObject(object);
+    HideObject(walk.ws, object);
     walk.SetKindMismatch(&object, true);
     return &object;
   }
-  ShowObject(object);
+  ShowObject(walk.ws, object);
   // A plane or a sphere cannot stand in for a point, segment, line or circle.
   if (!kind || *kind == ObjectKind::Plane || *kind == ObjectKind::Sphere) return &object;
   TObject* current = &object;
@@ -240,7 +240,7 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
       ws.tree.DeleteNode(ws.tree.NodeOf(segment));
-      HideObject(*segment);
+      HideObject(walk.ws, *segment);
       segment->Mark = kMarkKeptHidden;
     }
   } else if (auto* line = AsLine(&object)) {
@@ -264,12 +264,13 @@ void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
   if (!line) return;
   TPunkt* p = PointParent(walk, object, 0);
   TObject* g = Parent(walk, object, 1);
-  if (!p || !g || walk.WithoutResult(*g)) return HideObject(object);
+  if (!p || !g || walk.WithoutResult(*g)) return HideObject(walk.ws, object);
   ScratchLine normal;
   if (g->Type() == ObjectKind::Line || g->Type() == ObjectKind::Segment) {
-    Vector3 w = g->GetPosition() - p->GetPosition();
-    Vector3 u = g->GetUp();
-    if (geo::XLength(w) == 0 || CosineIsOne(w, u)) return HideObject(object);
+    // In scene order, as the drawn carrier was always read here.
+    Vector3 w = MathToScene(CarrierPoint(*g)) - MathToScene(p->Coords);
+    Vector3 u = MathToScene(CarrierAxis(*g));
+    if (geo::XLength(w) == 0 || CosineIsOne(w, u)) return HideObject(walk.ws, object);
     if (auto* segment = AsSegment(g)) {
       // Both differences and the direction in math order: the foot of the
       // perpendicular lies outside when both ends are on the same side.
@@ -277,7 +278,7 @@ void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
       Real d1 = geo::XDot(p->Coords - segment->StartPoint, um);
       Real d2 = geo::XDot(p->Coords - segment->EndPoint, um);
       if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) {
-        HideObject(object);
+        HideObject(walk.ws, object);
         return;
       }
     }
@@ -285,9 +286,9 @@ void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
   } else if (auto* plane = AsPlane(g)) {
     NormalLineToPlane(normal, *p, *plane);
   } else {
-    return HideObject(object);
+    return HideObject(walk.ws, object);
   }
-  ShowObject(object);
+  ShowObject(walk.ws, object);
   WriteTexts(line->Aufpunkt, normal.BasePoint);
   WriteTexts(line->Richtung, normal.DirVector);
   SetGerade(ws, *line, MathToScene(normal.BasePoint), MathToScene(normal.DirVector));
@@ -299,12 +300,12 @@ void RecomputeTrace(RecomputeWalk& walk, TObject& object) {
   TGerade* line = AsLine(&object);
   if (!line) return;
   TEbene* plane = UsableParent<TEbene>(walk, object, 0, [](TObject* o) { return AsPlane(o); });
-  if (!plane) return HideObject(object);
-  ShowObject(object);
+  if (!plane) return HideObject(walk.ws, object);
+  ShowObject(walk.ws, object);
   // The zero component of the current direction tells which trace this is
   // (the last zero one, in scene order x, y, z = X2, X3, X1): the trace in
   // the X1-X3, X1-X2 or X2-X3 plane.
-  Vector3 u = line->GetUp();
+  Vector3 u = MathToScene(line->Axis);
   int from = -1, to = -1;
   if (u.x == 0) from = 0, to = 2;
   if (u.y == 0) from = 0, to = 1;
@@ -313,7 +314,7 @@ void RecomputeTrace(RecomputeWalk& walk, TObject& object) {
   // An infinite intercept (plane parallel to an axis) or a plane through the
   // origin leaves no trace line.
   const geo::Meet trace = TraceLine(plane->Intercepts, from, to);
-  if (trace.empty()) return HideObject(object);
+  if (trace.empty()) return HideObject(walk.ws, object);
   const geo::Line& t = std::get<geo::Line>(trace.shape);
   SetGerade(ws, *line, MathToScene(t.base), MathToScene(t.defined));
 }
@@ -323,8 +324,8 @@ void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
   TPunkt* point = AsPoint(&object);
   if (!point) return;
   TStrecke* segment = UsableParent<TStrecke>(walk, object, 0, [](TObject* o) { return AsSegment(o); });
-  if (!segment || PointPairWithoutResult(walk, *segment)) return HideObject(object);
-  ShowObject(object);
+  if (!segment || PointPairWithoutResult(walk, *segment)) return HideObject(walk.ws, object);
+  ShowObject(walk.ws, object);
   point->Coords = std::get<geo::Point>(EndPointOf(segment->StartPoint, segment->EndPoint, start).shape).at;
   SetKugel(ws, *point, MathToScene(point->Coords), kPointRadius);
 }
@@ -393,22 +394,26 @@ void Reevaluate(Workspace& ws, TObject& object) {
   for (const std::string& text : texts)
     values.push_back(EvaluateExpression(text, ws.vars));
   if (traits.placeDefinition(ws, object, values))
-    ShowObject(object);
+    ShowObject(ws, object);
   else
-    HideObject(object);
+    HideObject(ws, object);
 }
 
 }  // namespace
 
 // ---- public ----
 
-void ShowObject(TObject& object) {
-  if (object.Mark != kMarkKeptHidden) object.visible = true;
+void ShowObject(Workspace& ws, TObject& object) {
+  if (object.Mark != kMarkKeptHidden) object.Visible = true;
+  ws.sync.Show(object);
 }
 
-void HideObject(TObject& object) { object.visible = false; }
+void HideObject(Workspace& ws, TObject& object) {
+  object.Visible = false;
+  ws.sync.Show(object);
+}
 
-bool HasNoResult(const TObject& object) { return !object.visible && object.Mark != kMarkKeptHidden; }
+bool HasNoResult(const TObject& object) { return !object.Visible && object.Mark != kMarkKeptHidden; }
 
 RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), hold_(workspace) {}
 
@@ -457,10 +462,8 @@ std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const
   for (const KindTraits& traits : AllKinds()) {
     const ObjectKind kind = traits.kind;
     if (!traits.placeDefinition) continue;  // loci are resampled, not evaluated
-    SceneNode& group = ws.document.Group(kind);
-    for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i)
-      if (auto* object = dynamic_cast<TObject*>(&group.Child(i)); object && TextsUse(*object, parameter))
-        users.push_back(object);
+    for (TObject* object : ws.document.ObjectsOf(kind))
+      if (TextsUse(*object, parameter)) users.push_back(object);
   }
   return users;
 }
@@ -577,7 +580,7 @@ void RecomputeWalk::Run(std::vector<RecomputeStep>& steps, const std::string& ch
       try {
         Reevaluate(ws, *object);
       } catch (const std::exception&) {
-        HideObject(*object);
+        HideObject(ws, *object);
       }
     }
     if (step.rebuild) step.object = RecomputeOwn(*this, *object, changedParameter);

@@ -124,9 +124,9 @@ void ParameterChanged(Workspace& ws, const std::string& parameter);
 void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject);
 
 // "Show": visible unless the object is kept hidden (mark -2).
-void ShowObject(TObject& object);
+void ShowObject(Workspace& ws, TObject& object);
 // "Hide": invisible; the mark stays.
-void HideObject(TObject& object);
+void HideObject(Workspace& ws, TObject& object);
 
 // True when the object's construction currently has no result: hidden by a
 // recomputation rather than by the user. Dependants of such an object are

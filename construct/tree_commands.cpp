@@ -59,8 +59,9 @@ void ToggleVisibility(Workspace& ws) {
   for (TreeNode* node : ws.tree.Selection()) {
     if (node->Level() != 1 || !node->Object) continue;
     TObject& object = *node->Object;
-    object.visible = !object.visible;
+    object.Visible = !object.Visible;
     object.Mark = std::fabs(object.Mark) - 2;
+    ws.sync.Show(object);
   }
   if (ws.frontend) ws.frontend->SceneChanged();
 }

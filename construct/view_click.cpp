@@ -6,8 +6,8 @@ namespace geomira {
 
 TreeNode* PickTreeNode(const Workspace& ws, const Ray& ray, PickTolerance tolerance) {
   for (const PickHit& hit : PickNodes(ws.document.Objects(), ray, tolerance)) {
-    // Objects are their own scene nodes; labels and other parts are not picked.
-    const auto* object = dynamic_cast<const TObject*>(hit.node);
+    // Labels and other parts of an object are not picked.
+    const TObject* object = ws.sync.ObjectOf(hit.node);
     if (!object) continue;
     if (TreeNode* node = ws.tree.NodeOf(object)) return node;
   }

@@ -118,7 +118,8 @@ void LocusBlock(Workspace& ws, const TActions& a) {
       CreateLocus(ws, a.SubjectName, colour, *traced, a.Value(2), endValue, startValue, steps, /*record=*/false);
   if (!a.Visible) {
     if (TreeNode* node = ws.tree.NodeOf(&locus)) ws.tree.DeleteNode(node);
-    locus.visible = false;
+    locus.Visible = false;
+    ws.sync.Show(locus);
     locus.Mark = kMarkKeptHidden;
   }
 }
@@ -147,7 +148,8 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4));
   if (!a.Visible) {
     if (TreeNode* node = ws.tree.NodeOf(object)) ws.tree.DeleteNode(node);
-    object->visible = false;
+    object->Visible = false;
+    ws.sync.Show(*object);
     object->Mark = kMarkKeptHidden;
   }
   // A constructed object takes its current place from its parents. With a

@@ -365,7 +365,7 @@ class SceneReader {
       }
     }
     TObject& object = Create(*kind, name, texts, numbers, mode, parents, children, v);
-    if (!existsNow) HideObject(object);
+    if (!existsNow) HideObject(ws_, object);
     objectsRead_ = true;
     loadedAnything_ = true;
   }

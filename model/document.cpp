@@ -20,7 +20,8 @@ bool HasTemplate(ObjectKind kind) { return Traits(kind).prepareTemplate != nullp
 
 std::unique_ptr<TObject> MakeTemplate(ObjectKind kind) {
   auto t = MakeObject(kind);
-  t->visible = false;
+  // The template itself is never shown.
+  t->Visible = t->visible = false;
   Traits(kind).prepareTemplate(*t);
   return t;
 }
@@ -98,7 +99,7 @@ TObject& TDocument::Create(ObjectKind kind) {
     return line;
   }
   auto& object = static_cast<TObject&>(Group(kind).CreateParticle());
-  object.visible = true;  // the template itself is never shown
+  object.Visible = object.visible = true;  // a clone of the template, which is hidden
   Enter(object);
   return object;
 }

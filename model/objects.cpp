@@ -41,7 +41,9 @@ TEbene::TEbene(const TEbene& other)
       Konstante(other.Konstante),
       NormalVector(other.NormalVector),
       PlanePoint(other.PlanePoint),
-      Intercepts(other.Intercepts) {
+      Intercepts(other.Intercepts),
+      Anchor(other.Anchor),
+      Axis(other.Axis) {
   for (std::size_t i = 0; i < Markers.size(); ++i)
     if (int at = other.IndexOf(other.Markers[i]); at >= 0) Markers[i] = static_cast<TPunkt*>(&Child(at));
 }
@@ -58,6 +60,25 @@ std::unique_ptr<SceneNode> TKreis::Clone() const { return std::unique_ptr<SceneN
 std::unique_ptr<SceneNode> TKugel::Clone() const { return std::unique_ptr<SceneNode>(new TKugel(*this)); }
 
 std::unique_ptr<SceneNode> TOrtsLinie::Clone() const { return std::unique_ptr<SceneNode>(new TOrtsLinie(*this)); }
+
+void SetUnit(Vector3& unit, Vector3 v) {
+  const Vector3 s = MathToScene(v);
+  const float length = Length(s);
+  if (length == 0) return;
+  unit = SceneToMath(s / length);
+}
+
+Vector3 CarrierPoint(const TObject& o) {
+  if (const TGerade* line = AsLine(&o)) return line->Anchor;
+  if (const TStrecke* segment = AsSegment(&o)) return segment->Middle;
+  return {};
+}
+
+Vector3 CarrierAxis(const TObject& o) {
+  if (const TGerade* line = AsLine(&o)) return line->Axis;
+  if (const TStrecke* segment = AsSegment(&o)) return segment->Axis;
+  return {};
+}
 
 std::unique_ptr<TObject> MakeObject(ObjectKind kind) { return Traits(kind).make(); }
 

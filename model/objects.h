@@ -1,8 +1,10 @@
 #pragma once
-// The seven object kinds. Each object IS its scene node (a sphere, cylinder,
-// plane, torus or polyline), so a renderer draws it like any other node; on
-// top it keeps its definition texts (math order X1, X2, X3), the last values
-// computed from them, its name, family links by name, creation mode and mark.
+// The seven object kinds. Each object keeps its definition texts (math order
+// X1, X2, X3), the last values computed from them, its name, family links by
+// name, creation mode and mark. Every value is a plain field, read by the
+// core; the object's scene node (a sphere, cylinder, plane, torus or
+// polyline) only shows them and is written by the synchronisation with the
+// scene (model/scene_sync.h), never read back.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,9 @@ class TObject : public SceneNode {
   std::vector<std::string> Children;
   std::string CreationMode;           // empty for typed-in objects
   float Mark = kMarkNormal;
+  // Shown in the view. Hidden: the construction has no result now, or the
+  // user hid it (then the mark says so). The node follows (SceneSync::Show).
+  bool Visible = true;
 
   // The object's colour: the front diffuse colour (a locus: its line colour).
   virtual Vector4 Colour() const { return material.frontDiffuse; }
@@ -71,6 +76,10 @@ class TStrecke : public TObject {
 
   Texts3 Punkt1, Punkt2;
   Vector3 StartPoint, EndPoint;
+  // As drawn: the middle, the unit direction from start to end, the length.
+  Vector3 Middle;
+  Vector3 Axis{0, 0, 1};
+  float Span = 1;
 };
 
 class TGerade : public TObject {
@@ -81,6 +90,10 @@ class TGerade : public TObject {
 
   Texts3 Aufpunkt, Richtung;
   Vector3 BasePoint, DirVector;
+  // As drawn: the point the line is centred on (once realised, the one
+  // nearest the origin) and its unit direction.
+  Vector3 Anchor;
+  Vector3 Axis{0, 0, 1};
 };
 
 class TEbene : public TObject {
@@ -94,6 +107,10 @@ class TEbene : public TObject {
   std::string Konstante;
   Vector3 NormalVector, PlanePoint;
   Vector3 Intercepts;  // s1, s2, s3; infinite or NaN where the normal component is 0
+  // As drawn: the plane's point (once centred, the foot of the perpendicular
+  // from the origin) and its unit normal.
+  Vector3 Anchor;
+  Vector3 Axis{1, 0, 0};
   // Intercept points SX1..SX3: point children of this node, empty names,
   // not in the Points group. Null until the creator makes them.
   std::array<TPunkt*, 3> Markers{nullptr, nullptr, nullptr};
@@ -110,10 +127,12 @@ class TKreis : public TObject {
 
   Texts3 Position, Direction;
   std::string Radius;
-  // Read back from the scene node, math order.
-  Vector3 CentreValue() const { return SceneToMath(GetPosition()); }
-  Vector3 NormalValue() const { return SceneToMath(GetDirection()); }
-  float RadiusValue() const { return torus.majorRadius; }
+  Vector3 Centre;
+  Vector3 Axis{1, 0, 0};  // the unit normal
+  float RadiusNumber = 0.4f;
+  Vector3 CentreValue() const { return Centre; }
+  Vector3 NormalValue() const { return Axis; }
+  float RadiusValue() const { return RadiusNumber; }
 };
 
 class TKugel : public TObject {
@@ -125,7 +144,8 @@ class TKugel : public TObject {
   Texts3 Position;
   std::string Radius;
   Vector3 Centre;
-  float RadiusValue() const { return sphere.radius; }
+  float RadiusNumber = 0.5f;
+  float RadiusValue() const { return RadiusNumber; }
 };
 
 class TOrtsLinie : public TObject {
@@ -140,7 +160,18 @@ class TOrtsLinie : public TObject {
   std::string Parameter;    // name of the parameter table entry
   float StartValue = 0, EndValue = 0;
   std::int32_t Steps = 1;   // at least 1
+  std::vector<Vector3> Path;  // the traced point's positions where it was shown
 };
+
+// Stores v / |v| into `unit`, both in math order. The length is taken in
+// scene order, as the drawn node has always normalised its axes, so that the
+// unit vector is the same float for float; a zero vector leaves `unit` as it is.
+void SetUnit(Vector3& unit, Vector3 v);
+
+// The drawn carrier of a line or segment (any other kind: zero vectors): the
+// point it is centred on and its unit direction.
+Vector3 CarrierPoint(const TObject& lineOrSegment);
+Vector3 CarrierAxis(const TObject& lineOrSegment);
 
 // A fresh object of a kind that belongs to no document (intersection results,
 // the old state of an edited object, scratch lines).

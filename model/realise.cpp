@@ -10,14 +10,6 @@ namespace {
 
 Texts3 ExactTexts(float a, float b, float c) { return {ExactNumberText(a), ExactNumberText(b), ExactNumberText(c)}; }
 
-// Places a point without describing it (plane markers: the plane's own
-// description follows at once and would overwrite it anyway).
-void PlacePoint(TPunkt& point, Vector3 centre) {
-  point.SetPosition(centre);
-  point.Coords = SceneToMath(centre);
-  point.sphere.radius = kPointRadius;
-}
-
 // Steps 5 and 6 of every creator: the tree node under the kind's group,
 // selected, and the object named after it.
 TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
@@ -32,7 +24,7 @@ TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
 // A new object is sized for the current scale; the others already are. The
 // view part follows as after every change of the scene.
 void CompensateNewObject(Workspace& ws, TObject& object) {
-  CompensateSize(ws, object, ws.k);
+  ws.sync.CompensateSize(object, ws.k);
   if (ws.frontend) ws.frontend->CompensateViewSizes(ws.k);
 }
 
@@ -40,80 +32,79 @@ void CompensateNewObject(Workspace& ws, TObject& object) {
 
 // ---- realisers ----
 
+// Each realiser stores the values, has the scene node follow them, then
+// describes the object.
+
 void SetKugel(Workspace& ws, TObject& object, Vector3 centre, float radius) {
   if (auto* point = AsPoint(&object)) {
-    PlacePoint(*point, centre);
+    point->Coords = SceneToMath(centre);
+    ws.sync.Place(*point);
     ws.Describe(*point);
-    return;
-  }
-  object.SetPosition(centre);
-  object.sphere.radius = radius;
-  if (auto* sphere = AsSphere(&object)) {
+  } else if (auto* sphere = AsSphere(&object)) {
     sphere->Centre = SceneToMath(centre);
+    sphere->RadiusNumber = radius;
+    ws.sync.Place(*sphere);
     ws.Describe(*sphere);
   }
 }
 
 void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end) {
-  segment.SetPosition((start + end) * 0.5f);
-  segment.SetUp(end - start);
-  segment.cylinder.height = Length(end - start);
+  segment.Middle = SceneToMath((start + end) * 0.5f);
+  SetUnit(segment.Axis, SceneToMath(end - start));
+  segment.Span = Length(end - start);
   segment.StartPoint = SceneToMath(start);
   segment.EndPoint = SceneToMath(end);
+  ws.sync.Place(segment);
   ws.Describe(segment);
 }
 
 void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction) {
-  line.SetPosition(point);
-  line.SetUp(direction);
+  line.Anchor = SceneToMath(point);
+  SetUnit(line.Axis, SceneToMath(direction));
   line.BasePoint = SceneToMath(point);
   line.DirVector = SceneToMath(direction);
+  ws.sync.Place(line);
   ws.Describe(line);
   CentreLine(line);
+  ws.sync.Place(line);
 }
 
 void CentreLine(TGerade& line) {
-  Vector3 u = line.GetUp();
-  Vector3 p = line.GetPosition();
-  line.SetPosition(p - u * Dot(p, u));
+  Vector3 u = MathToScene(line.Axis);
+  Vector3 p = MathToScene(line.Anchor);
+  line.Anchor = SceneToMath(p - u * Dot(p, u));
 }
 
 void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal) {
-  plane.SetPosition(point);
-  plane.SetDirection(normal);
+  plane.Anchor = SceneToMath(point);
+  SetUnit(plane.Axis, SceneToMath(normal));
   plane.PlanePoint = SceneToMath(point);
   plane.NormalVector = SceneToMath(normal);
   // Division by a zero component is no error: the plane is parallel to that
   // axis and the intercept is infinite (or NaN).
   float c = Dot(normal, point);
   for (int i = 0; i < 3; ++i) plane.Intercepts[i] = c / plane.NormalVector[i];
-
-  // The markers are children of the plane: bring the intercept points from
-  // the frame that holds the scaled Objects group into the plane's frame.
-  const SceneNode* holder = ws.document.Objects().Parent();
-  Matrix4 toPlane = AffineInverse(plane.MatrixRelativeTo(holder));
-  for (int i = 0; i < 3; ++i) {
-    TPunkt* marker = plane.Markers[static_cast<std::size_t>(i)];
-    if (!marker) continue;
-    Vector3 onAxis;  // math order
-    onAxis[i] = plane.Intercepts[i];
-    PlacePoint(*marker, TransformPoint(toPlane, MathToScene(onAxis) * ws.k));
-    marker->Coords = onAxis;
-  }
+  for (int i = 0; i < 3; ++i)
+    if (TPunkt* marker = plane.Markers[static_cast<std::size_t>(i)]) {
+      Vector3 onAxis;  // math order
+      onAxis[i] = plane.Intercepts[i];
+      marker->Coords = onAxis;
+    }
+  ws.sync.Place(plane);
   ws.Describe(plane);
 }
 
 void CentrePlane(Workspace& ws, TEbene& plane) {
-  Vector3 p = plane.GetPosition();
-  Vector3 n = plane.GetDirection();
+  Vector3 p = MathToScene(plane.Anchor);
+  Vector3 n = MathToScene(plane.Axis);
   SetEbene(ws, plane, n * (Dot(p, n) / Dot(n, n)), n);
 }
 
 void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vector3 normal) {
-  circle.SetPosition(centre);
-  circle.SetDirection(normal);
-  circle.torus.majorRadius = radius;
-  circle.torus.minorRadius = kCircleTube;
+  circle.Centre = SceneToMath(centre);
+  SetUnit(circle.Axis, SceneToMath(normal));
+  circle.RadiusNumber = radius;
+  ws.sync.Place(circle);
   ws.Describe(circle);
 }
 
@@ -266,16 +257,8 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
 
 // ---- sizes ----
 
-void CompensateSize(Workspace& ws, TObject& object, float k) {
-  if (const auto compensate = Traits(object.Type()).compensateSize) compensate(ws, object, k);
-}
+void CompensateSize(Workspace& ws, TObject& object, float k) { ws.sync.CompensateSize(object, k); }
 
-void CompensateSizes(Workspace& ws, float k) {
-  TDocument& doc = ws.document;
-  for (const KindTraits& kind : AllKinds())
-    if (kind.compensateSize)
-      for (TObject* o : doc.ObjectsOf(kind.kind)) kind.compensateSize(ws, *o, k);
-  if (ws.frontend) ws.frontend->CompensateViewSizes(k);
-}
+void CompensateSizes(Workspace& ws, float k) { ws.sync.CompensateSizes(k); }
 
 }  // namespace geomira

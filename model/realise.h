@@ -1,7 +1,7 @@
 #pragma once
-// Turning numbers into drawn objects. The realisers place and size an existing
-// object's scene node, store its numeric fields and describe it in the
-// properties lines; their vector arguments are in SCENE order (x, y, z) =
+// Turning numbers into drawn objects. The realisers store an existing
+// object's numeric fields, have its scene node follow them (SceneSync) and
+// describe it in the properties lines; their vector arguments are in SCENE order (x, y, z) =
 // (X2, X3, X1). The creators make a new object from numbers in MATH order,
 // give it a random colour, exact-form definition texts, a tree node under a
 // provisional name (selected), and realise it. Callers rename at once.
@@ -35,7 +35,8 @@ void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end);
 void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction);
 void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal);
 void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vector3 normal);
-// Moves the drawn cylinder to the line's point nearest the origin.
+// Moves the line's drawn point (Anchor) to its point nearest the origin; the
+// caller has the node follow.
 void CentreLine(TGerade& line);
 // Moves the plane's point to the foot of the perpendicular from the origin
 // and makes its normal unit length (through SetEbene).
@@ -63,7 +64,8 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
                             const std::string& mode, float p1, float p2, float p3, float r1, float r2, float r3);
 
 // Keeps drawn sizes independent of the view scale k (the object part), then
-// tells the frontend (CompensateViewSizes). The creators size only their new object.
+// tells the frontend (CompensateViewSizes); see SceneSync::CompensateSizes.
+// The creators size only their new object.
 void CompensateSizes(Workspace& ws, float k);
 // The object part for one object (labels face the camera as it is now).
 void CompensateSize(Workspace& ws, TObject& object, float k);

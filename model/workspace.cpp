@@ -79,6 +79,7 @@ void Workspace::DestroyObject(TObject* object) {
       tree.DeleteNode(node);
       last = node;
     }
+  for (const TObject* o : inside) sync.Forget(o);
   if (heldObject_ == object) heldObject_ = nullptr;
   document.Destroy(object);
 }

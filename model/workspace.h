@@ -12,6 +12,7 @@
 #include "expr/variables.h"
 #include "model/action_list.h"
 #include "model/document.h"
+#include "model/scene_sync.h"
 #include "model/tree.h"
 #include "scene/scene.h"
 
@@ -46,6 +47,9 @@ class Workspace {
   SceneNode* dummyCube1 = nullptr;
 
   TDocument document;
+  // Writes the objects' scene nodes from their values; owns highlighting and
+  // the size compensation of the objects.
+  SceneSync sync{*this};
   ObjectTree tree;
   TVarsArray vars;                 // its frontend is set to ours
   std::vector<std::string> Memo1;  // the properties text, line by line

@@ -51,7 +51,11 @@ std::unique_ptr<SceneNode> SceneNode::Clone() const { return std::unique_ptr<Sce
 void SceneNode::SetDirection(Vector3 d) {
   float len = Length(d);
   if (len == 0) return;
-  direction_ = d / len;
+  SetUnitDirection(d / len);
+}
+
+void SceneNode::SetUnitDirection(Vector3 d) {
+  direction_ = d;
   Vector3 right = Cross(up_, direction_);
   if (!(Length(right) >= 1e-5f)) right = AnyPerpendicular(direction_);
   up_ = Normalized(Cross(direction_, right));
@@ -60,7 +64,11 @@ void SceneNode::SetDirection(Vector3 d) {
 void SceneNode::SetUp(Vector3 u) {
   float len = Length(u);
   if (len == 0) return;
-  up_ = u / len;
+  SetUnitUp(u / len);
+}
+
+void SceneNode::SetUnitUp(Vector3 u) {
+  up_ = u;
   Vector3 right = Cross(up_, direction_);
   if (!(Length(right) >= 1e-5f)) right = AnyPerpendicular(up_);
   direction_ = Normalized(Cross(Normalized(right), up_));

@@ -141,6 +141,11 @@ class SceneNode {
   void SetDirection(Vector3 d);
   Vector3 GetUp() const { return up_; }
   void SetUp(Vector3 u);
+  // The same for a vector that is already unit length: stored as given, so
+  // that a node set from a normalised value has the axes it had when it was
+  // set from the raw vector.
+  void SetUnitDirection(Vector3 d);
+  void SetUnitUp(Vector3 u);
   Vector3 Right() const { return Cross(up_, direction_); }
   Vector3 GetScale() const { return scale_; }
   void SetScale(Vector3 s) { scale_ = s; }

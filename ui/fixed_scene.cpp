@@ -164,7 +164,7 @@ void CompensateView(FixedScene& fixed, Workspace& ws, float step, float k) {
       if (s->step != 0 || s->min != s->max) s->step = step * k;
   }
   RebuildTicks(fixed, ws.scene.camera, step, k);
-  for (TObject* circle : ws.document.ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = 0.02f * step;
+  ws.sync.SetCircleTubes(0.02f * step);
 }
 
 }  // namespace geomira::ui

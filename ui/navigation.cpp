@@ -25,13 +25,7 @@ void Navigator::Pan(float h, float v) {
 void Navigator::FaceLabels() {
   const Camera& camera = ws_.scene.camera;
   const Vector3 toCamera = camera.position - camera.TargetPosition();
-  const Vector3 local = fixed_.dummyCube->AbsoluteToLocalVector(toCamera);
-  for (TObject* object : ws_.document.ObjectsOf(ObjectKind::Point)) {
-    auto* point = static_cast<TPunkt*>(object);
-    if (!point->Label || !(Length(local) > 0)) continue;
-    point->Label->SetDirection(local);
-    point->Label->SetUp({0, 1, 0});
-  }
+  ws_.sync.FaceLabels(fixed_.dummyCube->AbsoluteToLocalVector(toCamera));
 }
 
 void Navigator::MousePress(int x, int y) {

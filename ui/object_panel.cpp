@@ -30,8 +30,6 @@ QFont TreeFont() {
   return f;
 }
 
-bool IsLine(const TObject* o) { return o->Type() == ObjectKind::Line || o->Type() == ObjectKind::Segment; }
-void SetEmission(SceneNode& n, Vector4 e) { n.material.frontEmission = n.material.backEmission = e; }
 
 }  // namespace
 
@@ -230,23 +228,10 @@ bool ObjectPanel::TreeMousePressed(QMouseEvent* event) {
   return taken;
 }
 
-void ObjectPanel::ResetGlow(TObject* o) {
-  const std::vector<TObject*> alive = ws_.document.AllObjects();
-  if (std::find(alive.begin(), alive.end(), o) == alive.end()) return;  // deleted meanwhile
-  if (IsLine(o)) {
-    o->cylinder.topRadius -= 0.001f;
-    o->cylinder.bottomRadius -= 0.001f;
-  }
-  SetEmission(*o, {0, 0, 0, 1});
-  if (o->ChildCount() > 0) SetEmission(o->Child(0), {0, 0, 0, 1});
-}
-
 void ObjectPanel::ClearHighlightList() {
   // An object that is still there must stop glowing: a construction that
   // selects its result alone would otherwise leave the old selection lit.
-  for (TObject* o : highlighted_)
-    if (o) ResetGlow(o);
-  highlighted_.clear();
+  ws_.sync.ClearHighlights();
   emit highlightChanged();
 }
 
@@ -256,19 +241,7 @@ void ObjectPanel::HighlightSelection() {
     if (!node->Object || node->Text.empty()) continue;
     if (TObject* o = FindObject(node->Text, ws_.document)) wanted.push_back(o);
   }
-  for (TObject*& o : highlighted_) {
-    if (o) ResetGlow(o);
-    o = nullptr;
-  }
-  for (TObject* o : wanted) {
-    SetEmission(*o, {1, 1, 1, 1});
-    if (o->Type() == ObjectKind::Point && o->ChildCount() > 0) SetEmission(o->Child(0), {1, 1, 1, 1});
-    if (IsLine(o)) {
-      o->cylinder.topRadius += 0.001f;
-      o->cylinder.bottomRadius += 0.001f;
-    }
-  }
-  highlighted_ = wanted;
+  ws_.sync.Highlight(wanted);
   emit highlightChanged();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The right panel: the object tree TreeView1 under "Objekte", the properties
-// pane Memo1 under "Eigenschaften", and the highlighting of the tree's
-// selection in the view. The tree is the core's (Workspace::tree); this panel
+// pane Memo1 under "Eigenschaften", and which objects the view highlights
+// (the tree's selection; the glow itself is the workspace's SceneSync). The tree is the core's (Workspace::tree); this panel
 // mirrors it and sends the user's selection back.
 #include <QWidget>
 #include <vector>
@@ -70,14 +70,12 @@ class ObjectPanel : public QWidget {
 
  private:
   void SelectionChangedByUser();
-  void ResetGlow(TObject* object);
 
   Workspace& ws_;
   QSplitter* splitter_ = nullptr;
   QTreeView* treeView_ = nullptr;
   ObjectTreeModel* treeModel_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
-  std::vector<TObject*> highlighted_;
   QMenu* contextMenu_ = nullptr;
   // A mouse press in the tree, before the view handles it; true when taken.
   bool TreeMousePressed(QMouseEvent* event);

@@ -60,7 +60,7 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(node->Text);
     case Qt::ForegroundRole:
       // A hidden object is greyed, so the user finds it to show it again.
-      if (node->Object && !node->Object->visible) return QBrush(QColor(128, 128, 128));
+      if (node->Object && !node->Object->Visible) return QBrush(QColor(128, 128, 128));
       return QBrush(QColor(0, 0, 128));
     default:
       return {};

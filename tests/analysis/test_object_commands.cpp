@@ -47,7 +47,7 @@ TEST_F(ObjectCommands, IntersectionResults) {
   ASSERT_NE(point.created, nullptr);
   ASSERT_EQ(point.Object()->Type(), ObjectKind::Point);
   EXPECT_EQ(AsPoint(point.Object())->Coords, (Vector3{3, 4, 5}));
-  EXPECT_EQ(point.Object()->GetPosition(), (Vector3{4, 5, 3}));
+  EXPECT_EQ(MathToScene(AsPoint(point.Object())->Coords), (Vector3{4, 5, 3}));
   EXPECT_TRUE(point.Object()->Name.empty());
   EXPECT_TRUE(point.Object()->Parents.empty());
   EXPECT_EQ(ws.tree.NodeOf(point.Object()), nullptr);
@@ -66,8 +66,8 @@ TEST_F(ObjectCommands, IntersectionResults) {
   IntersectionResult line = IntersectObjects({&e1, &e2});
   ASSERT_EQ(line.Object()->Type(), ObjectKind::Line);
   EXPECT_EQ(AsLine(line.Object())->DirVector, (Vector3{0, 0, -1}));
-  EXPECT_EQ(SceneToMath(line.Object()->GetPosition()), (Vector3{1, 2, 0}));
-  EXPECT_EQ(SceneToMath(line.Object()->GetUp()), (Vector3{0, 0, -1}));
+  EXPECT_EQ(AsLine(line.Object())->Anchor, (Vector3{1, 2, 0}));
+  EXPECT_EQ(AsLine(line.Object())->Axis, (Vector3{0, 0, -1}));
 
   IntersectionResult circle = IntersectObjects({&e, &NewSphere(ws, 0, 0, 2, 5)});
   ASSERT_EQ(circle.Object()->Type(), ObjectKind::Circle);

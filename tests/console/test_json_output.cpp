@@ -31,7 +31,7 @@ TEST(JsonOutput, LocusWithoutNode) {
   locus.StartValue = -1;
   locus.EndValue = 2.5f;
   locus.Steps = 3;
-  locus.polyline.nodes = {MathToScene({1, 2, 3})};
+  locus.Path = {{1, 2, 3}};
   locus.polyline.lineColor = {1, 0, 0, 1};
   locus.Parents = {"P1"};
 

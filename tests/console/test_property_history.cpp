@@ -95,7 +95,7 @@ std::vector<ObjectState> Snapshot(const Workspace& ws) {
     s.mode = o->CreationMode;
     s.parents = o->Parents;
     s.children = o->Children;
-    s.visible = o->visible;
+    s.visible = o->Visible;
     s.mark = o->Mark;
     if (TreeNode* node = ws.tree.NodeOf(o)) {
       s.node = node->Text;

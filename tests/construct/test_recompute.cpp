@@ -12,7 +12,8 @@ class RecomputeTest : public ConstructTest {
   }
   void UserHide(TObject& o) {
     o.Mark = kMarkKeptHidden;
-    o.visible = false;
+    o.Visible = false;
+    ws.sync.Show(o);
   }
 };
 

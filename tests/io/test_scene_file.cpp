@@ -254,7 +254,8 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   TPunkt& p = Named(NewPoint(ws, 1, 0, 0), "P1");
   TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
   ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));  // a hidden auxiliary object
-  hidden.visible = false;
+  hidden.Visible = false;
+  ws.sync.Show(hidden);
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};
@@ -440,7 +441,7 @@ TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollow
     TPunkt* a = FindPoint("A", w.document);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(FindPoint("P1", w.document), nullptr);
-    EXPECT_EQ(a->visible, c.visible);
+    EXPECT_EQ(a->Visible, c.visible);
     if (c.visible) {
       EXPECT_EQ(a->Coords.x, c.x);
     }
@@ -451,7 +452,7 @@ TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollow
     LoadSceneFromBytes(again, saved);
     EXPECT_EQ(SceneBytes(again), saved);
     ASSERT_NE(FindPoint("A", again.document), nullptr);
-    EXPECT_EQ(FindPoint("A", again.document)->visible, c.visible);
+    EXPECT_EQ(FindPoint("A", again.document)->Visible, c.visible);
   }
 
   // A value at which the definition exists again shows the object.
@@ -461,7 +462,7 @@ TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollow
   ParameterChanged(w, "b");
   TPunkt* a = FindPoint("A", w.document);
   ASSERT_NE(a, nullptr);
-  EXPECT_TRUE(a->visible);
+  EXPECT_TRUE(a->Visible);
   EXPECT_EQ(a->Coords.x, 0.5f);
 }
 
