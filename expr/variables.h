@@ -33,6 +33,11 @@ class TVarsArray : public std::vector<TVariable> {
 
   // Grows with every SetVariable and every parameter created on first use.
   std::uint64_t Changes = 0;
+  // Grows with every recomputation after a parameter change, which also runs
+  // when the value stayed the same (and then still moves objects into their
+  // recomputed form); the last parameter it ran for.
+  std::uint64_t Recomputations = 0;
+  std::string LastRecomputed;
 
  private:
   Frontend* const* port_ = nullptr;

@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "construct/creation.h"
 #include "construct/deletion.h"
+#include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
 #include "io/script_file.h"
@@ -138,12 +139,51 @@ bool PassableTopLine(const std::string& line) {
   }
 }
 
+// A definition text the program accepted fails later only through the values
+// of its parameters («1/b» at b = 0, a value beyond the single range): the
+// program keeps such an object, hidden, until a value lets it exist again.
+// The value of the text at the first of a few trial values of its parameters
+// at which it evaluates, or nothing when it fails at all of them (a text that
+// is damaged, or one without parameters).
+std::optional<float> ValueAtTrialParameters(const std::string& text, const TVarsArray& vars) {
+  static constexpr float kTrials[] = {1, 2, 0.5f, -1, 3, -2};
+  for (float trial : kTrials) {
+    TVarsArray table = vars;
+    bool usesOne = false;
+    for (TVariable& parameter : table)
+      if (UsesParameter(text, parameter.Name)) {
+        parameter.Value = trial;
+        usesOne = true;
+      }
+    if (!usesOne) return std::nullopt;
+    try {
+      return EvaluateExpression(text, table);
+    } catch (const GeomiraError&) {
+    }
+  }
+  return std::nullopt;
+}
+
 // Reads the file line by line: only the block at hand is held.
 class SceneReader {
  public:
   SceneReader(Workspace& ws, LineReader& in) : ws_(ws), in_(in) {}
 
+  // A parameter line may stand after objects that use it; they are evaluated
+  // again with the parameter's last value when the reading ends (also when
+  // damage ends it), so the document is the one its saved form gives.
   void Run() {
+    try {
+      ReadLines();
+    } catch (...) {
+      ApplyLateParameters();
+      throw;
+    }
+    ApplyLateParameters();
+  }
+
+ private:
+  void ReadLines() {
     if (in_.Encoding() == TextEncoding::Utf16LE || in_.Encoding() == TextEncoding::Utf16BE)
       Damaged(1, "Die Datei ist als UTF-16 gespeichert; eine Szenendatei ist Windows-1252-Text.");
     WorkReport work(ws_.frontend(), "Szene wird geladen", in_.Size());
@@ -167,7 +207,11 @@ class SceneReader {
                       " Zeilen stehen weder Parameter noch Objekte.");
   }
 
- private:
+  void ApplyLateParameters() {
+    for (const std::string& name : lateParameters_)
+      if (FindVariable(name, ws_.vars()) >= 0) ParameterChanged(ws_, name);
+    lateParameters_.clear();
+  }
   // The next line (a pushed-back one first); false at the end. Lines with
   // control characters and a last line without its line break (a file cut
   // off) end the load.
@@ -230,6 +274,8 @@ class SceneReader {
       ws_.vars()[static_cast<std::size_t>(index)].Value = value;
     else
       ws_.vars().push_back({name, value});
+    if (objectsRead_ && std::find(lateParameters_.begin(), lateParameters_.end(), name) == lateParameters_.end())
+      lateParameters_.push_back(name);
     loadedAnything_ = true;
     // The value line is examined next, like any other line.
     PushBack(std::move(valueLine), number_);
@@ -305,20 +351,27 @@ class SceneReader {
     }
 
     std::vector<float> numbers;
+    bool existsNow = true;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       try {
         numbers.push_back(EvaluateExpression(texts[k], ws_.vars()));
       } catch (const GeomiraError& e) {
-        Damaged(begin + static_cast<std::size_t>(layout->values[k]),
-                "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
-                    Excerpt(e.what(), 120) + ").");
+        std::optional<float> trial = ValueAtTrialParameters(texts[k], ws_.vars());
+        if (!trial)
+          Damaged(begin + static_cast<std::size_t>(layout->values[k]),
+                  "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
+                      Excerpt(e.what(), 120) + ").");
+        numbers.push_back(*trial);
+        existsNow = false;
       }
     }
-    Create(*kind, name, texts, numbers, mode, parents, children, v);
+    TObject& object = Create(*kind, name, texts, numbers, mode, parents, children, v);
+    if (!existsNow) HideObject(ws_, object);
+    objectsRead_ = true;
     loadedAnything_ = true;
   }
 
-  void Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
+  TObject& Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
               const std::vector<float>& n, const std::string& mode, const std::vector<std::string>& parents,
               const std::vector<std::string>& children, std::int32_t v) {
     const KindTraits& traits = Traits(kind);
@@ -337,6 +390,7 @@ class SceneReader {
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
     if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
+    return *object;
   }
 
   Workspace& ws_;
@@ -346,6 +400,8 @@ class SceneReader {
   std::size_t number_ = 0;  // of the line last taken
   bool loadedAnything_ = false;
   bool sawLines_ = false;
+  bool objectsRead_ = false;
+  std::vector<std::string> lateParameters_;  // set after objects were read, in order
 };
 
 bool EndsWithGmd(const std::string& fileName) {

@@ -147,8 +147,10 @@ TObject* TDocument::Named(const std::string& name) const {
     std::vector<TObject*> stale;
     for (TObject* object : list->second)
       if (object->Name != name) stale.push_back(object);
-    for (TObject* object : stale) Unindex(object);
-    list = byName_.find(name);
+    if (!stale.empty()) {
+      for (TObject* object : stale) Unindex(object);
+      list = byName_.find(name);
+    }
     if (list != byName_.end()) {
       const std::vector<TObject*>& bearers = list->second;
       if (bearers.size() == 1) return bearers.front();

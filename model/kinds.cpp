@@ -508,6 +508,18 @@ std::vector<std::string> TextsOf(const TObject& object, TextUse use) {
   return texts;
 }
 
+bool AnyTextOf(const TObject& object, TextUse use, const std::function<bool(const std::string&)>& visit) {
+  const KindTraits& t = Traits(object.Type());
+  TObject& o = const_cast<TObject&>(object);  // as in TextsOf
+  for (int f : Uses(t, use)) {
+    const TextField& field = t.fields[static_cast<std::size_t>(f)];
+    const std::string* first = field.first(o);
+    for (int i = 0; i < field.count; ++i)
+      if (visit(first[i])) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> RecordValuesOf(const TObject& object) {
   const auto own = Traits(object.Type()).ownRecordValues;
   return own ? own(object) : TextsOf(object, TextUse::Record);

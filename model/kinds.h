@@ -7,6 +7,7 @@
 // dialog, the parameter test and the console iterate over this table instead
 // of switching on the kind. Descriptions live in analysis/ and are listed
 // there per kind (analysis/descriptions.cpp).
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -130,6 +131,9 @@ std::vector<const TextField*> FieldsOf(ObjectKind kind, TextUse use);
 int TextCount(ObjectKind kind, TextUse use);
 // The texts of a use, in order.
 std::vector<std::string> TextsOf(const TObject& object, TextUse use);
+// Calls `visit` on the texts of a use in order, without copying them, until
+// it returns true; whether it did.
+bool AnyTextOf(const TObject& object, TextUse use, const std::function<bool(const std::string&)>& visit);
 // The value fields of the object's creation record, before its colour.
 std::vector<std::string> RecordValuesOf(const TObject& object);
 // Writes the texts of a use from `texts`, starting at `at`.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "io/scene_file.h"
 #include "io/text_file.h"
@@ -382,6 +383,12 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
       {"expression fails", Crlf({"Begin", "Punkt", "P2", "Position", "1+", "2", "3", "CreationMode", "", "Farbe",
                                  "255", "End"}),
        "fehlerhaft"},
+      {"no value and no parameter", Crlf({"Begin", "Punkt", "P2", "Position", "1/0", "2", "3", "CreationMode", "",
+                                          "Farbe", "255", "End"}),
+       "fehlerhaft"},
+      {"no value at any value of its parameter", Crlf({"Begin", "Punkt", "P2", "Position", "a+", "2", "3",
+                                                       "CreationMode", "", "Farbe", "255", "End"}),
+       "fehlerhaft"},
       {"character not allowed", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2#", "3", "CreationMode", "",
                                       "Farbe", "255", "End"}),
        "fehlerhaft"},
@@ -404,6 +411,60 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
     EXPECT_EQ(w.vars().size(), 1u);
     EXPECT_EQ(ReadFileBytes(path), bytes);
   }
+}
+
+// A parameter value can leave a definition without a value (a slider at 0 for
+// «1/b», a value beyond the single range). The program saves such a scene;
+// loading it must keep the object (hidden, as the slider left it) and all
+// that follows, and a parameter set below its users must reach them.
+TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollowLaterParameters) {
+  auto point = [](const std::string& name, const std::string& x) {
+    return Crlf({"Begin", "Punkt", name, "Position", x, "0", "0", "CreationMode", "", "Farbe", "255", "End"});
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool visible;   // A after loading
+    float x;        // A's first coordinate when visible
+  };
+  const Case cases[] = {
+      {"1/b at b = 0", Crlf({"b", "0"}) + point("A", "1/b") + kGoodPoint, false, 0},
+      {"b beyond the single range", Crlf({"b", "INF"}) + point("A", "b") + kGoodPoint, false, 0},
+      {"sqrt of a negative b", Crlf({"b", "-4"}) + point("A", "sqrt(b)") + kGoodPoint, false, 0},
+      {"parameter below its user", Crlf({"b", "1"}) + point("A", "2b") + kGoodPoint + Crlf({"b", "4"}), true, 8},
+      {"parameter below its user, no value then",
+       Crlf({"b", "1"}) + point("A", "1/b") + kGoodPoint + Crlf({"b", "-INF"}), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace w(&fe, {});
+    LoadSceneFromBytes(w, c.bytes);
+    TPunkt* a = FindPoint("A", w.document());
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(FindPoint("P1", w.document()), nullptr);
+    EXPECT_EQ(a->Visible, c.visible);
+    if (c.visible) {
+      EXPECT_EQ(a->Coords.x, c.x);
+    }
+
+    // Its own save loads again, to the same bytes.
+    const std::string saved = SceneBytes(w);
+    Workspace again(&fe, {});
+    LoadSceneFromBytes(again, saved);
+    EXPECT_EQ(SceneBytes(again), saved);
+    ASSERT_NE(FindPoint("A", again.document), nullptr);
+    EXPECT_EQ(FindPoint("A", again.document)->Visible, c.visible);
+  }
+
+  // A value at which the definition exists again shows the object.
+  Workspace w(&fe, {});
+  LoadSceneFromBytes(w, cases[0].bytes);
+  SetVariable("b", w.vars(), 2);
+  ParameterChanged(w, "b");
+  TPunkt* a = FindPoint("A", w.document());
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->Visible);
+  EXPECT_EQ(a->Coords.x, 0.5f);
 }
 
 TEST_F(SceneFileTest, BinaryGarbageNeverCrashes) {

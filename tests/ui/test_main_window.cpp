@@ -488,6 +488,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(runs[3], 2);
     QCOMPARE(runs[1], 0);
 
+    // Folded with the mouse away, the button sleeps; the mouse coming wakes it.
+    TMultiButton idle(39, 38, &host);
+    QVERIFY(idle.pollTimer()->isActive());
+    idle.Poll({-5, -5});
+    QVERIFY(!idle.pollTimer()->isActive());
+    QVERIFY(!idle.drawTimer()->isActive());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&idle, &enter);
+    QVERIFY(idle.pollTimer()->isActive());
+    QVERIFY(idle.drawTimer()->isActive());
+
     // Only a top button: never unfolds.
     TMultiButton single(39, 38, &host);
     single.pollTimer()->stop();
