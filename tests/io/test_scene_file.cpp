@@ -452,8 +452,8 @@ TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollow
     Workspace again(&fe, {});
     LoadSceneFromBytes(again, saved);
     EXPECT_EQ(SceneBytes(again), saved);
-    ASSERT_NE(FindPoint("A", again.document), nullptr);
-    EXPECT_EQ(FindPoint("A", again.document)->Visible, c.visible);
+    ASSERT_NE(FindPoint("A", again.document()), nullptr);
+    EXPECT_EQ(FindPoint("A", again.document())->Visible, c.visible);
   }
 
   // A value at which the definition exists again shows the object.
