@@ -634,9 +634,7 @@ void MainWindow::BuildToolWindows() {
   replayWindow_->onChanged = [this] { DocumentChanged(); };
   // A tick that falls into long work waits for the next one.
   replayWindow_->timer().busy = [this] { return frontend_->Busy(); };
-  frontend_->onReplayTimer = [this](bool on, int intervalMs) {
-    replayWindow_->timer().SetEnabled(on, intervalMs);
-  };
+  frontend_->onReplayTimer = [this](bool on, int) { replayWindow_->timer().SetEnabled(on); };
   connect(commands_, &CommandPanel::replayRequested, this, [this] { replayWindow_->Open(); });
   action("ActReplay")->setEnabled(true);
   StartupProgress(60);

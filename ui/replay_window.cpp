@@ -61,9 +61,9 @@ QtReplayTimer::QtReplayTimer(int intervalMs) {
   });
 }
 
-void QtReplayTimer::SetEnabled(bool enabled, int intervalMs) {
+void QtReplayTimer::SetEnabled(bool enabled) {
   if (enabled)
-    timer_.start(intervalMs);
+    timer_.start();
   else
     timer_.stop();
 }

@@ -20,7 +20,8 @@ namespace geomira::ui {
 class QtReplayTimer {
  public:
   explicit QtReplayTimer(int intervalMs = kReplayIntervalMs);
-  void SetEnabled(bool enabled, int intervalMs = kReplayIntervalMs);
+  // Keeps the interval it was made with (the replay's three seconds).
+  void SetEnabled(bool enabled);
   bool Enabled() const { return timer_.isActive(); }
   QTimer& timer() { return timer_; }
   std::function<void()> onTick;
