@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "expr/powers_of_five.h"
 #include "base/errors.h"
 #include "expr/evaluate.h"
 #include "expr/expression_check.h"
@@ -47,33 +48,6 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxPow = 26;
 __extension__ typedef unsigned __int128 U128;
-constexpr std::uint64_t kPow5[] = {1ULL,
-                                   5ULL,
-                                   25ULL,
-                                   125ULL,
-                                   625ULL,
-                                   3125ULL,
-                                   15625ULL,
-                                   78125ULL,
-                                   390625ULL,
-                                   1953125ULL,
-                                   9765625ULL,
-                                   48828125ULL,
-                                   244140625ULL,
-                                   1220703125ULL,
-                                   6103515625ULL,
-                                   30517578125ULL,
-                                   152587890625ULL,
-                                   762939453125ULL,
-                                   3814697265625ULL,
-                                   19073486328125ULL,
-                                   95367431640625ULL,
-                                   476837158203125ULL,
-                                   2384185791015625ULL,
-                                   11920928955078125ULL,
-                                   59604644775390625ULL,
-                                   298023223876953125ULL,
-                                   1490116119384765625ULL};
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision is the x87 80-bit format");
 constexpr long double kTwo63 = 0x1p63L;
 
