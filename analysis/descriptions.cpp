@@ -195,4 +195,15 @@ void DescribeObject(const TObject& object, Memo& memo, TVarsArray& table) {
   memo.clear();
 }
 
+const Describer* PropertyDescriber() {
+  class Properties : public Describer {
+   public:
+    void Describe(const TObject& object, Memo& memo, TVarsArray& table) const override {
+      DescribeObject(object, memo, table);
+    }
+  };
+  static const Properties properties;
+  return &properties;
+}
+
 }  // namespace geomira

@@ -8,6 +8,7 @@
 
 #include "expr/variables.h"
 #include "model/objects.h"
+#include "model/workspace.h"
 
 namespace geomira {
 
@@ -20,7 +21,9 @@ void DescribePlane(const TEbene& plane, Memo& memo, TVarsArray& table);
 void DescribeCircle(const TKreis& circle, Memo& memo, TVarsArray& table);
 void DescribeSphere(const TKugel& sphere, Memo& memo, TVarsArray& table);
 // Picks the description by kind (a locus has none: the memo is only cleared).
-// Matches the Describer hook of model/workspace.h.
 void DescribeObject(const TObject& object, Memo& memo, TVarsArray& table);
+// DescribeObject for the workspace (model/workspace.h): every real front end
+// builds its workspace with this one.
+const Describer* PropertyDescriber();
 
 }  // namespace geomira

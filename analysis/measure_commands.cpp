@@ -14,7 +14,7 @@ const char kPlainCaption[] = "Geomira";
 const char kInformationCaption[] = "Information";
 
 void Measure(Workspace& ws, geo::Measure what) {
-  const std::vector<TreeNode*>& selection = ws.tree.Selection();
+  const std::vector<TreeNode*>& selection = ws.tree().Selection();
   if (std::optional<std::string> problem = geo::SelectionProblem(selection.size(), what)) {
     ws.Message(MessageKind::Information, kPlainCaption, *problem);
     return;

@@ -1,6 +1,8 @@
 #pragma once
 // The one way the core talks to the user. The GUI implements it with Qt, the
-// console prints, tests record. The core never opens a window itself.
+// console prints, tests record. The core never opens a window itself, and no
+// other hook of the core reaches a front end. Every call but ShowMessage and
+// Ask does nothing by default, so a silent front end needs nothing more.
 #include <string>
 #include <vector>
 
@@ -23,12 +25,33 @@ class Frontend {
   virtual void ClearHighlights() {}
   // The properties pane shows new lines.
   virtual void PropertiesChanged(const std::vector<std::string>& lines) { (void)lines; }
-  // The scene changed in a way the view must redraw.
+  // The scene changed in a way the view must redraw (a recomputation says so
+  // once when it ends, not for every object it moved).
   virtual void SceneChanged() {}
   // The objects were sized for the view scale k (all of them, or a new one);
   // the front end sizes what it draws itself to match (grids, ticks, fields,
   // circle tubes).
   virtual void CompensateViewSizes(float k) { (void)k; }
+
+  // The whole-document commands ("Neu", "Öffnen", closing the program).
+  // "Save first?" was answered Yes: the front end runs its save command (with
+  // its file dialog) and returns true; whether it saved, the workspace's
+  // Modified() tells afterwards. False: this front end cannot save, and the
+  // scene goes unsaved.
+  virtual bool SaveDocument() { return false; }
+  // The file to open, chosen by the user; empty when the dialog was cancelled.
+  virtual std::string ChooseFileToOpen() { return {}; }
+  // A parameter went with a cleared scene: its slider window goes too.
+  virtual void ParameterDropped(const std::string& name) { (void)name; }
+  // The document was emptied and belongs to no file any more (the window's
+  // caption loses the file name).
+  virtual void DocumentCleared() {}
+
+  // The replay's step timer goes on or off. While it is on, the front end
+  // calls the replay's Tick every `intervalMs` (the GUI with a timer, the
+  // console on its own clock).
+  virtual void ReplayTimerChanged(bool on, int intervalMs) { (void)on; (void)intervalMs; }
+
   // Long work (a locus of many samples, a big file, redoing thousands of
   // records): `total` steps follow, each reported done. A front end may show
   // a progress indication and keep its windows painted meanwhile, but must

@@ -76,9 +76,9 @@ std::string ScriptFile(int records) {
 void BM_LoadScriptAndRedoAll(benchmark::State& state) {
   const std::string file = ScriptFile(5000);
   for (auto _ : state) {
-    Workspace ws{nullptr, DescribeObject};
+    Workspace ws{nullptr, PropertyDescriber()};
     LoadScript(ws, file);
-    benchmark::DoNotOptimize(ws.actions.Cursor);
+    benchmark::DoNotOptimize(ws.actions().Cursor);
   }
   state.SetItemsProcessed(state.iterations() * 5000);
 }
@@ -88,11 +88,11 @@ void BM_UndoAllAfterLoad(benchmark::State& state) {
   const std::string file = ScriptFile(5000);
   for (auto _ : state) {
     state.PauseTiming();
-    Workspace ws{nullptr, DescribeObject};
+    Workspace ws{nullptr, PropertyDescriber()};
     LoadScript(ws, file);
     state.ResumeTiming();
     UndoAll(ws);
-    benchmark::DoNotOptimize(ws.actions.Cursor);
+    benchmark::DoNotOptimize(ws.actions().Cursor);
   }
 }
 BENCHMARK(BM_UndoAllAfterLoad)->Unit(benchmark::kMillisecond);
@@ -102,9 +102,9 @@ BENCHMARK(BM_UndoAllAfterLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
-    geomira::Workspace ws{nullptr, geomira::DescribeObject};
+    geomira::Workspace ws{nullptr, geomira::PropertyDescriber()};
     geomira::LoadScript(ws, geomira::ScriptFile(5000));
-    return ws.actions.Cursor == 5000 ? 0 : 1;
+    return ws.actions().Cursor == 5000 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

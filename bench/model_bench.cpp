@@ -16,13 +16,13 @@ void Fill(Workspace& ws, int count) {
 }
 
 void BM_CreatePointWithDescription(benchmark::State& state) {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   for (auto _ : state) benchmark::DoNotOptimize(&NewPoint(ws, 0.5f, 1.0f / 3, 2));
 }
 BENCHMARK(BM_CreatePointWithDescription);
 
 void BM_CreatePlaneWithDescription(benchmark::State& state) {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   for (auto _ : state) benchmark::DoNotOptimize(&NewPlane(ws, 1, 2, 3, -4));
 }
 BENCHMARK(BM_CreatePlaneWithDescription);
@@ -30,15 +30,15 @@ BENCHMARK(BM_CreatePlaneWithDescription);
 void BM_FindObjectMiss(benchmark::State& state) {
   Workspace ws{nullptr, {}};
   Fill(ws, static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(FindObject("nobody", ws.document));
+  for (auto _ : state) benchmark::DoNotOptimize(FindObject("nobody", ws.document()));
 }
 BENCHMARK(BM_FindObjectMiss)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_FindTreeNodeLast(benchmark::State& state) {
   Workspace ws{nullptr, {}};
   Fill(ws, static_cast<int>(state.range(0)));
-  std::string last = ws.tree.NodeAt(ws.tree.Count() - 1)->Text;
-  for (auto _ : state) benchmark::DoNotOptimize(FindTreeNode(last, ws.tree));
+  std::string last = ws.tree().NodeAt(ws.tree().Count() - 1)->Text;
+  for (auto _ : state) benchmark::DoNotOptimize(FindTreeNode(last, ws.tree()));
 }
 BENCHMARK(BM_FindTreeNodeLast)->Arg(10)->Arg(100)->Arg(1000);
 

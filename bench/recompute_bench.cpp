@@ -47,18 +47,18 @@ struct Dice {
 };
 
 void Select(Workspace& ws, std::initializer_list<TObject*> objects) {
-  ws.tree.ClearSelection();
-  for (TObject* o : objects) ws.tree.AddToSelection(ws.tree.NodeOf(o));
+  ws.tree().ClearSelection();
+  for (TObject* o : objects) ws.tree().AddToSelection(ws.tree().NodeOf(o));
 }
 
 struct Scene {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   TPunkt* traced = nullptr;
   int visibleIntersections = 0;
 
   Scene() {
     Dice dice;
-    SetVariable("a", ws.vars, 0);
+    SetVariable("a", ws.vars(), 0);
     std::vector<TObject*> points, lines, planes;
     for (int i = 0; i < kPoints; ++i) {
       float x = dice.Next(), y = dice.Next(), z = dice.Next();
@@ -71,20 +71,20 @@ struct Scene {
     for (int i = 0; i < kPoints; ++i) {
       Select(ws, {points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % kPoints)]});
       GeradeDurch2Punkte(ws);
-      lines.push_back(ws.tree.Selected()->Object);
+      lines.push_back(ws.tree().Selected()->Object);
     }
     for (int i = 0; i < kPlanes; ++i) {
       Select(ws, {points[static_cast<std::size_t>(2 * i)], points[static_cast<std::size_t>(2 * i + 1)],
                   points[static_cast<std::size_t>((2 * i + 7) % kPoints)]});
       EbeneDurch3Punkte(ws);
-      planes.push_back(ws.tree.Selected()->Object);
+      planes.push_back(ws.tree().Selected()->Object);
     }
     for (int i = 0; i < kIntersections; ++i) {
       Select(ws, {lines[static_cast<std::size_t>(i + 150)], planes[static_cast<std::size_t>(i)]});
       Objekteschneiden(ws);
-      if (AsPoint(ws.tree.Selected()->Object)) {
+      if (AsPoint(ws.tree().Selected()->Object)) {
         ++visibleIntersections;
-        if (!traced) traced = AsPoint(ws.tree.Selected()->Object);
+        if (!traced) traced = AsPoint(ws.tree().Selected()->Object);
       }
     }
   }
@@ -100,10 +100,10 @@ void BM_ParameterChanged(benchmark::State& state) {
   float value = 0;
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;  // a slider step back and forth
-    SetVariable("a", scene.ws.vars, value);
+    SetVariable("a", scene.ws.vars(), value);
     ParameterChanged(scene.ws, "a");
   }
-  state.counters["objects"] = static_cast<double>(scene.ws.document.AllObjects().size());
+  state.counters["objects"] = static_cast<double>(scene.ws.document().AllObjects().size());
   state.counters["points_met"] = scene.visibleIntersections;
 }
 BENCHMARK(BM_ParameterChanged)->Unit(benchmark::kMillisecond);
@@ -121,17 +121,17 @@ void BM_CreateLocus(benchmark::State& state) {
 BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
 
 struct Chain {
-  Workspace ws{nullptr, DescribeObject};
+  Workspace ws{nullptr, PropertyDescriber()};
   TPunkt* last = nullptr;
 
   TObject* Named(TObject* object, const std::string& name) {
-    Rename(object, name, ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(object), name);
+    Rename(object, name, ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(object), name);
     return object;
   }
 
   explicit Chain(int links) {
-    SetVariable("a", ws.vars, 0);
+    SetVariable("a", ws.vars(), 0);
     TPunkt& x0 = NewPoint(ws, 0, 0, 0);
     x0.Position = {"a", "0", "0"};
     TObject* x = &x0;
@@ -141,13 +141,13 @@ struct Chain {
       // Short names: a constructed name holds its parents' names.
       Select(ws, {x, q});
       GeradeDurch2Punkte(ws);
-      TObject* g = Named(ws.tree.Selected()->Object, "g" + std::to_string(i));
+      TObject* g = Named(ws.tree().Selected()->Object, "g" + std::to_string(i));
       Select(ws, {x, r});
       GeradeDurch2Punkte(ws);
-      TObject* h = Named(ws.tree.Selected()->Object, "h" + std::to_string(i));
+      TObject* h = Named(ws.tree().Selected()->Object, "h" + std::to_string(i));
       Select(ws, {g, h});
       Objekteschneiden(ws);
-      x = Named(ws.tree.Selected()->Object, "X" + std::to_string(i + 1));
+      x = Named(ws.tree().Selected()->Object, "X" + std::to_string(i + 1));
     }
     last = AsPoint(x);
   }
@@ -160,11 +160,11 @@ void BM_ParameterChangedChain(benchmark::State& state) {
   float value = 0;
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;
-    SetVariable("a", chain->ws.vars, value);
+    SetVariable("a", chain->ws.vars(), value);
     ParameterChanged(chain->ws, "a");
   }
   if (!chain->last || chain->last->Coords.x != value) state.SkipWithError("the chain's last point did not follow");
-  state.counters["objects"] = static_cast<double>(chain->ws.document.AllObjects().size());
+  state.counters["objects"] = static_cast<double>(chain->ws.document().AllObjects().size());
 }
 // Links: 26 as measured against the walk that followed every path (47 s at
 // 26 links), 100 to show the growth.
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
       auto& scene = TheScene();
       const int steps = argc > 3 ? std::atoi(argv[3]) : 1;
       for (int i = 0; i < steps; ++i) {
-        SetVariable("a", scene.ws.vars, i % 2 == 0 ? 0.5f : 0);
+        SetVariable("a", scene.ws.vars(), i % 2 == 0 ? 0.5f : 0);
         ParameterChanged(scene.ws, "a");
       }
     } else if (what == "locus") {
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
       CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
     } else if (what == "chain" && argc > 3) {
       Chain chain(std::atoi(argv[3]));
-      SetVariable("a", chain.ws.vars, 0.5f);
+      SetVariable("a", chain.ws.vars(), 0.5f);
       ParameterChanged(chain.ws, "a");
       return chain.last && chain.last->Coords.x == 0.5f ? 0 : 1;
     }

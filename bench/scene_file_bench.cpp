@@ -15,16 +15,16 @@ namespace {
 
 // n points with a parameter each, and a line through every pair of neighbours.
 void Build(Workspace& ws, int n) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   for (int i = 0; i < n; ++i) {
     TPunkt& p = NewPoint(ws, static_cast<float>(i), 1, 0);
     p.Position = {std::to_string(i), "a", "0"};
   }
-  auto points = ws.document.ObjectsOf(ObjectKind::Point);
+  auto points = ws.document().ObjectsOf(ObjectKind::Point);
   for (int i = 0; i + 1 < n; ++i) {
     TGerade& g = NewLine(ws, static_cast<float>(i), 1, 0, 1, 0, 0);
-    ws.document.SetName(g, "g" + std::to_string(i + 1));
-    ws.tree.SetText(ws.tree.NodeOf(&g), g.Name);
+    ws.document().SetName(g, "g" + std::to_string(i + 1));
+    ws.tree().SetText(ws.tree().NodeOf(&g), g.Name);
     g.Parents = {points[static_cast<std::size_t>(i)]->Name, points[static_cast<std::size_t>(i + 1)]->Name};
     g.CreationMode = "Gdurch2P";
     AddChild(points[static_cast<std::size_t>(i)], g.Name);
@@ -48,7 +48,7 @@ void BM_LoadScene(benchmark::State& state) {
   for (auto _ : state) {
     Workspace ws(&fe, {});
     LoadSceneFromBytes(ws, bytes);
-    benchmark::DoNotOptimize(ws.document.CountOf(ObjectKind::Point));
+    benchmark::DoNotOptimize(ws.document().CountOf(ObjectKind::Point));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -55,6 +55,20 @@ void ConsoleFrontend::ParameterCreated(const std::string& name, float) {
   if (onParameterCreated) onParameterCreated(name);
 }
 
+void ConsoleFrontend::ParameterDropped(const std::string& name) {
+  if (onParameterDropped) onParameterDropped(name);
+}
+
+void ConsoleFrontend::ReplayTimerChanged(bool on, int) {
+  if (onReplayTimer) onReplayTimer(on);
+}
+
+bool ConsoleFrontend::SaveDocument() {
+  if (!onSave) return false;
+  onSave();
+  return true;
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
@@ -71,17 +85,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
 }
 
 Console::Console(std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), frontend_(out), ws_(&frontend_, DescribeObject) {
+    : out_(out), err_(err), frontend_(out), ws_(&frontend_, PropertyDescriber()) {
   frontend_.onParameterCreated = [this](const std::string& name) { parameterWindows_.Open(name); };
+  frontend_.onParameterDropped = [this](const std::string& name) { parameterWindows_.Destroy(name); };
+  frontend_.onReplayTimer = [this](bool on) { replayTimer_.SetEnabled(on); };
+  replayTimer_.onTick = [this] { replay_.Tick(); };
   replay_.onStep = [this](const std::string& record) { out_ << "play: " << record << '\n'; };
   RegisterAllCommands(*this);
 }
 
-SceneCommandHooks Console::SceneHooks() {
-  SceneCommandHooks hooks;
-  hooks.destroyParameterWindow = [this](const std::string& name) { parameterWindows_.Destroy(name); };
-  return hooks;
-}
 
 void Console::Register(const std::string& name, int minArgs, int maxArgs, const std::string& usage,
                        CommandHandler handler) {

@@ -44,11 +44,20 @@ class ConsoleFrontend : public Frontend {
   void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
   Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override;
   void ParameterCreated(const std::string& name, float value) override;
+  void ParameterDropped(const std::string& name) override;
+  // Runs onSave; false (the scene goes unsaved) when no command set one.
+  bool SaveDocument() override;
+  void ReplayTimerChanged(bool on, int intervalMs) override;
 
   // Answers for the coming questions, taken in order.
   std::deque<Answer> answers;
   // A parameter made on first use: its (console) parameter window opens.
   std::function<void(const std::string& name)> onParameterCreated;
+  std::function<void(const std::string& name)> onParameterDropped;
+  // The save command of "Save first?" (set by the command that clears).
+  std::function<void()> onSave;
+  // The replay's timer (the console's own clock).
+  std::function<void(bool on)> onReplayTimer;
 
  private:
   bool RunCommand(const std::string& line);
@@ -103,8 +112,6 @@ class Console {
   // The parameter windows, without windows: opened on a parameter's first
   // use, driven by param and slide, gone with the scene.
   ParameterWindows& parameterWindows() { return parameterWindows_; }
-  // The whole-scene hooks every clearing of the scene uses.
-  SceneCommandHooks SceneHooks();
   // The display settings the settings dialog edits (defaults, or read with
   // settings-file, which also names where changes are written).
   TSetting settings;
@@ -128,7 +135,7 @@ class Console {
   Workspace ws_;
   ParameterWindows parameterWindows_{ws_};
   ManualReplayTimer replayTimer_;
-  TReplay replay_{ws_, replayTimer_};
+  TReplay replay_{ws_};
   std::map<std::string, Command> commands_;
 };
 

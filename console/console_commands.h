@@ -35,9 +35,22 @@ inline constexpr const char* kNoFileToSaveMessage =
     "Die Szene hat noch keinen Dateinamen und wurde nicht gespeichert (new DATEI oder save DATEI); sie bleibt "
     "erhalten.";
 inline constexpr const char* kSceneKeptMessage = "Die Szene wurde nicht gespeichert und bleibt erhalten.";
-// The hooks of the question whether to save first, for every command that
-// clears the scene: Yes saves to `file`, else to the file last loaded or
-// saved; without one, or when saving fails, a GeomiraError keeps the scene.
-SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file = "");
+// The console's save command while one lives (the question whether to save
+// first, for every command that clears the scene): Yes saves to `file`, else
+// to the file last loaded or saved; without one, or when saving fails, a
+// GeomiraError keeps the scene.
+class SaveFirst {
+ public:
+  explicit SaveFirst(Console& console, const std::string& file = "");
+  // Yes runs `save` instead.
+  SaveFirst(Console& console, std::function<void()> save);
+  ~SaveFirst();
+  SaveFirst(const SaveFirst&) = delete;
+  SaveFirst& operator=(const SaveFirst&) = delete;
+
+ private:
+  ConsoleFrontend& frontend_;
+  std::function<void()> before_;
+};
 
 }  // namespace geomira::console

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <utility>
 
 #include "console/console_commands.h"
 #include "console/json_output.h"
@@ -11,19 +12,21 @@ namespace geomira::console {
 // else to the one last loaded or saved (a scene file as a scene, anything
 // else as a script). When there is no such file or saving fails, the error
 // stops the command before anything is cleared: the scene stays.
-SceneCommandHooks SaveFirstHooks(Console& console, const std::string& file) {
-  SceneCommandHooks hooks = console.SceneHooks();
-  hooks.save = [&console, file]() {
-    std::string target = file.empty() ? console.ws().documentFile : file;
-    if (target.empty()) target = console.sceneFile;
-    if (target.empty()) throw GeomiraError(kNoFileToSaveMessage);
-    const bool saved = IsSceneFileName(target) ? SaveSceneCommand(console.ws(), target)
-                                               : SaveScriptCommand(console.ws(), target);
-    if (!saved) throw CommandError(kSceneKeptMessage);
-    console.sceneFile = target;
-  };
-  return hooks;
-}
+SaveFirst::SaveFirst(Console& console, const std::string& file)
+    : SaveFirst(console, [&console, file]() {
+        std::string target = file.empty() ? console.ws().documentFile() : file;
+        if (target.empty()) target = console.sceneFile;
+        if (target.empty()) throw GeomiraError(kNoFileToSaveMessage);
+        const bool saved = IsSceneFileName(target) ? SaveSceneCommand(console.ws(), target)
+                                                   : SaveScriptCommand(console.ws(), target);
+        if (!saved) throw CommandError(kSceneKeptMessage);
+        console.sceneFile = target;
+      }) {}
+
+SaveFirst::SaveFirst(Console& console, std::function<void()> save)
+    : frontend_(console.frontend()), before_(std::exchange(frontend_.onSave, std::move(save))) {}
+
+SaveFirst::~SaveFirst() { frontend_.onSave = std::move(before_); }
 
 void RegisterDocumentCommands(Console& console) {
   auto queue = [](Answer answer) {
@@ -49,7 +52,8 @@ void RegisterDocumentCommands(Console& console) {
   });
 
   console.Register("new", 0, 1, "new [DATEI]", [](Console& c, const Arguments& args) {
-    ClearScene(c.ws(), SaveFirstHooks(c, args.empty() ? std::string() : args[0]));
+    SaveFirst save(c, args.empty() ? std::string() : args[0]);
+    ClearScene(c.ws());
   });
 
   // Closing the program: asks whether to save first when something changed
@@ -57,15 +61,14 @@ void RegisterDocumentCommands(Console& console) {
   // the program would close; the console itself goes on either way.
   console.Register("quit", 0, 1, "quit [DATEI]", [](Console& c, const Arguments& args) {
     std::string file = args.empty() ? c.sceneFile : args[0];
-    SceneCommandHooks hooks;
-    hooks.save = [&c, &file]() {
+    SaveFirst save(c, [&c, &file]() {
       if (file.empty()) {
         c.err() << "quit: Keine Datei zum Speichern bekannt (quit DATEI).\n";
         return;
       }
       if (SaveSceneCommand(c.ws(), file)) c.sceneFile = file;
-    };
-    c.out() << (ConfirmQuit(c.ws(), hooks) ? "quit: beendet" : "quit: bleibt offen") << '\n';
+    });
+    c.out() << (ConfirmQuit(c.ws()) ? "quit: beendet" : "quit: bleibt offen") << '\n';
   });
 }
 

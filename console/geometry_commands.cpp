@@ -29,9 +29,9 @@ void RegisterGeometryCommands(Console& console) {
 
   // What a parameter window does when its value changes.
   console.Register("set", 2, 2, "set NAME WERT", [](Console& c, const Arguments& args) {
-    if (FindVariable(args[0], c.ws().vars) < 0) throw CommandError("Einen Parameter \"" + args[0] + "\" gibt es nicht.");
+    if (FindVariable(args[0], c.ws().vars()) < 0) throw CommandError("Einen Parameter \"" + args[0] + "\" gibt es nicht.");
     if (!IsNumberText(args[1])) throw CommandError("\"" + args[1] + "\" ist keine Zahl (Dezimalkomma).");
-    SetVariable(args[0], c.ws().vars, static_cast<float>(ReadNumber(args[1])));
+    SetVariable(args[0], c.ws().vars(), static_cast<float>(ReadNumber(args[1])));
     ParameterChanged(c.ws(), args[0]);
   });
 

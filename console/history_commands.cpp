@@ -13,7 +13,7 @@ namespace geomira::console {
 namespace {
 
 void PrintHistory(Console& c) {
-  std::istringstream text(TActTest::MarkedText(c.ws().actions));
+  std::istringstream text(TActTest::MarkedText(c.ws().actions()));
   std::string line;
   while (std::getline(text, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -82,10 +82,11 @@ void RegisterHistoryCommands(Console& console) {
                      // Read before the scene is cleared: a file that cannot
                      // be read leaves the scene as it is.
                      std::vector<std::string> lines = ReadScriptFile(args[0]);
-                     if (ClearScene(c.ws(), SaveFirstHooks(c))) return;
+                     SaveFirst save(c);
+                     if (ClearScene(c.ws())) return;
                      LoadScriptLines(c.ws(), std::move(lines));
                      c.ws().MarkUnmodified();
-                     c.ws().documentFile = args[0];
+                     c.ws().SetDocumentFile(args[0]);
                      c.sceneFile = args[0];
                    });
 }

@@ -36,8 +36,8 @@ json NumberJson(float value) {
 }
 
 json ObjectJson(const Workspace& ws, const TObject& object) {
-  const TreeNode* node = ws.tree.NodeOf(&object);
-  return ObjectJson(object, node ? ws.tree.AbsoluteIndex(node) : -1);
+  const TreeNode* node = ws.tree().NodeOf(&object);
+  return ObjectJson(object, node ? ws.tree().AbsoluteIndex(node) : -1);
 }
 
 json ObjectJson(const TObject& object, int nodeIndex) {
@@ -81,31 +81,31 @@ json ObjectJson(const TObject& object, int nodeIndex) {
 
 json WorkspaceJson(const Workspace& ws) {
   json parameters = json::array();
-  for (const TVariable& v : ws.vars) parameters.push_back({{"name", v.Name}, {"value", NumberJson(v.Value)}});
+  for (const TVariable& v : ws.vars()) parameters.push_back({{"name", v.Name}, {"value", NumberJson(v.Value)}});
   // Each object's first node in tree order, found in one walk.
   std::unordered_map<const TObject*, int> nodeIndex;
   int index = 0;
-  for (const TreeNode* node : ws.tree.AllNodes()) {
+  for (const TreeNode* node : ws.tree().AllNodes()) {
     if (node->Object) nodeIndex.emplace(node->Object, index);
     ++index;
   }
   json objects = json::array();
-  for (const TObject* object : ws.document.AllObjects()) {
+  for (const TObject* object : ws.document().AllObjects()) {
     auto it = nodeIndex.find(object);
     objects.push_back(ObjectJson(*object, it == nodeIndex.end() ? -1 : it->second));
   }
   json tree = json::array();
-  for (int i = 0; i < ws.tree.TopCount(); ++i) tree.push_back(TreeNodeJson(ws.tree.Top(i)));
+  for (int i = 0; i < ws.tree().TopCount(); ++i) tree.push_back(TreeNodeJson(ws.tree().Top(i)));
   json selection = json::array();
-  for (const TreeNode* node : ws.tree.Selection()) selection.push_back(node->Text);
-  json history = {{"cursor", ws.actions.Cursor}, {"records", ws.actions.Strings}};
+  for (const TreeNode* node : ws.tree().Selection()) selection.push_back(node->Text);
+  json history = {{"cursor", ws.actions().Cursor}, {"records", ws.actions().Strings}};
   return {{"parameters", std::move(parameters)},
           {"objects", std::move(objects)},
           {"tree", std::move(tree)},
           {"selection", std::move(selection)},
           {"history", std::move(history)},
           {"modified", ws.Modified()},
-          {"file", ws.documentFile}};
+          {"file", ws.documentFile()}};
 }
 
 std::string JsonLine(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }

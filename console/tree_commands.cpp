@@ -12,7 +12,7 @@ void RegisterTreeCommands(Console& console) {
     TObject* object = SingleSelectedObject(c.ws());
     if (!object) throw CommandError("Es ist nicht genau ein Objekt ausgewählt.");
     c.ws().Describe(*object);
-    for (const std::string& line : c.ws().Memo1) c.out() << line << '\n';
+    for (const std::string& line : c.ws().Memo1()) c.out() << line << '\n';
   });
 
   console.Register("delete", 0, 0, "delete", [](Console& c, const Arguments&) { DeleteSelection(c.ws()); });
@@ -25,7 +25,7 @@ void RegisterTreeCommands(Console& console) {
   console.Register("toggle", 0, 0, "toggle", [](Console& c, const Arguments&) { ToggleVisibility(c.ws()); });
 
   console.Register("rename", 1, 1, "rename NEU", [](Console& c, const Arguments& args) {
-    ObjectTree& tree = c.ws().tree;
+    ObjectTree& tree = c.ws().tree();
     if (tree.SelectionCount() != 1) throw CommandError("Es ist nicht genau ein Eintrag ausgewählt.");
     TreeNode& node = *tree.Selection().front();
     if (!node.Object) throw CommandError("Gruppeneinträge können nicht umbenannt werden.");

@@ -11,7 +11,7 @@ namespace geomira::console {
 namespace {
 
 ParameterWindow& WindowOf(Console& c, const std::string& name) {
-  if (FindVariable(name, c.ws().vars) < 0) throw CommandError("Einen Parameter \"" + name + "\" gibt es nicht.");
+  if (FindVariable(name, c.ws().vars()) < 0) throw CommandError("Einen Parameter \"" + name + "\" gibt es nicht.");
   ParameterWindow* window = c.parameterWindows().Find(name);
   if (!window) window = c.parameterWindows().Open(name);
   return *window;

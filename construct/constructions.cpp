@@ -44,20 +44,20 @@ constexpr const char* kSelectSegment = "Wählen Sie bitte zuerst eine Strecke au
 void Message(Workspace& ws, const std::string& text) { ws.Message(MessageKind::Information, kProgramCaption, text); }
 
 std::string NodeText(const Workspace& ws, int selectionIndex) {
-  return ws.tree.Selection()[static_cast<std::size_t>(selectionIndex)]->Text;
+  return ws.tree().Selection()[static_cast<std::size_t>(selectionIndex)]->Text;
 }
 
 // Sets node text and Name together.
 void Rename(Workspace& ws, TObject& object, const std::string& name) {
-  geomira::Rename(&object, name, ws.document);
-  if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
+  geomira::Rename(&object, name, ws.document());
+  if (TreeNode* node = ws.tree().NodeOf(&object)) ws.tree().SetText(node, name);
 }
 
 void AddAsChild(TObject& parent, const TObject& child) { AddChild(&parent, child.Name); }
 
 // The first `count` selected objects when all are points (and exist).
 bool SelectedPoints(const Workspace& ws, int count, std::vector<TPunkt*>& points) {
-  if (ws.tree.SelectionCount() < count) return false;
+  if (ws.tree().SelectionCount() < count) return false;
   for (int i = 0; i < count; ++i) {
     TPunkt* p = AsPoint(SelectedObject(ws, i));
     if (!p) return false;
@@ -69,14 +69,14 @@ bool SelectedPoints(const Workspace& ws, int count, std::vector<TPunkt*>& points
 Texts3 TextsOf(Vector3 v) { return {NumberText(v.x), NumberText(v.y), NumberText(v.z)}; }
 
 // The first free "Sg"+n / "P"+n.
-std::string UniqueName(const Workspace& ws, const std::string& stem) { return FreeName(stem, ws.document); }
+std::string UniqueName(const Workspace& ws, const std::string& stem) { return FreeName(stem, ws.document()); }
 
 }  // namespace
 
 TObject* SelectedObject(const Workspace& ws, int selectionIndex) {
-  if (selectionIndex < 0 || selectionIndex >= ws.tree.SelectionCount()) return nullptr;
-  TObject* object = ws.tree.Selection()[static_cast<std::size_t>(selectionIndex)]->Object;
-  if (!object || ws.document.Group(object->Type()).IndexOf(object) < 0) return nullptr;
+  if (selectionIndex < 0 || selectionIndex >= ws.tree().SelectionCount()) return nullptr;
+  TObject* object = ws.tree().Selection()[static_cast<std::size_t>(selectionIndex)]->Object;
+  if (!object || ws.document().Group(object->Type()).IndexOf(object) < 0) return nullptr;
   return object;
 }
 
@@ -141,7 +141,7 @@ void EbeneDurchPunktGerade(Workspace& ws) {
   TObject* second = SelectedObject(ws, 1);
   TPunkt* point = AsPoint(first) ? AsPoint(first) : AsPoint(second);
   TGerade* line = AsLine(first) ? AsLine(first) : AsLine(second);
-  if (ws.tree.SelectionCount() < 2 || !point || !line) return Message(ws, kPointAndLine);
+  if (ws.tree().SelectionCount() < 2 || !point || !line) return Message(ws, kPointAndLine);
   Vector3 q = line->BasePoint, d = line->DirVector, w = point->Coords - q;
   geo::Meet made = PlaneThroughPointAndLine(point->Coords, q, d);
   // |cos| exactly 1 or undefined (P = Q) as well as a normal that comes out zero.
@@ -163,7 +163,7 @@ void EbeneDurchPunktGerade(Workspace& ws) {
 // ---- intersection ----
 
 void Objekteschneiden(Workspace& ws) {
-  const int count = ws.tree.SelectionCount();
+  const int count = ws.tree().SelectionCount();
   // One object is its own intersection: nothing to construct.
   if (count == 0) return Message(ws, kIntersectNothing);
   if (count == 1) return Message(ws, kIntersectOne);
@@ -214,8 +214,8 @@ void Objekteschneiden(Workspace& ws) {
       segment.Mark = kMarkPointPair;
       RecordCreation(ws, segment, "Create Macro Begin", false);
       CreateEndPoints(ws, segment);
-      DemoteMacroBegin(ws.actions, ws.actions.Count() - 2);
-      ws.tree.DeleteNode(ws.tree.NodeOf(&segment));
+      DemoteMacroBegin(ws.actions(), ws.actions().Count() - 2);
+      ws.tree().DeleteNode(ws.tree().NodeOf(&segment));
       HideObject(ws, segment);
       segment.Mark = kMarkKeptHidden;
       break;
@@ -243,28 +243,28 @@ void Objekteschneiden(Workspace& ws) {
 }
 
 void IntersectButton(Workspace& ws) {
-  if (ws.tree.SelectionCount() == 0) return Message(ws, kIntersectNothing);
-  if (ws.tree.SelectionCount() == 1) return Message(ws, kIntersectOne);
+  if (ws.tree().SelectionCount() == 0) return Message(ws, kIntersectNothing);
+  if (ws.tree().SelectionCount() == 1) return Message(ws, kIntersectOne);
   Objekteschneiden(ws);
 }
 
 void SegmentButton(Workspace& ws) {
-  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
+  if (ws.tree().SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
   StreckeDurch2Punkte(ws);
 }
 
 void LineButton(Workspace& ws) {
-  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
+  if (ws.tree().SelectionCount() < 2) return Message(ws, kFirstTwoPoints);
   GeradeDurch2Punkte(ws);
 }
 
 void Plane3PButton(Workspace& ws) {
-  if (ws.tree.SelectionCount() < 3) return Message(ws, kFirstThreePoints);
+  if (ws.tree().SelectionCount() < 3) return Message(ws, kFirstThreePoints);
   EbeneDurch3Punkte(ws);
 }
 
 void PlanePointLineButton(Workspace& ws) {
-  if (ws.tree.SelectionCount() < 2) return Message(ws, kFirstPointAndLine);
+  if (ws.tree().SelectionCount() < 2) return Message(ws, kFirstPointAndLine);
   EbeneDurchPunktGerade(ws);
 }
 
@@ -367,7 +367,7 @@ void MakeNormalClick(Workspace& ws) {
     pointIndex = 1;
     targetIndex = 0;
   }
-  if (ws.tree.SelectionCount() != 2 || !point || !g) return Message(ws, kNormalSelection);
+  if (ws.tree().SelectionCount() != 2 || !point || !g) return Message(ws, kNormalSelection);
 
   ScratchLine normal;
   if (g->Type() == ObjectKind::Plane) {
@@ -396,7 +396,7 @@ void MakeNormalClick(Workspace& ws) {
   AddAsChild(*point, line);
   AddAsChild(*g, line);
   // The new line alone is highlighted: it is the selected node.
-  if (ws.frontend) ws.frontend->ClearHighlights();
+  if (ws.frontend()) ws.frontend()->ClearHighlights();
 }
 
 // ---- trace lines ----
@@ -422,7 +422,7 @@ void Spurgeraden(Workspace& ws) {
     Rename(ws, line, UniqueName(ws, "Sg"));
     // The colour before the record, so that undo and replay bring it back.
     line.Front = markerColour;
-    ws.sync.Paint(line);
+    ws.sync().Paint(line);
     RecordCreation(ws, line, "Create", true);
     AddAsChild(*plane, line);
   }
@@ -446,7 +446,7 @@ void CreateEndPoints(Workspace& ws, TStrecke& segment) {
     Rename(ws, point, name);
     AddChild(&segment, name);
     point.SetColour(colour);
-    ws.sync.Paint(point);
+    ws.sync().Paint(point);
     RecordCreation(ws, point, e.record, true);
   }
 }

@@ -111,13 +111,13 @@ ContextMenu GroupMenu(ObjectKind kind) {
 }
 
 ContextMenu BuildContextMenu(const Workspace& ws) {
-  const std::vector<TreeNode*>& selection = ws.tree.Selection();
+  const std::vector<TreeNode*>& selection = ws.tree().Selection();
   if (selection.size() >= 2) return MultiMenu(selection);
   if (selection.size() != 1) return {};
   const TreeNode& node = *selection.front();
   if (node.IsGroup()) {
     for (const KindTraits& kind : AllKinds())
-      if (*kind.groupText && ws.tree.GroupNode(kind.kind) == &node) return GroupMenu(kind.kind);
+      if (*kind.groupText && ws.tree().GroupNode(kind.kind) == &node) return GroupMenu(kind.kind);
     return {};
   }
   return SingleMenu(node);
@@ -129,11 +129,11 @@ bool RunMenuEntry(Workspace& ws, const MenuEntry& entry) {
     case MenuCommand::NewObject:
       return false;
     case MenuCommand::DeleteAll:
-      if (TreeNode* group = ws.tree.GroupNode(entry.kind)) DeleteAllOfGroup(ws, group->Text);
+      if (TreeNode* group = ws.tree().GroupNode(entry.kind)) DeleteAllOfGroup(ws, group->Text);
       return true;
     case MenuCommand::DeleteObject:
       // Plane markers go only with their plane.
-      if (ws.tree.SelectionCount() == 1) ConfirmDelete(ws, ws.tree.Selection().front(), true);
+      if (ws.tree().SelectionCount() == 1) ConfirmDelete(ws, ws.tree().Selection().front(), true);
       return true;
     case MenuCommand::EndPoints: Endpunktezeichnen(ws); return true;
     case MenuCommand::TraceLines: Spurgeraden(ws); return true;
@@ -156,7 +156,7 @@ std::optional<MenuEntry> FindMenuEntry(const Workspace& ws, const std::string& t
 }
 
 void TreeMousePress(Workspace& ws, TreeNode* node, MouseButton button, bool ctrl) {
-  ObjectTree& tree = ws.tree;
+  ObjectTree& tree = ws.tree();
   if (!node) {
     if (tree.SelectionCount() > 0) tree.Deselect(tree.Selection().front());
   } else if (button == MouseButton::Right) {

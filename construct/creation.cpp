@@ -56,24 +56,24 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
   const auto& f = in.fields;
   if (in.kind == ObjectKind::Line && in.lineMode == LineMode::PunktPunkt) {
     TGerade& line = NewLine(ws, v[0], v[1], v[2], v[3] - v[0], v[4] - v[1], v[5] - v[2]);
-    line.Aufpunkt = Simplified(ws.vars, f[0], f[1], f[2]);
-    line.Richtung = Simplified(ws.vars, f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
+    line.Aufpunkt = Simplified(ws.vars(), f[0], f[1], f[2]);
+    line.Richtung = Simplified(ws.vars(), f[3] + "-" + Paren(f[0]), f[4] + "-" + Paren(f[1]), f[5] + "-" + Paren(f[2]));
     return line;
   }
   if (in.kind == ObjectKind::Plane && in.planeMode == PlaneMode::Parameterform) {
     TEbene& plane = NewPlaneParametric(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     Texts3 a{f[0], f[1], f[2]}, u{f[3], f[4], f[5]}, w{f[6], f[7], f[8]};
     Texts3 n{CrossText(u, w, 0), CrossText(u, w, 1), CrossText(u, w, 2)};
-    plane.Aufpunkt = Simplified(ws.vars, a[0], a[1], a[2]);
-    plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
+    plane.Aufpunkt = Simplified(ws.vars(), a[0], a[1], a[2]);
+    plane.Normale = Simplified(ws.vars(), n[0], n[1], n[2]);
     plane.Konstante = PlaneConstantText(a, n);
     return plane;
   }
   if (in.kind == ObjectKind::Plane && in.planeMode == PlaneMode::PunktNormale) {
     TEbene& plane = NewPlanePointNormal(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
     Texts3 p{f[0], f[1], f[2]}, n{f[3], f[4], f[5]};
-    plane.Aufpunkt = Simplified(ws.vars, p[0], p[1], p[2]);
-    plane.Normale = Simplified(ws.vars, n[0], n[1], n[2]);
+    plane.Aufpunkt = Simplified(ws.vars(), p[0], p[1], p[2]);
+    plane.Normale = Simplified(ws.vars(), n[0], n[1], n[2]);
     plane.Konstante = PlaneConstantText(p, n);
     return plane;
   }
@@ -82,9 +82,9 @@ TObject& Make(Workspace& ws, const CreationInput& in, const std::vector<float>& 
   const KindTraits& traits = Traits(in.kind);
   if (!traits.create) throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
   TObject& object = traits.create(ws, v);
-  StoreTexts(object, f, ws.vars);
+  StoreTexts(object, f, ws.vars());
   if (auto* plane = AsPlane(&object))
-    plane->Aufpunkt = Simplified(ws.vars, PlaneFootText(f[0], f[1], f[2], f[3], 0),
+    plane->Aufpunkt = Simplified(ws.vars(), PlaneFootText(f[0], f[1], f[2], f[3], 0),
                                  PlaneFootText(f[0], f[1], f[2], f[3], 1), PlaneFootText(f[0], f[1], f[2], f[3], 2));
   return object;
 }
@@ -111,7 +111,7 @@ void SetDialogColour(Workspace& ws, TObject& object, BoxColour colour) {
       object.Front = ToColour(colour, 0.8f);
       break;
   }
-  ws.sync.Paint(object);
+  ws.sync().Paint(object);
 }
 
 void BadInput(Workspace& ws, ObjectKind kind) {
@@ -240,10 +240,10 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
   if (count == 0) throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");
 
   // 1. The name check.
-  if (ObjectExists(input.name, ws.document)) {
+  if (ObjectExists(input.name, ws.document())) {
     ws.Message(MessageKind::Information, kCaption, kNameTakenMessage);
     result.status = CreationStatus::NameTaken;
-    result.proposedName = FreeName(StripTrailingDigits(input.name), ws.document);
+    result.proposedName = FreeName(StripTrailingDigits(input.name), ws.document());
     return result;
   }
   if (std::string problem = NameProblem(input.name); !problem.empty()) {
@@ -259,12 +259,12 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
   // 2. Evaluation; the sphere's radius is looked at first.
   std::vector<float> values;
   try {
-    if (input.kind == ObjectKind::Sphere && EvaluateExpression(input.fields[3], ws.vars) < 0) {
+    if (input.kind == ObjectKind::Sphere && EvaluateExpression(input.fields[3], ws.vars()) < 0) {
       ws.Message(MessageKind::Information, kCaption, kNegativeRadiusMessage);
       result.status = CreationStatus::NegativeRadius;
       return result;
     }
-    values = Evaluate(input.fields, ws.vars);
+    values = Evaluate(input.fields, ws.vars());
   } catch (const std::exception&) {
     BadInput(ws, input.kind);
     return result;
@@ -284,10 +284,17 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
   TObject* object = nullptr;
   try {
     object = &Make(ws, input, values);
-    TreeNode* node = ws.tree.NodeOf(object);
-    ws.tree.SetText(node, input.name);
-    Rename(object, input.name, ws.document);
+<<<<<<< HEAD
+    TreeNode* node = ws.tree().NodeOf(object);
+    ws.tree().SetText(node, input.name);
+    Rename(object, input.name, ws.document());
     SetDialogColour(ws, *object, input.colour);
+=======
+    TreeNode* node = ws.tree().NodeOf(object);
+    ws.tree().SetText(node, input.name);
+    Rename(object, input.name, ws.document());
+    SetDialogColour(*object, input.colour);
+>>>>>>> main
     if (input.kind != ObjectKind::Circle && input.kind != ObjectKind::Sphere) ws.Describe(*object);
   } catch (const std::exception&) {
     if (object) {

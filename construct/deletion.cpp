@@ -21,21 +21,21 @@ bool IsMarkerNode(const TreeNode* node) {
 bool IsDeletable(const TreeNode* node) { return node && node->Object && !IsMarkerNode(node); }
 
 bool StillInTree(const Workspace& ws, const TreeNode* node) {
-  auto all = ws.tree.AllNodes();
+  auto all = ws.tree().AllNodes();
   return std::find(all.begin(), all.end(), node) != all.end();
 }
 
 // The node a child name stands for: the first node with that text that
 // carries a deletable object (a group node of the same text is passed over).
 TreeNode* ChildNode(const Workspace& ws, const std::string& name) {
-  for (TreeNode* node : ws.tree.AllNodes())
+  for (TreeNode* node : ws.tree().AllNodes())
     if (node->Text == name && IsDeletable(node)) return node;
   return nullptr;
 }
 
 bool Ask(Workspace& ws, const char* question) {
-  if (!ws.frontend) return true;
-  return ws.frontend->Ask(kCaption, question, false) == Answer::Yes;
+  if (!ws.frontend()) return true;
+  return ws.frontend()->Ask(kCaption, question, false) == Answer::Yes;
 }
 
 // Objects being deleted further up the recursion: a family cycle (possible in
@@ -48,7 +48,7 @@ class Deletion {
     if (!IsDeletable(node)) return;
     TObject* object = node->Object;
     if (!busy_.insert(object).second) return;
-    TDocument& doc = ws_.document;
+    TDocument& doc = ws_.document();
 
     if (record) RecordCreation(ws_, *object, "Delete", true);
 
@@ -90,9 +90,9 @@ class Deletion {
     }
 
     ws_.DestroyObject(object);
-    if (ws_.frontend) {
-      ws_.frontend->ClearHighlights();
-      ws_.frontend->SceneChanged();
+    if (ws_.frontend()) {
+      ws_.frontend()->ClearHighlights();
+      ws_.frontend()->SceneChanged();
     }
     busy_.erase(object);
   }
@@ -118,13 +118,13 @@ bool ConfirmDelete(Workspace& ws, TreeNode* node, bool ask) {
 }
 
 bool DeleteSelection(Workspace& ws) {
-  TreeNode* focused = ws.tree.Selected();
+  TreeNode* focused = ws.tree().Selected();
   if (!IsDeletable(focused)) return false;
   if (!Ask(ws, kReallyDelete)) return false;
   bool withDependants = true;
   if (!focused->Object->Children.empty()) withDependants = Ask(ws, kDeleteDependants);
 
-  const std::vector<TreeNode*> snapshot = ws.tree.Selection();
+  const std::vector<TreeNode*> snapshot = ws.tree().Selection();
   bool deleted = false;
   for (TreeNode* node : snapshot) {
     if (!StillInTree(ws, node) || !IsDeletable(node)) continue;
@@ -136,7 +136,7 @@ bool DeleteSelection(Workspace& ws) {
 }
 
 bool DeleteAllOfGroup(Workspace& ws, const std::string& groupText) {
-  TreeNode* group = ws.tree.FindGroupNode(groupText);
+  TreeNode* group = ws.tree().FindGroupNode(groupText);
   if (!group) return false;
   // Always the last node: a deletion with dependants may take other nodes of
   // the same group along.

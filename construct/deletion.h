@@ -2,7 +2,7 @@
 // Deleting objects from the tree: the confirmed deletion of one node, the
 // deletion itself (with or without recording, with or without dependants),
 // the Delete key on the selection and the delete-all of a group menu.
-// Questions go through ws.frontend.
+// Questions go through ws.frontend().
 #include <string>
 
 #include "model/tree.h"

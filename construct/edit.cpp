@@ -22,9 +22,9 @@ constexpr const char* kCaption = "Geomira";
 // are not unique), else the first object of that name; loci are not edited.
 TObject* EditedObject(const Workspace& ws, const std::string& name) {
   TObject* object = nullptr;
-  if (TreeNode* node = ws.tree.Selected(); node && node->Object && node->Object->Name == name && node->Level() == 1)
+  if (TreeNode* node = ws.tree().Selected(); node && node->Object && node->Object->Name == name && node->Level() == 1)
     object = node->Object;
-  if (!object && !name.empty()) object = FindObject(name, ws.document);
+  if (!object && !name.empty()) object = FindObject(name, ws.document());
   // Kinds without an edit dialog (loci) are not edited.
   if (!object || !*Traits(object->Type()).editCaption) return nullptr;
   return object;
@@ -98,7 +98,7 @@ void ApplyColour(Workspace& ws, TObject& object, BoxColour chosen) {
       break;
     case ObjectKind::Locus: break;
   }
-  ws.sync.Paint(object);
+  ws.sync().Paint(object);
 }
 
 void Tell(Workspace& ws, MessageKind kind, const char* text) { ws.Message(kind, kCaption, text); }
@@ -160,7 +160,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
 
   // Every field is evaluated before the object changes, so a failing field
   // leaves the geometry as it was.
-  TVarsArray& vars = ws.vars;
+  TVarsArray& vars = ws.vars();
   const KindTraits& traits = Traits(kind);
   try {
     RecordValues v(f.size());
@@ -193,7 +193,7 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
       for (int i = 0; i < 3; ++i)
         plane->Aufpunkt[static_cast<std::size_t>(i)] = Shown(PlaneFootText(f[0], f[1], f[2], f[3], i));
     // The straight kinds and planes lose any highlight glow.
-    if (kind == ObjectKind::Segment || kind == ObjectKind::Line || kind == ObjectKind::Plane) ws.sync.DimFront(*object);
+    if (kind == ObjectKind::Segment || kind == ObjectKind::Line || kind == ObjectKind::Plane) ws.sync().DimFront(*object);
   } catch (const std::exception&) {
     Tell(ws, MessageKind::Error, kBadInputMessage);
     result.status = EditStatus::BadInput;

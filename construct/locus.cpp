@@ -35,22 +35,22 @@ void Message(Workspace& ws, const std::string& text) { ws.Message(MessageKind::I
 void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
   Workspace& ws = walk.ws;
   const std::string parameter = locus.Parameter;
-  int index = FindVariable(parameter, ws.vars);
+  int index = FindVariable(parameter, ws.vars());
   if (index < 0) return;
-  const float remembered = ws.vars[static_cast<std::size_t>(index)].Value;
+  const float remembered = ws.vars()[static_cast<std::size_t>(index)].Value;
   std::vector<RecomputeStep> plan = walk.Order(walk.UsersOf(parameter), true, point);
   auto restore = [&] {
-    SetVariable(parameter, ws.vars, remembered);
+    SetVariable(parameter, ws.vars(), remembered);
     walk.Run(plan, parameter);
     point = walk.Current(point);
   };
   std::vector<Vector3> nodes;
   nodes.reserve(static_cast<std::size_t>(locus.Steps) + 1);
   try {
-    WorkReport work(ws.frontend, "Ortslinie wird berechnet", static_cast<long long>(locus.Steps) + 1);
+    WorkReport work(ws.frontend(), "Ortslinie wird berechnet", static_cast<long long>(locus.Steps) + 1);
     RecomputeWalk::SamplingScope sampling(walk, &locus);
     for (int k = 0; k <= locus.Steps; ++k) {
-      SetVariable(parameter, ws.vars, LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
+      SetVariable(parameter, ws.vars(), LocusSampleValue(locus.StartValue, locus.EndValue, locus.Steps, k));
       walk.Run(plan, parameter);
       if (TPunkt* p = AsPoint(walk.Current(point)); p && p->Visible)
         nodes.push_back(p->Coords);
@@ -62,7 +62,7 @@ void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
   }
   restore();
   locus.Path = std::move(nodes);
-  ws.sync.Place(locus);
+  ws.sync().Place(locus);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ float LocusSampleValue(float startValue, float endValue, int steps, int k) {
 }
 
 std::optional<LocusToolState> OpenLocusTool(Workspace& ws) {
-  TObject* object = ws.tree.SelectionCount() == 1 ? SelectedObject(ws, 0) : nullptr;
+  TObject* object = ws.tree().SelectionCount() == 1 ? SelectedObject(ws, 0) : nullptr;
   TPunkt* point = AsPoint(object);
   if (!point) {
     Message(ws, kSelectPoint);
@@ -82,13 +82,13 @@ std::optional<LocusToolState> OpenLocusTool(Workspace& ws) {
   }
   LocusToolState state;
   state.pointName = point->Name;
-  state.proposedName = FreeName("OL", ws.document);
+  state.proposedName = FreeName("OL", ws.document());
   // Each channel 16·r with r a whole number from 0 to 14.
   Vector4 dice = ws.RandomColour(1);
   for (int i = 0; i < 3; ++i) state.colour[i] = 16.0f * std::min(14, static_cast<int>(dice[i] * 15)) / 255.0f;
   state.colour.w = 1;
-  for (const TVariable& v : ws.vars)
-    if (DependsOnParameter(point, v.Name, ws.document)) state.parameters.push_back(v.Name);
+  for (const TVariable& v : ws.vars())
+    if (DependsOnParameter(point, v.Name, ws.document())) state.parameters.push_back(v.Name);
   if (state.parameters.empty()) {
     Message(ws, kNoParameter);
     return std::nullopt;
@@ -119,17 +119,17 @@ bool DrawLocus(Workspace& ws, const std::string& pointName, const std::string& p
     Message(ws, problem);
     return false;
   }
-  if (ObjectExists(name, ws.document)) {
+  if (ObjectExists(name, ws.document())) {
     Message(ws, kNameTaken);
     return false;
   }
   try {
     float minimum = static_cast<float>(ReadNumber(minText));
     float maximum = static_cast<float>(ReadNumber(maxText));
-    TPunkt* point = FindPoint(pointName, ws.document);
-    TVariable* variable = FindParameter(parameter, ws.vars);
+    TPunkt* point = FindPoint(pointName, ws.document());
+    TVariable* variable = FindParameter(parameter, ws.vars());
     if (!std::isfinite(minimum) || !std::isfinite(maximum) || !point || !variable || name.empty() ||
-        !DependsOnParameter(point, parameter, ws.document))
+        !DependsOnParameter(point, parameter, ws.document()))
       throw GeomiraError(kGeneralError);
     colour.w = 1;
     CreateLocus(ws, name, colour, *point, parameter, maximum, minimum, steps, true);
@@ -142,13 +142,18 @@ bool DrawLocus(Workspace& ws, const std::string& pointName, const std::string& p
 
 TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, TPunkt& point,
                         const std::string& parameter, float endValue, float startValue, int steps, bool record) {
-  auto& locus = static_cast<TOrtsLinie&>(ws.document.Adopt(MakeObject(ObjectKind::Locus)));
+  auto& locus = static_cast<TOrtsLinie&>(ws.document().Adopt(MakeObject(ObjectKind::Locus)));
   locus.polyline.lineWidth = 2;
   locus.polyline.nodeAspect = NodeAspect::Invisible;
   locus.polyline.spline = SplineMode::Lines;
+<<<<<<< HEAD
   locus.LineColour = colour;
-  ws.sync.Paint(locus);
-  ws.document.SetName(locus, name);
+  ws.sync().Paint(locus);
+  ws.document().SetName(locus, name);
+=======
+  locus.polyline.lineColor = colour;
+  ws.document().SetName(locus, name);
+>>>>>>> main
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;
   locus.Steps = std::max(1, steps);
@@ -158,9 +163,9 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
 
   // Listed below its point's node (that node, not the first one bearing the
   // point's name, which may belong to another object of the same name).
-  TreeNode* pointNode = ws.tree.NodeOf(&point);
-  if (!pointNode) pointNode = FindTreeNode(point.Name, ws.tree);
-  if (pointNode) ws.tree.Select(&ws.tree.AddChild(*pointNode, name, Traits(ObjectKind::Locus).imageIndex, &locus));
+  TreeNode* pointNode = ws.tree().NodeOf(&point);
+  if (!pointNode) pointNode = FindTreeNode(point.Name, ws.tree());
+  if (pointNode) ws.tree().Select(&ws.tree().AddChild(*pointNode, name, Traits(ObjectKind::Locus).imageIndex, &locus));
 
   const std::string pointName = point.Name;
   TObject* traced = &point;
@@ -185,10 +190,10 @@ void ResampleLocus(Workspace& ws, TOrtsLinie& locus) {
 void ResampleLocus(RecomputeWalk& walk, TOrtsLinie& locus) {
   if (walk.IsSampling(&locus)) return;
   Workspace& ws = walk.ws;
-  TPunkt* point = FindPoint(locus.TracedPoint, ws.document);
+  TPunkt* point = FindPoint(locus.TracedPoint, ws.document());
   if (!point) {
     // Renaming the point updates the locus's parent entry, not TracedPoint.
-    point = AsPoint(ParentAt(&locus, 0, ws.document));
+    point = AsPoint(ParentAt(&locus, 0, ws.document()));
     if (point) locus.TracedPoint = point->Name;
   }
   if (!point) {

@@ -189,13 +189,13 @@ void ParameterWindow::SliderChanged() {
 }
 
 void ParameterWindow::Publish() {
-  SetVariable(parameter.Name, ws_.vars, parameter.Value);
+  SetVariable(parameter.Name, ws_.vars(), parameter.Value);
   try {
     ParameterChanged(ws_, parameter.Name);
   } catch (const std::exception& e) {
     ws_.Message(MessageKind::Error, "Geomira", e.what());
   }
-  if (ws_.frontend) ws_.frontend->SceneChanged();
+  // The recomputation told the frontend that the scene changed.
 }
 
 // ------------------------------------------------------------- the owner ----
@@ -207,13 +207,12 @@ ParameterWindow* ParameterWindows::Find(const std::string& name) {
 }
 
 ParameterWindow* ParameterWindows::Open(const std::string& name) {
-  const int index = FindVariable(name, ws_.vars);
+  const int index = FindVariable(name, ws_.vars());
   if (index < 0) return nullptr;
   ParameterWindow* window = Find(name);
   if (!window) {
-    windows_.push_back(std::make_unique<ParameterWindow>(*this, ws_, ws_.vars[static_cast<std::size_t>(index)]));
+    windows_.push_back(std::make_unique<ParameterWindow>(*this, ws_, ws_.vars()[static_cast<std::size_t>(index)]));
     window = windows_.back().get();
-    if (onCreated) onCreated(*window);
   }
   window->shown = true;
   window->Activate();
@@ -228,7 +227,7 @@ void ParameterWindows::Destroy(const std::string& name) {
 
 std::vector<VariableMenuEntry> ParameterWindows::Menu() const {
   std::vector<VariableMenuEntry> entries;
-  for (const TVariable& parameter : ws_.vars) {
+  for (const TVariable& parameter : ws_.vars()) {
     const auto it = std::find_if(windows_.begin(), windows_.end(),
                                  [&](const std::unique_ptr<ParameterWindow>& w) { return w->Name() == parameter.Name; });
     if (it == windows_.end() || !(*it)->shown) entries.push_back({parameter.Name, parameter.Name});
@@ -246,7 +245,7 @@ std::vector<ParameterWindow*> ParameterWindows::Choose(const VariableMenuEntry& 
   // A copy of the names: opening a window may not change the table, but the
   // loop must not depend on that.
   std::vector<std::string> names;
-  for (const TVariable& parameter : ws_.vars) names.push_back(parameter.Name);
+  for (const TVariable& parameter : ws_.vars()) names.push_back(parameter.Name);
   for (const std::string& name : names) {
     ParameterWindow* window = Find(name);
     if (window && window->shown) continue;

@@ -113,9 +113,6 @@ class ParameterWindows {
   // does that for every parameter. Returns the windows shown or opened.
   std::vector<ParameterWindow*> Choose(const VariableMenuEntry& entry);
 
-  // Told whenever a window is made, so that a front end can add its widget.
-  std::function<void(ParameterWindow&)> onCreated;
-
  private:
   Workspace& ws_;
   std::vector<std::unique_ptr<ParameterWindow>> windows_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <queue>
 #include <unordered_map>
@@ -22,7 +23,13 @@ namespace {
 
 using geo::Real;
 
-Texts3 TextsOf(Vector3 v) { return {NumberText(v.x), NumberText(v.y), NumberText(v.z)}; }
+// The coordinates as definition texts, written over the old ones: a slider
+// step rewrites thousands of them.
+void WriteTexts(Texts3& texts, Vector3 v) {
+  AssignNumberText(texts[0], v.x);
+  AssignNumberText(texts[1], v.y);
+  AssignNumberText(texts[2], v.z);
+}
 
 // ---- parents ----
 
@@ -101,8 +108,8 @@ void RecomputeSegment2P(RecomputeWalk& walk, TObject& object) {
   if (made.empty()) return HideObject(walk.ws, object);
   const auto& s = std::get<geo::Segment>(made.shape);
   ShowObject(walk.ws, object);
-  segment->Punkt1 = TextsOf(s.start);
-  segment->Punkt2 = TextsOf(s.end);
+  WriteTexts(segment->Punkt1, s.start);
+  WriteTexts(segment->Punkt2, s.end);
   SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
 }
 
@@ -117,8 +124,8 @@ void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
   if (made.empty()) return HideObject(walk.ws, object);
   const auto& g = std::get<geo::Line>(made.shape);
   ShowObject(walk.ws, object);
-  line->Aufpunkt = TextsOf(g.base);
-  line->Richtung = TextsOf(g.defined);
+  WriteTexts(line->Aufpunkt, g.base);
+  WriteTexts(line->Richtung, g.defined);
   SetGerade(ws, *line, MathToScene(g.base), MathToScene(g.defined));
 }
 
@@ -130,9 +137,9 @@ void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, const geo::Meet& 
   // Scene order, as the plane's constant has always been summed.
   Vector3 A = MathToScene(e.point), n = MathToScene(e.defined);
   ShowObject(walk.ws, plane);
-  plane.Aufpunkt = TextsOf(SceneToMath(A));
-  plane.Normale = TextsOf(SceneToMath(n));
-  plane.Konstante = NumberText(-geo::XDot(A, n));
+  WriteTexts(plane.Aufpunkt, SceneToMath(A));
+  WriteTexts(plane.Normale, SceneToMath(n));
+  AssignNumberText(plane.Konstante, -geo::XDot(A, n));
   SetEbene(ws, plane, A, n);
   CentrePlane(ws, plane);
 }
@@ -204,18 +211,18 @@ TObject* Replace(RecomputeWalk& walk, TObject& old, const geo::Meet& result) {
   TObject& replacement = NewPlaceholder(walk, *KindOfResult(result.kind()));
   replacement.Mark = result.pointPair ? kMarkPointPair : kMarkNormal;
   TransferIdentity(ws, replacement, old);
-  TreeNode* newNode = ws.tree.NodeOf(&replacement);
+  TreeNode* newNode = ws.tree().NodeOf(&replacement);
   // Loci are listed below their traced object's node: keep them listed.
-  if (TreeNode* oldNode = ws.tree.NodeOf(&old); oldNode && newNode) {
+  if (TreeNode* oldNode = ws.tree().NodeOf(&old); oldNode && newNode) {
     for (int i = oldNode->ChildCount() - 1; i >= 0; --i) {
       TreeNode& child = oldNode->Child(i);
-      if (child.Object && child.Object->Type() == ObjectKind::Locus) ws.tree.MoveNode(&child, *newNode);
+      if (child.Object && child.Object->Type() == ObjectKind::Locus) ws.tree().MoveNode(&child, *newNode);
     }
   }
   walk.Replaced(&old, &replacement);
   ws.DestroyObject(&old);
-  if (ws.frontend) ws.frontend->ClearHighlights();
-  if (newNode) ws.tree.SetText(newNode, replacement.Name);
+  if (ws.frontend()) ws.frontend()->ClearHighlights();
+  if (newNode) ws.tree().SetText(newNode, replacement.Name);
   return &replacement;
 }
 
@@ -223,30 +230,30 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
   Workspace& ws = walk.ws;
   if (auto* point = AsPoint(&object)) {
     Vector3 at = std::get<geo::Point>(result.shape).at;
-    point->Position = TextsOf(at);
+    WriteTexts(point->Position, at);
     SetKugel(ws, *point, MathToScene(at), kPointRadius);
   } else if (auto* segment = AsSegment(&object)) {
     const auto& s = std::get<geo::Segment>(result.shape);
-    segment->Punkt1 = TextsOf(s.start);
-    segment->Punkt2 = TextsOf(s.end);
+    WriteTexts(segment->Punkt1, s.start);
+    WriteTexts(segment->Punkt2, s.end);
     SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
-      ws.tree.DeleteNode(ws.tree.NodeOf(segment));
+      ws.tree().DeleteNode(ws.tree().NodeOf(segment));
       HideObject(walk.ws, *segment);
       segment->Mark = kMarkKeptHidden;
     }
   } else if (auto* line = AsLine(&object)) {
     const auto& g = std::get<geo::Line>(result.shape);
     Vector3 direction = geo::XLength(g.defined) > 0 ? g.defined : g.dir;
-    line->Aufpunkt = TextsOf(g.base);
-    line->Richtung = TextsOf(direction);
+    WriteTexts(line->Aufpunkt, g.base);
+    WriteTexts(line->Richtung, direction);
     SetGerade(ws, *line, MathToScene(g.base), MathToScene(direction));
   } else if (auto* circle = AsCircle(&object)) {
     const auto& k = std::get<geo::Circle>(result.shape);
-    circle->Position = TextsOf(k.centre);
-    circle->Direction = TextsOf(k.normal);
-    circle->Radius = NumberText(k.radius);
+    WriteTexts(circle->Position, k.centre);
+    WriteTexts(circle->Direction, k.normal);
+    AssignNumberText(circle->Radius, k.radius);
     SetKreis(ws, *circle, MathToScene(k.centre), k.radius, MathToScene(k.normal));
   }
 }
@@ -282,8 +289,8 @@ void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
     return HideObject(walk.ws, object);
   }
   ShowObject(walk.ws, object);
-  line->Aufpunkt = TextsOf(normal.BasePoint);
-  line->Richtung = TextsOf(normal.DirVector);
+  WriteTexts(line->Aufpunkt, normal.BasePoint);
+  WriteTexts(line->Richtung, normal.DirVector);
   SetGerade(ws, *line, MathToScene(normal.BasePoint), MathToScene(normal.DirVector));
   return;
 }
@@ -374,18 +381,18 @@ TObject* RecomputeOwn(RecomputeWalk& walk, TObject& object, const std::string& c
 // The objects a parameter change evaluates again: those whose definition
 // texts use the parameter.
 bool TextsUse(const TObject& object, const std::string& name) {
-  for (const std::string& text : TextsOf(object, TextUse::Definition))
-    if (UsesParameter(text, name)) return true;
-  return false;
+  return AnyTextOf(object, TextUse::Definition, [&](const std::string& text) { return UsesParameter(text, name); });
 }
 
 // Evaluates every text first, so that a failure leaves the fields as they were.
 void Reevaluate(Workspace& ws, TObject& object) {
   const KindTraits& traits = Traits(object.Type());
   if (!traits.placeDefinition) return;
+  const std::vector<std::string> texts = TextsOf(object, TextUse::Definition);
   std::vector<float> values;
-  for (const std::string& text : TextsOf(object, TextUse::Definition))
-    values.push_back(EvaluateExpression(text, ws.vars));
+  values.reserve(texts.size());
+  for (const std::string& text : texts)
+    values.push_back(EvaluateExpression(text, ws.vars()));
   if (traits.placeDefinition(ws, object, values))
     ShowObject(ws, object);
   else
@@ -398,20 +405,28 @@ void Reevaluate(Workspace& ws, TObject& object) {
 
 void ShowObject(Workspace& ws, TObject& object) {
   if (object.Mark != kMarkKeptHidden) object.Visible = true;
-  ws.sync.Show(object);
+  ws.sync().Show(object);
 }
 
 void HideObject(Workspace& ws, TObject& object) {
   object.Visible = false;
-  ws.sync.Show(object);
+  ws.sync().Show(object);
 }
 
 bool HasNoResult(const TObject& object) { return !object.Visible && object.Mark != kMarkKeptHidden; }
 
-RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), hold_(workspace) {}
+RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), announce_{workspace}, hold_(workspace) {}
+
+RecomputeWalk::Announce::~Announce() {
+  try {
+    if (ws.frontend()) ws.frontend()->SceneChanged();
+  } catch (...) {
+    // A view that cannot be told to redraw redraws with its next frame.
+  }
+}
 
 TObject* RecomputeWalk::Resolve(const std::string& name) const {
-  return name.empty() ? nullptr : FindObject(name, ws.document);
+  return name.empty() ? nullptr : FindObject(name, ws.document());
 }
 
 TObject* RecomputeWalk::Current(TObject* object) const {
@@ -455,7 +470,7 @@ std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const
   for (const KindTraits& traits : AllKinds()) {
     const ObjectKind kind = traits.kind;
     if (!traits.placeDefinition) continue;  // loci are resampled, not evaluated
-    for (TObject* object : ws.document.ObjectsOf(kind))
+    for (TObject* object : ws.document().ObjectsOf(kind))
       if (TextsUse(*object, parameter)) users.push_back(object);
   }
   return users;
@@ -464,11 +479,14 @@ std::vector<TObject*> RecomputeWalk::UsersOf(const std::string& parameter) const
 std::vector<RecomputeStep> RecomputeWalk::Order(const std::vector<TObject*>& starts, bool reevaluateStarts,
                                                 const TObject* towards) {
   // The objects reached, numbered in the order they are first met depth
-  // first (starts in order, children in list order), with their links.
+  // first (starts in order, children in list order), with their links. A
+  // slider step walks the whole scene: the bookkeeping comes from one pool
+  // that is released at once.
+  std::pmr::monotonic_buffer_resource pool;
   std::vector<RecomputeStep> found;
-  std::vector<std::vector<int>> children;
+  std::pmr::vector<std::pmr::vector<int>> children(&pool);
   std::vector<int> parentsWaiting;
-  std::unordered_map<const TObject*, int> number;
+  std::pmr::unordered_map<const TObject*, int> number(&pool);
   auto meet = [&](TObject* object) {
     auto [it, added] = number.emplace(object, static_cast<int>(found.size()));
     if (added) {
@@ -596,18 +614,28 @@ void RecomputeChildren(Workspace& ws, TObject* object, const std::string& change
 }
 
 void ParameterChanged(Workspace& ws, const std::string& parameter) {
+  ++ws.vars().Recomputations;
+  ws.vars().LastRecomputed = parameter;
   RecomputeWalk walk(ws);
   std::vector<RecomputeStep> steps = walk.Order(walk.UsersOf(parameter), true);
   walk.Run(steps, parameter);
 }
 
 void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {
+<<<<<<< HEAD
   Vector4 colour = oldObject.Front;
   newObject.Front = colour;
   newObject.Back = colour;
   if (auto* point = AsPoint(&newObject); point && point->Label) point->LabelFront = colour;
-  ws.sync.Paint(newObject);
-  Rename(&newObject, oldObject.Name, ws.document);
+  ws.sync().Paint(newObject);
+  Rename(&newObject, oldObject.Name, ws.document());
+=======
+  Vector4 colour = oldObject.material.frontDiffuse;
+  newObject.material.frontDiffuse = colour;
+  newObject.material.backDiffuse = colour;
+  if (auto* point = AsPoint(&newObject); point && point->Label) point->Label->material.frontDiffuse = colour;
+  Rename(&newObject, oldObject.Name, ws.document());
+>>>>>>> main
   for (const std::string& child : oldObject.Children) newObject.Children.push_back(child);
   for (const std::string& parent : oldObject.Parents) newObject.Parents.push_back(parent);
   newObject.CreationMode = oldObject.CreationMode;

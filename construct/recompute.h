@@ -40,7 +40,9 @@ struct RecomputeStep {
 // The state of one recomputation, passed by reference to everything it runs
 // (locus sampling included): the objects replaced on the way, the loci being
 // sampled, and the held description of the properties pane. Names resolve
-// through the document's index.
+// through the document's index. When the walk ends (also with an error) the
+// held description is written and then the frontend is told once that the
+// scene changed.
 class RecomputeWalk {
  public:
   explicit RecomputeWalk(Workspace& ws);
@@ -96,6 +98,12 @@ class RecomputeWalk {
   void SetKindMismatch(const TObject* object, bool mismatch);
 
  private:
+  // Tells the frontend SceneChanged when it goes; declared before hold_, so
+  // it goes after the description.
+  struct Announce {
+    Workspace& ws;
+    ~Announce();
+  } announce_;
   DescriptionHold hold_;
   std::unordered_map<const TObject*, TObject*> replaced_;
   std::vector<const TObject*> sampling_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "expr/powers_of_five.h"
 #include "base/errors.h"
 #include "expr/evaluate.h"
 #include "expr/expression_check.h"
@@ -47,33 +48,6 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxPow = 26;
 __extension__ typedef unsigned __int128 U128;
-constexpr std::uint64_t kPow5[] = {1ULL,
-                                   5ULL,
-                                   25ULL,
-                                   125ULL,
-                                   625ULL,
-                                   3125ULL,
-                                   15625ULL,
-                                   78125ULL,
-                                   390625ULL,
-                                   1953125ULL,
-                                   9765625ULL,
-                                   48828125ULL,
-                                   244140625ULL,
-                                   1220703125ULL,
-                                   6103515625ULL,
-                                   30517578125ULL,
-                                   152587890625ULL,
-                                   762939453125ULL,
-                                   3814697265625ULL,
-                                   19073486328125ULL,
-                                   95367431640625ULL,
-                                   476837158203125ULL,
-                                   2384185791015625ULL,
-                                   11920928955078125ULL,
-                                   59604644775390625ULL,
-                                   298023223876953125ULL,
-                                   1490116119384765625ULL};
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision is the x87 80-bit format");
 constexpr long double kTwo63 = 0x1p63L;
 
@@ -175,8 +149,7 @@ struct Step {
 
 struct Slot {
   char letter = 0;
-  bool cached = false;          // bits hold the value of the last evaluation
-  std::uint32_t bits = 0;
+  std::uint32_t bits = 0;       // the value of the last evaluation
   bool valueValid = false;      // value is the single valueBits rounded to 15 digits
   std::uint32_t valueBits = 0;
   long double value = 0;
@@ -207,8 +180,14 @@ struct Program {
   bool estimable = true;   // the constants fit double precision
   bool lastValid = false;  // lastResult belongs to the slots' values
   float lastResult = 0;
-  signed char slotOf[128];
+  // By the one character of a parameter's name: its slot, kUnused for a
+  // letter the text does not use, kForeign for a name the compiled checks do
+  // not cover (see EvaluateCompiled).
+  signed char slotOf[256];
 };
+
+constexpr signed char kUnused = -1;
+constexpr signed char kForeign = -2;
 
 // A step failed the way the simplifier fails: "INF", or "NAN".
 struct StepFailure {
@@ -506,7 +485,7 @@ void TextRoute(Program& p, TextRouteReason reason) {
 Program Compile(const std::string& text) {
   ++stats.compiled;
   Program p;
-  std::memset(p.slotOf, -1, sizeof p.slotOf);
+  for (int c = 0; c < 256; ++c) p.slotOf[c] = IsLetter(static_cast<char>(c)) && c != 'E' ? kUnused : kForeign;
   // The checks: letters in scan order, up to the first character not allowed.
   const std::string scratch = CheckCopy(text);
   for (std::size_t i = 0; i < scratch.size(); ++i) {
@@ -517,7 +496,7 @@ Program Compile(const std::string& text) {
       p.message = "Das Zeichen " + CharacterAt(scratch, i) + " ist nicht einem Ausdruck erlaubt!";
       break;
     }
-    if (p.slotOf[static_cast<unsigned char>(c)] < 0) {
+    if (p.slotOf[static_cast<unsigned char>(c)] == kUnused) {
       p.slotOf[static_cast<unsigned char>(c)] = static_cast<signed char>(p.letters.size());
       p.letters += c;
     }
@@ -539,7 +518,7 @@ Program Compile(const std::string& text) {
     return p;
   }
 
-  for (char c : p.letters) p.slots.push_back(Slot{c, false, 0, false, 0, 0});
+  for (char c : p.letters) p.slots.push_back(Slot{c, 0, false, 0, 0});
   std::vector<std::string> markers;
   for (std::size_t s = 0; s < p.letters.size(); ++s) markers.push_back(Marker(s));
   std::size_t occurrences = 0, longOccurrences = 0;
@@ -623,19 +602,27 @@ class DepthGuard {
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-// Eight bytes at a time; coordinate texts are short.
+// Eight bytes at a time; coordinate texts are short. The last piece is read
+// in fixed-size loads that may overlap bytes already hashed.
 std::uint64_t Hash(const std::string& text) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+  auto mix = [](std::uint64_t h, std::uint64_t chunk) {
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    return h ^ (h >> 32);
+  };
+  auto load = [](const char* p, auto bytes) {
+    decltype(bytes) v;
+    std::memcpy(&v, p, sizeof v);
+    return static_cast<std::uint64_t>(v);
+  };
   const char* data = text.data();
   std::size_t n = text.size();
-  while (n > 0) {
-    std::uint64_t chunk = 0;
-    const std::size_t take = n < 8 ? n : 8;
-    std::memcpy(&chunk, data, take);
-    h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 32;
-    data += take;
-    n -= take;
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+  for (; n > 8; data += 8, n -= 8) h = mix(h, load(data, std::uint64_t{}));
+  if (n == 8) return mix(h, load(data, std::uint64_t{}));
+  if (n >= 4) return mix(h, load(data, std::uint32_t{}) | load(data + n - 4, std::uint32_t{}) << 32);
+  if (n > 0) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(data[i])); };
+    return mix(h, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
   }
   return h;
 }
@@ -754,7 +741,7 @@ bool Estimate(Program& p, float* result) {
     er *= kSlack;
     er += (std::fabs(r) + er) * kStepError;
     const double size = std::fabs(r);
-    if (!(size < 1e300) || !(er < 1e300) || (r != 0 && size < 1e-150)) return false;
+    if (!(size + er < 1e300) || (size < 1e-150 && r != 0)) return false;
     v[op.result] = r;
     e[op.result] = er;
   }
@@ -778,12 +765,14 @@ bool Run(Program& p, const TVarsArray& table, const int* index, float* out) {
   for (std::size_t s = 0; s < p.slots.size(); ++s) {
     Slot& slot = p.slots[s];
     const float v = table[static_cast<std::size_t>(index[s])].Value;
+    if (!std::isfinite(v)) {
+      p.lastValid = false;
+      return false;
+    }
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    if (slot.bits != bits || !slot.cached) {
-      if (!std::isfinite(v)) return false;
+    if (slot.bits != bits) {
       slot.bits = bits;
-      slot.cached = false;
       changed = true;
     }
     p.estimate[s] = v;
@@ -799,7 +788,6 @@ bool Run(Program& p, const TVarsArray& table, const int* index, float* out) {
     ++stats.estimated;
     p.lastResult = quick;
     p.lastValid = true;
-    for (Slot& slot : p.slots) slot.cached = true;
     *out = quick;
     return true;
   }
@@ -839,7 +827,6 @@ bool Run(Program& p, const TVarsArray& table, const int* index, float* out) {
   }
   p.lastResult = static_cast<float>(r[p.result]);
   p.lastValid = true;
-  for (Slot& slot : p.slots) slot.cached = true;
   *out = p.lastResult;
   return true;
 }
@@ -875,12 +862,11 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
       ++stats.textRouteEvaluations;
       return EvaluateExpressionText(text, table);
     }
-    const char c = name[0];
-    if (!IsLetter(c) || c == 'E') {
+    const int s = p.slotOf[static_cast<unsigned char>(name[0])];
+    if (s == kForeign) {
       ++stats.textRouteEvaluations;
       return EvaluateExpressionText(text, table);
     }
-    const int s = p.slotOf[static_cast<unsigned char>(c)];
     if (s >= 0 && !(seen >> s & 1)) {
       seen |= std::uint64_t{1} << s;
       index[s] = static_cast<int>(i);
@@ -894,6 +880,11 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
       if (!(seen >> s & 1)) index[s] = FindVariable(std::string(1, p.letters[s]), table);
   }
   switch (p.kind) {
+    [[likely]] case Kind::Steps: {
+      float value = 0;
+      if (Run(p, table, index, &value)) return value;
+      break;  // not finite: the text route writes "INF" or "NAN"
+    }
     case Kind::CheckFails:
       throw InvalidArgumentError(p.message);
     case Kind::ConstantValue:
@@ -901,13 +892,8 @@ float EvaluateCompiled(const std::string& text, TVarsArray& table) {
     case Kind::ConstantError:
       throw ConversionError(p.message);
     case Kind::TextRoute:
-      ++stats.textRouteEvaluations;
-      return EvaluateExpressionText(text, table);
-    case Kind::Steps:
       break;
   }
-  float value = 0;
-  if (Run(p, table, index, &value)) return value;
   ++stats.textRouteEvaluations;
   return EvaluateExpressionText(text, table);
 }

@@ -35,7 +35,8 @@ const CompiledExpressionStats& CompiledStats();
 // Forgets every compiled text and the counters.
 void ResetCompiledExpressions();
 
-// EvaluateExpression without its special texts ("INF", "-INF", "NAN").
+// EvaluateExpression. The special texts ("INF", "-INF", "NAN") have no
+// letters: they compile to their constants like any other text without one.
 float EvaluateCompiled(const std::string& text, TVarsArray& table);
 
 // The value of NumberText(x) read back: x rounded to 15 significant digits.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "base/errors.h"
 #include "expr/compiled.h"
@@ -111,21 +110,12 @@ float EvaluateExpressionText(const std::string& text, TVarsArray& table) {
   return static_cast<float>(ReadNumber(simplified));
 }
 
-float EvaluateExpression(const std::string& text, TVarsArray& table) {
-  if (text.size() == 3 || text.size() == 4) {
-    const std::string_view t = text;
-    if (t == "NAN") return std::numeric_limits<float>::quiet_NaN();
-    if (t == "INF") return std::numeric_limits<float>::infinity();
-    if (t == "-INF") return -std::numeric_limits<float>::infinity();
-  }
-  return EvaluateCompiled(text, table);
-}
+float EvaluateExpression(const std::string& text, TVarsArray& table) { return EvaluateCompiled(text, table); }
 
 std::string DefinitionText(const std::string& text, const TVarsArray& table) {
   std::string simplified = SimplifyExpression(text);
   if ((simplified != "INF" && simplified != "NAN") || simplified == text) return simplified;
-  TVarsArray scratch = table;
-  scratch.frontend = nullptr;
+  TVarsArray scratch = table;  // tells no front end
   try {
     EvaluateExpression(text, scratch);
   } catch (const GeomiraError&) {
@@ -164,9 +154,14 @@ std::string Vector4Text(Vector4 v) {
 std::string CoordinateDisplayText(const std::string& expression, TVarsArray& table) {
   if (expression.empty()) return "";
   bool numeric = expression.find_first_not_of(",-0123456789Ee") == std::string::npos;
-  float value = numeric && expression.find('E') != std::string::npos ? 0.0f : EvaluateExpression(expression, table);
+  float value = EvaluateExpression(expression, table);
+  // Number text is written with an exponent below 1E-4 (a rounding residue
+  // such as «1,2E-8», shown as zero) and from 1E15 on: a large coordinate
+  // keeps its value and is shown in that same notation.
+  const bool large = std::fabs(value) >= 1e15f;
+  if (numeric && expression.find('E') != std::string::npos && !large) value = 0.0f;
   std::string exact = ExactNumberText(value);
-  if (exact.find(',') != std::string::npos) return FixedText(value, 3);
+  if (exact.find(',') != std::string::npos) return large ? NumberText(value) : FixedText(value, 3);
   return exact;
 }
 

@@ -9,6 +9,9 @@ namespace geomira {
 // fixed notation for 0,0001 <= |v| < 1E15, else mantissa "E" exponent.
 // "INF", "-INF", "NAN" for the non-finite values.
 std::string NumberText(long double v);
+// The same text written into `out`, reusing its storage (no allocation for a
+// text that fits what `out` held).
+void AssignNumberText(std::string& out, long double v);
 
 // True when the whole text reads as a number: optional sign, digits with at most
 // one decimal comma, optional exponent "E"/"e" with optional sign.

@@ -22,7 +22,7 @@ void EnsureVariable(const std::string& letter, TVarsArray& table) {
   if (FindVariable(letter, table) >= 0) return;
   table.push_back({letter, 1.0f});
   ++table.Changes;
-  if (table.frontend != nullptr) table.frontend->ParameterCreated(letter, 1.0f);
+  if (Frontend* frontend = table.Port()) frontend->ParameterCreated(letter, 1.0f);
 }
 
 }  // namespace geomira

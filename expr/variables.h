@@ -13,13 +13,34 @@ struct TVariable {
   float Value = 0;
 };
 
-// The one parameter table of a running program, in creation order. The
-// frontend, when set, is told about parameters created on first use.
+// The one parameter table of a running program, in creation order.
 class TVarsArray : public std::vector<TVariable> {
  public:
-  Frontend* frontend = nullptr;
+  TVarsArray() = default;
+  // Parameters created on first use are told to the front end that `*port`
+  // names at that moment. The workspace passes the place where it keeps its
+  // one frontend, so the table never holds a front end of its own.
+  explicit TVarsArray(Frontend* const* port) : port_(port) {}
+  // A copy takes the entries, not the port: a copy made to evaluate on the
+  // side tells nobody, and a table assigned to keeps its own.
+  TVarsArray(const TVarsArray& other) : std::vector<TVariable>(other), Changes(other.Changes) {}
+  TVarsArray& operator=(const TVarsArray& other) {
+    std::vector<TVariable>::operator=(other);
+    Changes = other.Changes;
+    return *this;
+  }
+  Frontend* Port() const { return port_ ? *port_ : nullptr; }
+
   // Grows with every SetVariable and every parameter created on first use.
   std::uint64_t Changes = 0;
+  // Grows with every recomputation after a parameter change, which also runs
+  // when the value stayed the same (and then still moves objects into their
+  // recomputed form); the last parameter it ran for.
+  std::uint64_t Recomputations = 0;
+  std::string LastRecomputed;
+
+ private:
+  Frontend* const* port_ = nullptr;
 };
 
 // Index of the first entry named exactly `name`, or -1.

@@ -45,9 +45,11 @@ std::string Result(float v) {
 }
 
 template <typename Evaluate>
-std::string Outcome(Evaluate evaluate, const std::string& text, geomira::TVarsArray table) {
+std::string Outcome(Evaluate evaluate, const std::string& text, const geomira::TVarsArray& start) {
   Recorder recorder;
-  table.frontend = &recorder;
+  geomira::Frontend* port = &recorder;
+  geomira::TVarsArray table{&port};
+  table = start;
   std::string out;
   try {
     out = Result(evaluate(text, table));

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const char* kGroups[] = {"Punkte", "Strecken", "Geraden", "Ebenen", "Kreise", "Kugeln"};
   for (const char* group : kGroups) DeleteAllOfGroup(second, group);
-  if (!second.document.AllObjects().empty()) std::abort();
+  if (!second.document().AllObjects().empty()) std::abort();
   ClearScene(first);
-  if (!first.document.AllObjects().empty() || !first.vars.empty()) std::abort();
+  if (!first.document().AllObjects().empty() || !first.vars().empty()) std::abort();
   return 0;
 }

@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  Workspace ws(&frontend, DescribeObject);
-  ws.actions.Strings = StartLines();
+  Workspace ws(&frontend, PropertyDescriber());
+  ws.actions().Strings = StartLines();
   RedoAll(ws);
-  ws.actions.Strings.insert(ws.actions.Strings.end(), fuzzed.begin(), fuzzed.end());
+  ws.actions().Strings.insert(ws.actions().Strings.end(), fuzzed.begin(), fuzzed.end());
   for (void (*step)(Workspace&) : {RedoAll, UndoAll, RedoAll, UndoAll}) {
     try {
       step(ws);

@@ -57,7 +57,7 @@ void ApplyColour(Workspace& ws, TObject& object, Vector4 colour) {
     point->LabelFront = colour;
     point->LabelBack = colour;
   }
-  ws.sync.Paint(object);
+  ws.sync().Paint(object);
 }
 
 // Fills Parents and Children from the record's name lists and links the
@@ -73,7 +73,7 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
   bool complete = true;
   for (std::string& name : names) {
     if (name.empty()) continue;
-    if (TObject* parent = FindObject(name, ws.document))
+    if (TObject* parent = FindObject(name, ws.document()))
       found.push_back(parent);
     else {
       name.clear();
@@ -88,15 +88,15 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
 
 // Gives a freshly made object its recorded name (node text, Name, label).
 void Christen(Workspace& ws, TObject& object, const std::string& name) {
-  if (TreeNode* node = ws.tree.NodeOf(&object)) ws.tree.SetText(node, name);
-  ws.document.SetName(object, name);
+  if (TreeNode* node = ws.tree().NodeOf(&object)) ws.tree().SetText(node, name);
+  ws.document().SetName(object, name);
   object.SetLabel(name);
 }
 
 // ---- block 1: creation ----
 
 void LocusBlock(Workspace& ws, const TActions& a) {
-  Vector4 colour = ParseVector4Text(a.Value(6), ws.vars);
+  Vector4 colour = ParseVector4Text(a.Value(6), ws.vars());
   float endValue = static_cast<float>(ReadNumber(a.Value(3)));
   float startValue = static_cast<float>(ReadNumber(a.Value(4)));
   int steps = ReadInteger(a.Value(5));
@@ -111,16 +111,16 @@ void LocusBlock(Workspace& ws, const TActions& a) {
   // deletion that took the locus along comes back locus first) the locus is
   // skipped like any other link to a missing parent. An error here would
   // stop every undo at this record.
-  TPunkt* traced = FindPoint(a.Value(1), ws.document);
+  TPunkt* traced = FindPoint(a.Value(1), ws.document());
   if (!traced) return;
-  if (!FindParameter(a.Value(2), ws.vars))
+  if (!FindParameter(a.Value(2), ws.vars()))
     throw GeomiraError(refused + "Der Parameter \"" + a.Value(2) + "\" existiert nicht.");
   TOrtsLinie& locus =
       CreateLocus(ws, a.SubjectName, colour, *traced, a.Value(2), endValue, startValue, steps, /*record=*/false);
   if (!a.Visible) {
-    if (TreeNode* node = ws.tree.NodeOf(&locus)) ws.tree.DeleteNode(node);
+    if (TreeNode* node = ws.tree().NodeOf(&locus)) ws.tree().DeleteNode(node);
     locus.Visible = false;
-    ws.sync.Show(locus);
+    ws.sync().Show(locus);
     locus.Mark = kMarkKeptHidden;
   }
 }
@@ -132,7 +132,7 @@ void CreationBlock(Workspace& ws, const TActions& a) {
     LocusBlock(ws, a);
     return;
   }
-  TVarsArray& vars = ws.vars;
+  TVarsArray& vars = ws.vars();
   const KindTraits& traits = Traits(*kind);
   const int count = TextCount(*kind, TextUse::Record);
   // Everything is read before anything is made, so a record that fails to
@@ -148,9 +148,9 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   object->CreationMode = a.Value(count + 2);
   const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4));
   if (!a.Visible) {
-    if (TreeNode* node = ws.tree.NodeOf(object)) ws.tree.DeleteNode(node);
+    if (TreeNode* node = ws.tree().NodeOf(object)) ws.tree().DeleteNode(node);
     object->Visible = false;
-    ws.sync.Show(*object);
+    ws.sync().Show(*object);
     object->Mark = kMarkKeptHidden;
   }
   // A constructed object takes its current place from its parents. With a
@@ -163,10 +163,10 @@ void CreationBlock(Workspace& ws, const TActions& a) {
 void DeletionBlock(Workspace& ws, const TActions& a) {
   // The first node bearing the name that stands for an object (a group node
   // never does); the plain lookup finds it but for a group's own name.
-  TreeNode* named = FindTreeNode(a.SubjectName, ws.tree);
+  TreeNode* named = FindTreeNode(a.SubjectName, ws.tree());
   if (named && !named->Object) {
     named = nullptr;
-    for (TreeNode* node : ws.tree.AllNodes())
+    for (TreeNode* node : ws.tree().AllNodes())
       if (node->Object && node->Text == a.SubjectName) {
         named = node;
         break;
@@ -176,18 +176,18 @@ void DeletionBlock(Workspace& ws, const TActions& a) {
     ConfirmDelete(ws, named, /*ask=*/false);
     return;
   }
-  TObject* object = FindObject(a.SubjectName, ws.document);
+  TObject* object = FindObject(a.SubjectName, ws.document());
   // A hidden auxiliary object has no tree node.
   if (!object) return;
   for (const std::string& name : object->Parents)
-    if (TObject* parent = FindObject(name, ws.document); parent && parent != object) RemoveChild(parent, object->Name);
+    if (TObject* parent = FindObject(name, ws.document()); parent && parent != object) RemoveChild(parent, object->Name);
   ws.DestroyObject(object);
 }
 
 // ---- blocks 3 and 4: macros ----
 
 void RedoMacro(Workspace& ws) {
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   const int begin = list.Cursor;
   if (begin < 0 || begin >= list.Count()) throw MacroError(kMissingMacroEnd, begin);
   TActions last = ParseAction(list.At(list.Cursor));
@@ -203,7 +203,7 @@ void RedoMacro(Workspace& ws) {
 }
 
 void UndoMacro(Workspace& ws) {
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   const int end = list.Cursor;
   if (end < 0 || end >= list.Count()) throw MacroError(kMissingMacroBegin, end);
   TActions last = ParseAction(list.At(list.Cursor));
@@ -228,17 +228,17 @@ TObject* ChangedObject(Workspace& ws, const TActions& a, ObjectKind kind) {
   auto fits = [&](TreeNode* node) {
     return node && node->Object && node->Level() == 1 && node->Object->Type() == kind && node->Text == a.SubjectName;
   };
-  TreeNode* node = ws.tree.NodeAt(a.NodeIndex);
+  TreeNode* node = ws.tree().NodeAt(a.NodeIndex);
   if (!fits(node)) {
     node = nullptr;
-    for (TreeNode* candidate : ws.tree.AllNodes())
+    for (TreeNode* candidate : ws.tree().AllNodes())
       if (fits(candidate)) {
         node = candidate;
         break;
       }
   }
   if (!node) return nullptr;
-  ws.tree.SetText(node, a.SubjectName);
+  ws.tree().SetText(node, a.SubjectName);
   return node->Object;
 }
 
@@ -248,7 +248,7 @@ void ChangeBlock(Workspace& ws, const TActions& a) {
   if (!kind || TextCount(*kind, TextUse::Record) == 0) return;
   TObject* object = ChangedObject(ws, a, *kind);
   if (!object) return;
-  TVarsArray& vars = ws.vars;
+  TVarsArray& vars = ws.vars();
   const KindTraits& traits = Traits(*kind);
   // Old texts first, then the new ones, then the old and the new colour.
   const int count = TextCount(*kind, TextUse::Record);
@@ -270,11 +270,11 @@ void RenameBlock(Workspace& ws, const TActions& a) {
   const std::string& oldName = a.Value(1);
   const std::string& newName = a.Value(2);
   // Only an object's own node counts: group and marker nodes are never renamed.
-  TObject* object = FindObject(oldName, ws.document);
-  TreeNode* node = object ? ws.tree.NodeOf(object) : nullptr;
+  TObject* object = FindObject(oldName, ws.document());
+  TreeNode* node = object ? ws.tree().NodeOf(object) : nullptr;
   if (!node || node->Text != oldName) return;
-  ws.tree.SetText(node, newName);
-  Rename(object, newName, ws.document);
+  ws.tree().SetText(node, newName);
+  Rename(object, newName, ws.document());
 }
 
 // ---- inversion ----
@@ -339,7 +339,7 @@ std::string RecordTitle(const std::string& entry) {
 // later record fails): the records already run are run back. A failure on
 // the way back is left alone; the first error is the one to report.
 void Rewind(Workspace& ws, int cursor) {
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   for (int guard = 0; guard < 2 * list.Count() + 2 && list.Cursor != cursor; ++guard) {
     const int before = list.Cursor;
     try {
@@ -358,7 +358,7 @@ void Rewind(Workspace& ws, int cursor) {
 }  // namespace
 
 void UndoAction(Workspace& ws) {
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   // A recomputation may have recorded behind the cursor's back; never step
   // from beyond the end.
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
@@ -382,7 +382,7 @@ void UndoAction(Workspace& ws) {
 }
 
 void RedoAction(Workspace& ws) {
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == list.Count()) return;
   const int start = list.Cursor;
@@ -401,13 +401,13 @@ void RedoAction(Workspace& ws) {
 }
 
 void UndoAll(Workspace& ws) {
-  const int times = ws.actions.Cursor;
+  const int times = ws.actions().Cursor;
   for (int i = 0; i < times; ++i) UndoAction(ws);
 }
 
 void RedoAll(Workspace& ws) {
-  const int times = ws.actions.Count() - ws.actions.Cursor;
-  WorkReport work(ws.frontend, "Konstruktionsverlauf wird ausgeführt", times);
+  const int times = ws.actions().Count() - ws.actions().Cursor;
+  WorkReport work(ws.frontend(), "Konstruktionsverlauf wird ausgeführt", times);
   for (int i = 0; i < times; ++i) {
     RedoAction(ws);
     work.Progress(i + 1);

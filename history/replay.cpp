@@ -35,20 +35,17 @@ void ManualReplayTimer::Advance(std::int64_t ms) {
 
 // ---- TReplay ----
 
-TReplay::TReplay(Workspace& ws, ReplayTimer& timer) : ws_(ws), timer_(timer) {
-  timer_.SetEnabled(false);
-  timer_.onTick = [this] { Tick(); };
+TReplay::TReplay(Workspace& ws) : ws_(ws) {}
+
+void TReplay::SwitchTimer(bool on) {
+  running_ = on;
+  if (ws_.frontend()) ws_.frontend()->ReplayTimerChanged(on, kReplayIntervalMs);
 }
 
-TReplay::~TReplay() {
-  timer_.SetEnabled(false);
-  timer_.onTick = nullptr;
-}
-
-bool TReplay::AtEnd() const { return ws_.actions.Cursor >= ws_.actions.Count(); }
+bool TReplay::AtEnd() const { return ws_.actions().Cursor >= ws_.actions().Count(); }
 
 void TReplay::AnnounceNext() {
-  if (onStep && !AtEnd()) onStep(ws_.actions.Strings[static_cast<std::size_t>(ws_.actions.Cursor)]);
+  if (onStep && !AtEnd()) onStep(ws_.actions().Strings[static_cast<std::size_t>(ws_.actions().Cursor)]);
 }
 
 bool TReplay::Guarded(void (*operation)(Workspace&)) {
@@ -70,13 +67,13 @@ void TReplay::Play() {
   if (AtEnd())
     Finished();
   else
-    timer_.SetEnabled(true);
+    SwitchTimer(true);
 }
 
-void TReplay::Pause() { timer_.SetEnabled(false); }
+void TReplay::Pause() { SwitchTimer(false); }
 
 void TReplay::Stop() {
-  timer_.SetEnabled(false);
+  SwitchTimer(false);
   Guarded(UndoAll);
 }
 
@@ -94,7 +91,7 @@ void TReplay::Tick() {
   AnnounceNext();
   if (!Guarded(RedoAction)) return;
   if (AtEnd()) {
-    timer_.SetEnabled(false);
+    SwitchTimer(false);
     Finished();
   }
 }

@@ -15,27 +15,20 @@ inline constexpr int kActTestIntervalMs = 1000;
 inline constexpr const char* kAnimationDone = "Die Animation ist fertig";
 inline constexpr const char* kActTestMarker = "   <===";
 
-// The replay's `Timer1`. Whoever owns a real timer calls onTick on every
-// timeout while it is enabled; the replay only switches it on and off.
-class ReplayTimer {
- public:
-  virtual ~ReplayTimer() = default;
-  virtual void SetEnabled(bool enabled) = 0;
-  virtual bool Enabled() const = 0;
-  std::function<void()> onTick;  // set by the replay
-};
-
-// A timer on an injected clock, for tests and the console: Advance moves the
-// clock on and fires one tick per full interval that passes while enabled.
-// Enabling starts a fresh interval, as a real timer does.
-class ManualReplayTimer : public ReplayTimer {
+// The replay's `Timer1` on an injected clock, for the console and tests: the
+// front end switches it with Frontend::ReplayTimerChanged and lets onTick
+// run the replay's Tick. Advance moves the clock on and fires one tick per
+// full interval that passes while enabled. Enabling starts a fresh
+// interval, as a real timer does.
+class ManualReplayTimer {
  public:
   explicit ManualReplayTimer(int intervalMs = kReplayIntervalMs) : interval_(intervalMs) {}
-  void SetEnabled(bool enabled) override;
-  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
   void Advance(std::int64_t ms);
   std::int64_t Now() const { return now_; }
   int Fired() const { return fired_; }
+  std::function<void()> onTick;
 
  private:
   int interval_;
@@ -47,11 +40,12 @@ class ManualReplayTimer : public ReplayTimer {
 
 // The seven buttons of the replay window and the tick of its timer. Errors of
 // a step are shown as error messages and leave the cursor before the failing
-// record; a running timer keeps running, so the step is tried again.
+// record; a running timer keeps running, so the step is tried again. The
+// timer is the front end's: the replay switches it through the workspace's
+// frontend (ReplayTimerChanged), and the front end calls Tick.
 class TReplay {
  public:
-  TReplay(Workspace& ws, ReplayTimer& timer);
-  ~TReplay();  // stops the timer and unhooks from it
+  explicit TReplay(Workspace& ws);
   TReplay(const TReplay&) = delete;
   TReplay& operator=(const TReplay&) = delete;
 
@@ -64,7 +58,7 @@ class TReplay {
   void AllForward();   // "Zum Ende"
   void Tick();         // Timer1
 
-  bool Running() const { return timer_.Enabled(); }
+  bool Running() const { return running_; }
   // Whether the last step (Play, tick or button) ended with an error.
   bool LastStepFailed() const { return lastFailed_; }
 
@@ -77,9 +71,10 @@ class TReplay {
   void AnnounceNext();
   bool AtEnd() const;
   void Finished();
+  void SwitchTimer(bool on);
 
   Workspace& ws_;
-  ReplayTimer& timer_;
+  bool running_ = false;
   bool lastFailed_ = false;
 };
 

@@ -18,6 +18,9 @@
 #include "history/execute.h"
 #include "io/scene_file.h"
 #include "io/text_file.h"
+#include "model/document.h"
+#include "model/kinds.h"
+#include "model/realise.h"
 
 namespace geomira {
 
@@ -27,6 +30,7 @@ namespace {
 
 constexpr const char* kMagic = "GEOMIRA-JOURNAL 1";
 constexpr const char* kPrefix = "journal-";
+constexpr std::size_t kCompactAfter = 200000;  // lines
 
 // One journal line holds one text: backslash, CR and LF are escaped.
 std::string Escape(const std::string& text) {
@@ -39,6 +43,8 @@ std::string Escape(const std::string& text) {
       out += "\\n";
     else if (c == '\r')
       out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
     else
       out += c;
   }
@@ -51,7 +57,7 @@ std::string Unescape(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size()) {
       char n = text[++i];
-      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n == 't' ? '\t' : n;
     } else {
       out += text[i];
     }
@@ -78,6 +84,71 @@ bool ReadInt(std::string_view text, int& value) {
 }
 
 bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// ---- exact object states ----
+
+// An object's state as one journal line body, tab-separated pieces: its
+// name, kind word, colour, every definition text, and for a line its base
+// point and direction (the trace lines' form). Restoring sets these back.
+std::string ObjectState(const TObject& object) {
+  const KindTraits& traits = Traits(object.Type());
+  std::string state = Escape(object.Name) + "\t" + traits.kindWord;
+  const Vector4 colour = object.Colour();
+  for (float c : {colour.x, colour.y, colour.z, colour.w}) state += "\t" + FloatText(c);
+  for (const TextField& field : traits.fields) {
+    const std::string* texts = field.first(const_cast<TObject&>(object));
+    for (int i = 0; i < field.count; ++i) state += "\t" + Escape(texts[i]);
+  }
+  if (const TGerade* line = AsLine(&object))
+    for (Vector3 v : {line->BasePoint, line->DirVector})
+      for (int i = 0; i < 3; ++i) state += "\t" + FloatText(v[i]);
+  return state;
+}
+
+std::vector<std::string> StatePieces(std::string_view body) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = body.find('\t', start);
+    pieces.push_back(Unescape(body.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start)));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return pieces;
+}
+
+// Puts a state back on the object of its name; a state that does not fit
+// the object (another kind, a damaged line) is left out.
+void ApplyState(Workspace& ws, const std::vector<std::string>& pieces) {
+  if (pieces.size() < 6) return;
+  TObject* object = FindObject(pieces[0], ws.document());
+  if (!object) return;
+  const KindTraits& traits = Traits(object->Type());
+  if (pieces[1] != traits.kindWord) return;
+  std::size_t texts = 0;
+  for (const TextField& field : traits.fields) texts += static_cast<std::size_t>(field.count);
+  const std::size_t values = AsLine(object) ? 6 : 0;
+  if (pieces.size() != 6 + texts + values) return;
+  float numbers[10];
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!ReadFloat(pieces[2 + i], numbers[i])) return;
+  for (std::size_t i = 0; i < values; ++i)
+    if (!ReadFloat(pieces[6 + texts + i], numbers[4 + i])) return;
+
+  object->SetColour({numbers[0], numbers[1], numbers[2], numbers[3]});
+  std::size_t at = 6;
+  for (const TextField& field : traits.fields) {
+    std::string* first = field.first(*object);
+    for (int i = 0; i < field.count; ++i) first[i] = pieces[at++];
+  }
+  if (TGerade* line = AsLine(object)) {
+    const Vector3 base{numbers[4], numbers[5], numbers[6]}, direction{numbers[7], numbers[8], numbers[9]};
+    if (!SameValue(base.x, line->BasePoint.x) || !SameValue(base.y, line->BasePoint.y) ||
+        !SameValue(base.z, line->BasePoint.z) || !SameValue(direction.x, line->DirVector.x) ||
+        !SameValue(direction.y, line->DirVector.y) || !SameValue(direction.z, line->DirVector.z))
+      SetGerade(ws, *line, MathToScene(base), MathToScene(direction));
+  }
+}
 
 // The complete lines of a journal (a line cut off by a kill is dropped).
 std::vector<std::string> JournalLines(const fs::path& file) {
@@ -121,19 +192,20 @@ Journal::~Journal() {
 }
 
 void Journal::Restart(const Workspace& ws) {
-  const DocumentStart& start = ws.actions.Start;
+  const DocumentStart& start = ws.actions().Start;
   log_.clear();
   log_.push_back(kMagic);
   log_.push_back("pid " + std::to_string(::getpid()));
   for (const std::string& line : start.scene) log_.push_back("S " + Escape(line));
-  const int count = std::min(start.count, ws.actions.Count());
-  strings_.assign(ws.actions.Strings.begin(), ws.actions.Strings.begin() + count);
+  const int count = std::min(start.count, ws.actions().Count());
+  strings_.assign(ws.actions().Strings.begin(), ws.actions().Strings.begin() + count);
   for (const std::string& entry : strings_) log_.push_back("B " + Escape(entry));
   cursor_ = std::clamp(start.cursor, 0, count);
   log_.push_back("b " + std::to_string(cursor_));
   log_.push_back("ready");
   vars_.clear();
   documentFile_.clear();
+  states_.clear();
   generation_ = start.generation;
   started_ = true;
   if (active_) {
@@ -144,6 +216,7 @@ void Journal::Restart(const Workspace& ws) {
       WriteAll(fd_, all);
     }
   }
+  restartSize_ = log_.size();
 }
 
 void Journal::Append(const std::string& line) {
@@ -184,14 +257,23 @@ void Journal::Remove() {
 }
 
 void Journal::Sync(const Workspace& ws) {
-  const TActionsList& list = ws.actions;
+  const TActionsList& list = ws.actions();
   const bool modified = ws.Modified();
-  if (!started_ || list.Start.generation != generation_) {
+  // States written at every change make a long session's journal grow; it
+  // starts over now and then, with only what is needed now.
+  const bool overgrown = log_.size() > restartSize_ + kCompactAfter;
+  if (!started_ || list.Start.generation != generation_ || overgrown) {
     Restart(ws);
-  } else if (ws.Revision() == revision_ && ws.documentFile == documentFile_ && modified == active_) {
+  } else if (ws.Revision() == revision_ && ws.documentFile() == documentFile_ && modified == active_ &&
+             ws.vars().Recomputations == recomputations_) {
     return;
   }
   revision_ = ws.Revision();
+  // A recomputation for a value that stayed the same still moved objects
+  // (planes centred, trace lines in their recomputed form): restoring must
+  // run it too.
+  const bool recomputedUnchanged = ws.vars().Recomputations != recomputations_;
+  recomputations_ = ws.vars().Recomputations;
 
   // The list: entries that still agree stay; where an applied entry
   // changed, the journal undoes down to it first.
@@ -215,18 +297,34 @@ void Journal::Sync(const Workspace& ws) {
     Append("C " + std::to_string(cursor_));
   }
   // Parameter values, after the records that may have made the parameters.
-  for (const TVariable& v : ws.vars) {
+  for (const TVariable& v : ws.vars()) {
     auto it = std::find_if(vars_.begin(), vars_.end(), [&](const auto& known) { return known.first == v.Name; });
-    if (it != vars_.end() && SameValue(it->second, v.Value)) continue;
+    if (it != vars_.end() && SameValue(it->second, v.Value) &&
+        !(recomputedUnchanged && v.Name == ws.vars().LastRecomputed))
+      continue;
     if (it == vars_.end())
       vars_.emplace_back(v.Name, v.Value);
     else
       it->second = v.Value;
     Append("P " + FloatText(v.Value) + " " + Escape(v.Name));
   }
-  if (ws.documentFile != documentFile_) {
-    documentFile_ = ws.documentFile;
+  if (ws.documentFile() != documentFile_) {
+    documentFile_ = ws.documentFile();
     Append("F " + Escape(documentFile_));
+  }
+  // The exact states, after everything that made them. Names that two
+  // objects carry (from a hand-made file) are left out: a state must find
+  // its object.
+  std::unordered_map<std::string, int> seen;
+  const std::vector<TObject*> objects = ws.document().AllObjects();
+  for (const TObject* object : objects) ++seen[object->Name];
+  for (const TObject* object : objects) {
+    if (object->Name.empty() || seen[object->Name] != 1) continue;
+    std::string state = ObjectState(*object);
+    std::string& known = states_[object->Name];
+    if (known == state) continue;
+    known = std::move(state);
+    Append("V " + known);
   }
 
   if (modified && !active_)
@@ -306,7 +404,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
       ++failures;
     }
   }
-  TActionsList& list = ws.actions;
+  TActionsList& list = ws.actions();
   list.Strings = base;
   list.Cursor = std::clamp(baseCursor, 0, list.Count());
   list.Start.count = list.Count();
@@ -328,6 +426,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
       if (list.Cursor == before) break;
     }
   };
+  std::unordered_map<std::string, std::vector<std::string>> states;  // the last of each name
   for (++i; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.size() < 2) continue;
@@ -346,7 +445,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
         float value = 0;
         if (space == std::string_view::npos || !ReadFloat(tail.substr(0, space), value)) break;
         const std::string name = Unescape(tail.substr(space + 1));
-        SetVariable(name, ws.vars, value);
+        SetVariable(name, ws.vars(), value);
         try {
           ParameterChanged(ws, name);
         } catch (const GeomiraError&) {
@@ -354,11 +453,19 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
         }
         break;
       }
-      case 'F': ws.documentFile = Unescape(tail); break;
+      case 'F': ws.SetDocumentFile(Unescape(tail)); break;
+      case 'V': {
+        std::vector<std::string> pieces = StatePieces(tail);
+        if (!pieces.empty()) states[pieces[0]] = std::move(pieces);
+        break;
+      }
       default: break;
     }
   }
-  if (ws.frontend) ws.frontend->SceneChanged();
+  // Each object as it last was: after the replay, which may have given it
+  // another form.
+  for (const auto& [name, pieces] : states) ApplyState(ws, pieces);
+  if (ws.frontend()) ws.frontend()->SceneChanged();
   return failures;
 }
 
@@ -371,7 +478,7 @@ bool OfferRecovery(Workspace& ws, const fs::path& directory) {
   for (const LeftJournal& left : FindLeftJournals(directory)) {
     std::string question = kRecoveryQuestion;
     if (!left.documentFile.empty()) question += " (Datei: " + left.documentFile + ")";
-    const Answer answer = ws.frontend ? ws.frontend->Ask("Geomira", question, false) : Answer::Yes;
+    const Answer answer = ws.frontend() ? ws.frontend()->Ask("Geomira", question, false) : Answer::Yes;
     if (answer != Answer::Yes) {
       DiscardJournal(left.file);
       continue;

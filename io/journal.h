@@ -3,7 +3,11 @@
 // journal in the user's state directory keeps what is needed to build it
 // again: the scene the action list starts from, then every change of the
 // list (records added, undo and redo as cursor moves) and of the parameter
-// values, written as they happen. A save or a new scene removes it; after a
+// values, written as they happen. Replaying a record gives some objects
+// another form than the command that made them (texts "3/2" against "1,5",
+// a colour read back from nine decimals, a trace line from the other
+// intercept), so the journal also writes each object's exact state when it
+// changes, and restoring puts it back after the replay. A save or a new scene removes it; after a
 // crash or a kill the next start finds it and offers to restore it.
 //
 // Several running copies keep separate journals ("journal-PID-XXXXXX"); each
@@ -13,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,10 +66,13 @@ class Journal {
   std::vector<std::string> log_;
   std::uint64_t generation_ = 0;
   std::uint64_t revision_ = 0;
+  std::uint64_t recomputations_ = 0;  // of the parameter table, at the last sync
   std::vector<std::string> strings_;
   int cursor_ = 0;
   std::vector<std::pair<std::string, float>> vars_;
   std::string documentFile_;
+  std::unordered_map<std::string, std::string> states_;  // last state written, by object name
+  std::size_t restartSize_ = 0;                          // lines right after the last restart
 };
 
 // A journal left by a process that is gone.

@@ -12,8 +12,10 @@
 #include "base/errors.h"
 #include "construct/creation.h"
 #include "construct/deletion.h"
+#include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
+#include "io/script_file.h"
 #include "io/text_file.h"
 #include "model/document.h"
 #include "model/kinds.h"
@@ -137,15 +139,54 @@ bool PassableTopLine(const std::string& line) {
   }
 }
 
+// A definition text the program accepted fails later only through the values
+// of its parameters («1/b» at b = 0, a value beyond the single range): the
+// program keeps such an object, hidden, until a value lets it exist again.
+// The value of the text at the first of a few trial values of its parameters
+// at which it evaluates, or nothing when it fails at all of them (a text that
+// is damaged, or one without parameters).
+std::optional<float> ValueAtTrialParameters(const std::string& text, const TVarsArray& vars) {
+  static constexpr float kTrials[] = {1, 2, 0.5f, -1, 3, -2};
+  for (float trial : kTrials) {
+    TVarsArray table = vars;
+    bool usesOne = false;
+    for (TVariable& parameter : table)
+      if (UsesParameter(text, parameter.Name)) {
+        parameter.Value = trial;
+        usesOne = true;
+      }
+    if (!usesOne) return std::nullopt;
+    try {
+      return EvaluateExpression(text, table);
+    } catch (const GeomiraError&) {
+    }
+  }
+  return std::nullopt;
+}
+
 // Reads the file line by line: only the block at hand is held.
 class SceneReader {
  public:
   SceneReader(Workspace& ws, LineReader& in) : ws_(ws), in_(in) {}
 
+  // A parameter line may stand after objects that use it; they are evaluated
+  // again with the parameter's last value when the reading ends (also when
+  // damage ends it), so the document is the one its saved form gives.
   void Run() {
+    try {
+      ReadLines();
+    } catch (...) {
+      ApplyLateParameters();
+      throw;
+    }
+    ApplyLateParameters();
+  }
+
+ private:
+  void ReadLines() {
     if (in_.Encoding() == TextEncoding::Utf16LE || in_.Encoding() == TextEncoding::Utf16BE)
       Damaged(1, "Die Datei ist als UTF-16 gespeichert; eine Szenendatei ist Windows-1252-Text.");
-    WorkReport work(ws_.frontend, "Szene wird geladen", in_.Size());
+    WorkReport work(ws_.frontend(), "Szene wird geladen", in_.Size());
     std::string line;
     while (Get(line)) {
       work.Progress(in_.Position());
@@ -166,7 +207,11 @@ class SceneReader {
                       " Zeilen stehen weder Parameter noch Objekte.");
   }
 
- private:
+  void ApplyLateParameters() {
+    for (const std::string& name : lateParameters_)
+      if (FindVariable(name, ws_.vars()) >= 0) ParameterChanged(ws_, name);
+    lateParameters_.clear();
+  }
   // The next line (a pushed-back one first); false at the end. Lines with
   // control characters and a last line without its line break (a file cut
   // off) end the load.
@@ -224,11 +269,13 @@ class SceneReader {
     }
     // By name, so that loading into a table that is not empty replaces
     // nothing but the parameter itself.
-    int index = FindVariable(name, ws_.vars);
+    int index = FindVariable(name, ws_.vars());
     if (index >= 0)
-      ws_.vars[static_cast<std::size_t>(index)].Value = value;
+      ws_.vars()[static_cast<std::size_t>(index)].Value = value;
     else
-      ws_.vars.push_back({name, value});
+      ws_.vars().push_back({name, value});
+    if (objectsRead_ && std::find(lateParameters_.begin(), lateParameters_.end(), name) == lateParameters_.end())
+      lateParameters_.push_back(name);
     loadedAnything_ = true;
     // The value line is examined next, like any other line.
     PushBack(std::move(valueLine), number_);
@@ -304,20 +351,27 @@ class SceneReader {
     }
 
     std::vector<float> numbers;
+    bool existsNow = true;
     for (std::size_t k = 0; k < texts.size(); ++k) {
       try {
-        numbers.push_back(EvaluateExpression(texts[k], ws_.vars));
+        numbers.push_back(EvaluateExpression(texts[k], ws_.vars()));
       } catch (const GeomiraError& e) {
-        Damaged(begin + static_cast<std::size_t>(layout->values[k]),
-                "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
-                    Excerpt(e.what(), 120) + ").");
+        std::optional<float> trial = ValueAtTrialParameters(texts[k], ws_.vars());
+        if (!trial)
+          Damaged(begin + static_cast<std::size_t>(layout->values[k]),
+                  "Der Ausdruck " + Quoted(texts[k]) + " von " + Quoted(name) + " ist fehlerhaft (" +
+                      Excerpt(e.what(), 120) + ").");
+        numbers.push_back(*trial);
+        existsNow = false;
       }
     }
-    Create(*kind, name, texts, numbers, mode, parents, children, v);
+    TObject& object = Create(*kind, name, texts, numbers, mode, parents, children, v);
+    if (!existsNow) HideObject(ws_, object);
+    objectsRead_ = true;
     loadedAnything_ = true;
   }
 
-  void Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
+  TObject& Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
               const std::vector<float>& n, const std::string& mode, const std::vector<std::string>& parents,
               const std::vector<std::string>& children, std::int32_t v) {
     const KindTraits& traits = Traits(kind);
@@ -326,8 +380,8 @@ class SceneReader {
     if (traits.completeFileTexts) traits.completeFileTexts(*object);
     for (const std::string& p : parents) AddParent(object, p);
     for (const std::string& c : children) AddChild(object, c);
-    ws_.document.SetName(*object, name);
-    if (TreeNode* node = ws_.tree.NodeOf(object)) ws_.tree.SetText(node, name);
+    ws_.document().SetName(*object, name);
+    if (TreeNode* node = ws_.tree().NodeOf(object)) ws_.tree().SetText(node, name);
     object->SetLabel(name);
     SetCreationMode(object, mode);
 
@@ -336,7 +390,11 @@ class SceneReader {
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
     if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
-    ws_.sync.Paint(*object);
+<<<<<<< HEAD
+    ws_.sync().Paint(*object);
+=======
+    return *object;
+>>>>>>> main
   }
 
   Workspace& ws_;
@@ -346,6 +404,8 @@ class SceneReader {
   std::size_t number_ = 0;  // of the line last taken
   bool loadedAnything_ = false;
   bool sawLines_ = false;
+  bool objectsRead_ = false;
+  std::vector<std::string> lateParameters_;  // set after objects were read, in order
 };
 
 bool EndsWithGmd(const std::string& fileName) {
@@ -369,13 +429,13 @@ std::int64_t ColourNumber(Vector4 colour) {
 
 std::vector<std::string> SceneLines(const Workspace& ws) {
   std::vector<std::string> lines;
-  for (const TVariable& parameter : ws.vars) {
+  for (const TVariable& parameter : ws.vars()) {
     lines.push_back(parameter.Name);
     lines.push_back(NumberText(parameter.Value));
   }
   NameSet names;
-  for (const TObject* object : ws.document.AllObjects()) names.insert(object->Name);
-  for (const TreeNode* node : ws.tree.AllNodes())
+  for (const TObject* object : ws.document().AllObjects()) names.insert(object->Name);
+  for (const TreeNode* node : ws.tree().AllNodes())
     if (node->Level() == 1 && node->Object) PutBlock(lines, names, *node->Object);
   return lines;
 }
@@ -402,10 +462,10 @@ namespace {
 // The document now starts from the scene just loaded (also one that ended
 // in an error: what came before the error is there).
 void StartFromLoadedScene(Workspace& ws) {
-  DocumentStart& start = ws.actions.Start;
+  DocumentStart& start = ws.actions().Start;
   start.scene = SceneLines(ws);
-  start.count = ws.actions.Count();
-  start.cursor = ws.actions.Cursor;
+  start.count = ws.actions().Count();
+  start.cursor = ws.actions().Cursor;
   ++start.generation;
 }
 
@@ -431,7 +491,7 @@ void LoadScene(Workspace& ws, const std::string& fileName) {
   LineReader in(fileName);
   ReadScene(ws, in);
   ws.MarkUnmodified();
-  ws.documentFile = fileName;
+  ws.SetDocumentFile(fileName);
 }
 
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
@@ -439,56 +499,56 @@ void LoadSceneFromBytes(Workspace& ws, std::string_view bytes) {
   ReadScene(ws, in);
 }
 
-bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks) {
+bool ClearScene(Workspace& ws) {
   // Only unsaved work is worth the question: a scene just loaded or saved
   // goes without one.
-  if (ws.Modified() && ws.frontend) {
-    Answer answer = ws.frontend->Ask(kCaption, kSaveFirst, true);
+  if (ws.Modified() && ws.frontend()) {
+    Answer answer = ws.frontend()->Ask(kCaption, kSaveFirst, true);
     if (answer == Answer::Cancel) return true;
-    if (answer == Answer::Yes && hooks.save) {
-      hooks.save();
+    if (answer == Answer::Yes && ws.frontend()->SaveDocument()) {
       // Yes means saved: a cancelled save dialog or a failed save keeps
       // the scene as it is.
       if (ws.Modified()) return true;
     }
   }
-  ws.actions.Clear();
+  ws.actions().Clear();
 
   // Last node first, so that loci go before their points and nothing is
   // detached twice; plane markers go with their planes.
   for (;;) {
     TreeNode* last = nullptr;
-    for (TreeNode* node : ws.tree.AllNodes())
+    for (TreeNode* node : ws.tree().AllNodes())
       if (node->Object && !(node->Level() == 2 && node->Object->Type() == ObjectKind::Point)) last = node;
     if (!last) break;
     DeleteObject(ws, last, false, false);
   }
   // Objects without a node (hidden auxiliary objects) belong to the old
   // scene as well.
-  for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
+  for (TObject* object : ws.document().AllObjects()) ws.DestroyObject(object);
 
   ws.ClearMemo();
-  if (hooks.resetCaption) hooks.resetCaption();
-  if (hooks.destroyParameterWindow)
-    for (const TVariable& parameter : ws.vars) hooks.destroyParameterWindow(parameter.Name);
-  ws.vars.clear();
-  ws.documentFile.clear();
+  ws.SetDocumentFile("");
+  if (ws.frontend()) {
+    ws.frontend()->DocumentCleared();
+    for (const TVariable& parameter : ws.vars()) ws.frontend()->ParameterDropped(parameter.Name);
+  }
+  ws.vars().clear();
   ws.MarkUnmodified();
-  if (ws.frontend) ws.frontend->SceneChanged();
+  if (ws.frontend()) ws.frontend()->SceneChanged();
   return false;
 }
 
 std::string MainWindowCaption(const Workspace& ws) {
-  if (ws.documentFile.empty()) return kCaption;
-  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile).filename().string();
+  if (ws.documentFile().empty()) return kCaption;
+  return std::string(kCaption) + " - " + std::filesystem::path(ws.documentFile()).filename().string();
 }
 
-bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks) {
-  if (!ws.Modified() || !ws.frontend) return true;
-  const Answer answer = ws.frontend->Ask(kCaption, kSaveBeforeQuit, true);
+bool ConfirmQuit(Workspace& ws) {
+  if (!ws.Modified() || !ws.frontend()) return true;
+  const Answer answer = ws.frontend()->Ask(kCaption, kSaveBeforeQuit, true);
   if (answer == Answer::Cancel) return false;
   if (answer == Answer::No) return true;
-  if (hooks.save) hooks.save();
+  ws.frontend()->SaveDocument();
   // A cancelled save dialog or a failed save leaves the work unsaved: stay.
   return !ws.Modified();
 }
@@ -498,7 +558,7 @@ bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {
   try {
     SaveScene(ws, fileName);
     ws.MarkUnmodified();
-    ws.documentFile = fileName;
+    ws.SetDocumentFile(fileName);
     return true;
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());
@@ -506,26 +566,24 @@ bool SaveSceneCommand(Workspace& ws, const std::string& fileName) {
   }
 }
 
-void OpenChosenFile(Workspace& ws, const std::string& fileName, const SceneCommandHooks& hooks) {
+void OpenChosenFile(Workspace& ws, const std::string& fileName) {
   if (fileName.empty()) return;
   try {
     if (EndsWithGmd(fileName)) {
       LoadScene(ws, fileName);
-    } else if (hooks.loadScript) {
-      hooks.loadScript(fileName);
     } else {
-      ws.Message(MessageKind::Error, kCaption, "Konstruktionsskripte können hier nicht geöffnet werden.");
+      LoadScript(ws, fileName);
     }
   } catch (const GeomiraError& e) {
     ws.Message(MessageKind::Error, kCaption, e.what());
   }
-  if (ws.frontend) ws.frontend->SceneChanged();
+  if (ws.frontend()) ws.frontend()->SceneChanged();
 }
 
-void OpenCommand(Workspace& ws, const std::function<std::string()>& chooseFile, const SceneCommandHooks& hooks) {
-  if (ClearScene(ws, hooks)) return;
-  std::string fileName = chooseFile ? chooseFile() : std::string();
-  OpenChosenFile(ws, fileName, hooks);
+void OpenCommand(Workspace& ws) {
+  if (ClearScene(ws)) return;
+  const std::string fileName = ws.frontend() ? ws.frontend()->ChooseFileToOpen() : std::string();
+  OpenChosenFile(ws, fileName);
 }
 
 }  // namespace geomira

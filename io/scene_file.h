@@ -35,36 +35,25 @@ void LoadScene(Workspace& ws, const std::string& fileName);
 // The same from the file's bytes (Windows-1252).
 void LoadSceneFromBytes(Workspace& ws, std::string_view bytes);
 
-// What the whole-scene commands need from the front end. Every hook may be
-// empty.
-struct SceneCommandHooks {
-  // The "&Speichern" command with its dialog (asked for by ClearScene).
-  std::function<void()> save;
-  // A parameter is dropped: its parameter window goes.
-  std::function<void(const std::string& name)> destroyParameterWindow;
-  // The main window's caption becomes "Geomira".
-  std::function<void()> resetCaption;
-  // Loads a construction script (any ending but "GMD") and replays it.
-  std::function<void(const std::string& fileName)> loadScript;
-};
-
 // "&Neu": asks whether to save first when the document changed since the
-// last save or load (Yes runs hooks.save, then clears; Cancel changes
-// nothing); empties the action list, deletes every object without recording
-// and without dependants, clears the properties and the parameter table, and
-// leaves an unmodified workspace without a file name. Returns true when the
-// user cancelled.
-bool ClearScene(Workspace& ws, const SceneCommandHooks& hooks = {});
+// last save or load (Yes runs the front end's SaveDocument, then clears;
+// Cancel changes nothing); empties the action list, deletes every object
+// without recording and without dependants, clears the properties and the
+// parameter table (telling the front end DocumentCleared and each
+// ParameterDropped), and leaves an unmodified workspace without a file name.
+// Returns true when the user cancelled.
+bool ClearScene(Workspace& ws);
 
 // The main window's caption: "Geomira", followed by " - " and the name of
 // the file last loaded or saved (without its folder) when there is one.
 std::string MainWindowCaption(const Workspace& ws);
 
 // Closing the program: when the document changed since the last save or
-// load, asks kSaveBeforeQuit with Yes/No/Cancel. Yes runs hooks.save; the
-// program may close only when that left nothing unsaved (a cancelled save
-// dialog or a failed save keeps it open). Returns whether it may close.
-bool ConfirmQuit(Workspace& ws, const SceneCommandHooks& hooks = {});
+// load, asks kSaveBeforeQuit with Yes/No/Cancel. Yes runs the front end's
+// SaveDocument; the program may close only when that left nothing unsaved (a
+// cancelled save dialog or a failed save keeps it open). Returns whether it
+// may close.
+bool ConfirmQuit(Workspace& ws);
 inline constexpr const char* kSaveBeforeQuit =
     "Die Szene wurde seit dem letzten Speichern geändert. Wollen Sie sie vor dem Beenden speichern?";
 
@@ -74,12 +63,12 @@ inline constexpr const char* kSaveBeforeQuit =
 bool SaveSceneCommand(Workspace& ws, const std::string& fileName);
 
 // The second half of "Ö&ffnen", once the scene is cleared and a file chosen:
-// "GMD" endings (any case) are loaded as scene files, others go to
-// hooks.loadScript. An error is shown with its own message.
-void OpenChosenFile(Workspace& ws, const std::string& fileName, const SceneCommandHooks& hooks = {});
-// The whole "Ö&ffnen": ClearScene; unless cancelled, chooseFile (the open
-// dialog; empty when cancelled), then OpenChosenFile.
-void OpenCommand(Workspace& ws, const std::function<std::string()>& chooseFile,
-                 const SceneCommandHooks& hooks = {});
+// "GMD" endings (any case) are loaded as scene files, others as construction
+// scripts. An error is shown with its own message.
+void OpenChosenFile(Workspace& ws, const std::string& fileName);
+// The whole "Ö&ffnen": ClearScene; unless cancelled, the front end's
+// ChooseFileToOpen (the open dialog; empty when cancelled), then
+// OpenChosenFile.
+void OpenCommand(Workspace& ws);
 
 }  // namespace geomira

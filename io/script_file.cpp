@@ -147,15 +147,15 @@ std::vector<std::string> StartRecords(const DocumentStart& start) {
   // Parents before their children, so that every creation finds its parents
   // and recomputes as the loaded object stood.
   std::vector<TObject*> objects;
-  for (const TreeNode* node : scratch.tree.AllNodes())
+  for (const TreeNode* node : scratch.tree().AllNodes())
     if (node->Level() == 1 && node->Object) objects.push_back(node->Object);
   std::unordered_set<const TObject*> done, onPath;
   std::function<void(TObject*)> visit = [&](TObject* object) {
     if (done.count(object) || onPath.count(object)) return;
     onPath.insert(object);
     for (const std::string& name : object->Parents)
-      if (TObject* parent = name.empty() ? nullptr : FindObject(name, scratch.document))
-        if (scratch.tree.NodeOf(parent)) visit(parent);
+      if (TObject* parent = name.empty() ? nullptr : FindObject(name, scratch.document()))
+        if (scratch.tree().NodeOf(parent)) visit(parent);
     onPath.erase(object);
     done.insert(object);
     records.push_back(CreationText(scratch, *object, "Create", true));
@@ -165,8 +165,8 @@ std::vector<std::string> StartRecords(const DocumentStart& start) {
 }
 
 std::vector<std::string> ScriptFileLines(const Workspace& ws) {
-  std::vector<std::string> lines = StartRecords(ws.actions.Start);
-  lines.insert(lines.end(), ws.actions.Strings.begin(), ws.actions.Strings.end());
+  std::vector<std::string> lines = StartRecords(ws.actions().Start);
+  lines.insert(lines.end(), ws.actions().Strings.begin(), ws.actions().Strings.end());
   return lines;
 }
 
@@ -177,7 +177,7 @@ bool SaveScriptCommand(Workspace& ws, const std::string& fileName) {
   try {
     SaveScript(ws, fileName);
     ws.MarkUnmodified();
-    ws.documentFile = fileName;
+    ws.SetDocumentFile(fileName);
     return true;
   } catch (const GeomiraError& error) {
     ws.Message(MessageKind::Error, "Geomira", error.what());
@@ -201,10 +201,10 @@ void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
   std::vector<std::string> rest(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(bad)),
                                 std::make_move_iterator(lines.end()));
   lines.resize(bad);
-  ws.actions.Strings = std::move(lines);
-  ws.actions.Cursor = 0;
+  ws.actions().Strings = std::move(lines);
+  ws.actions().Cursor = 0;
   auto restore = [&] {
-    for (std::string& line : rest) ws.actions.Strings.push_back(std::move(line));
+    for (std::string& line : rest) ws.actions().Strings.push_back(std::move(line));
   };
   try {
     RedoAll(ws);
@@ -214,7 +214,7 @@ void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
   } catch (const GeomiraError& error) {
     restore();
     // A failing redo leaves the cursor on the failing entry.
-    throw ScriptError(ws.actions.Cursor + 1, Excerpt(error.what(), 300));
+    throw ScriptError(ws.actions().Cursor + 1, Excerpt(error.what(), 300));
   }
   restore();
   if (!problem.empty()) throw ScriptError(static_cast<int>(bad) + 1, problem);
@@ -223,15 +223,10 @@ void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
 void LoadScript(Workspace& ws, const std::string& fileName) {
   LoadScriptLines(ws, ReadScriptFile(fileName));
   ws.MarkUnmodified();
-  ws.documentFile = fileName;
+  ws.SetDocumentFile(fileName);
 }
 
 bool IsSceneFileName(const std::string& fileName) { return KindOfStartFile(fileName) == StartFileKind::Scene; }
-
-SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks) {
-  hooks.loadScript = [&ws](const std::string& fileName) { LoadScript(ws, fileName); };
-  return hooks;
-}
 
 bool LoadCommandLineFile(Workspace& ws, const std::string& fileName) {
   try {

@@ -66,10 +66,6 @@ void LoadScript(Workspace& ws, const std::string& fileName);
 // characters, upper-cased, are "GMD". Anything else is a script.
 bool IsSceneFileName(const std::string& fileName);
 
-// The scene commands' hooks with the script path filled in, so that
-// "Ö&ffnen" of a file not ending in "GMD" loads it as a script.
-SceneCommandHooks WithScriptLoading(Workspace& ws, SceneCommandHooks hooks = {});
-
 // The file named on the command line: a scene file or a script by its
 // ending. Any error is reported with kLoadFailedMessage (io/startup.h); what was loaded up
 // to the error stays. Returns whether it loaded without error.

@@ -40,8 +40,8 @@ void Put(std::string& out, const std::string& field) {
 
 // Node index and subject name of an object's own node.
 void NodeFields(const Workspace& ws, const TObject& object, std::string& out) {
-  const TreeNode* node = ws.tree.NodeOf(&object);
-  Put(out, std::to_string(node ? ws.tree.AbsoluteIndex(node) : -1));
+  const TreeNode* node = ws.tree().NodeOf(&object);
+  Put(out, std::to_string(node ? ws.tree().AbsoluteIndex(node) : -1));
   Put(out, node ? node->Text : object.Name);
 }
 
@@ -158,9 +158,9 @@ std::string ChangeObjectText(const Workspace& ws, const TObject& newObject, cons
   Put(out, "ChangeObject");
   Put(out, Traits(newObject.Type()).kindWord);
   Put(out, "-1");
-  const TreeNode* node = ws.tree.NodeOf(&newObject);
-  if (!node) node = ws.tree.Selected();
-  Put(out, std::to_string(node ? ws.tree.AbsoluteIndex(node) : -1));
+  const TreeNode* node = ws.tree().NodeOf(&newObject);
+  if (!node) node = ws.tree().Selected();
+  Put(out, std::to_string(node ? ws.tree().AbsoluteIndex(node) : -1));
   Put(out, node ? node->Text : newObject.Name);
   for (const std::string& field : TextsOf(oldObject, TextUse::Record)) Put(out, field);
   for (const std::string& field : TextsOf(newObject, TextUse::Record)) Put(out, field);
@@ -175,15 +175,15 @@ std::string ChangeNameText(const std::string& oldName, const std::string& newNam
 
 void RecordCreation(Workspace& ws, const TObject& object, const std::string& kind, bool visible) {
   if (!StartsWith(kind, "Create") && !StartsWith(kind, "Delete")) return;
-  AddAction(ws.actions, CreationText(ws, object, kind, visible));
+  AddAction(ws.actions(), CreationText(ws, object, kind, visible));
 }
 
 void RecordChange(Workspace& ws, const TObject& newObject, const TObject& oldObject, const std::string& kind) {
   if (kind == "ChangeName") {
-    AddAction(ws.actions, ChangeNameText(oldObject.Name, newObject.Name));
+    AddAction(ws.actions(), ChangeNameText(oldObject.Name, newObject.Name));
   } else if (kind == "ChangeObject") {
     std::string text = ChangeObjectText(ws, newObject, oldObject);
-    if (!text.empty()) AddAction(ws.actions, text);
+    if (!text.empty()) AddAction(ws.actions(), text);
   }
 }
 

@@ -83,7 +83,7 @@ std::string ChangeObjectText(const Workspace& ws, const TObject& newObject, cons
 // "ChangeName||100||" + old + "|" + new.
 std::string ChangeNameText(const std::string& oldName, const std::string& newName);
 
-// Builds the creation/deletion text and adds it to ws.actions. A kind whose
+// Builds the creation/deletion text and adds it to ws.actions(). A kind whose
 // first six characters are neither "Create" nor "Delete" records nothing.
 void RecordCreation(Workspace& ws, const TObject& object, const std::string& kind, bool visible);
 // "ChangeName": the rename of oldObject's name to newObject's name;

@@ -8,13 +8,6 @@
 namespace geomira {
 namespace {
 
-// The groups in scene order.
-constexpr ObjectKind kGroupOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Circle,
-                                      ObjectKind::Locus,  ObjectKind::Sphere, ObjectKind::Plane};
-// The FindObject order.
-constexpr ObjectKind kSearchOrder[] = {ObjectKind::Point,  ObjectKind::Line,   ObjectKind::Segment, ObjectKind::Plane,
-                                       ObjectKind::Circle, ObjectKind::Sphere, ObjectKind::Locus};
-
 // Lines have no template: a kind without template settings has none.
 bool HasTemplate(ObjectKind kind) { return Traits(kind).prepareTemplate != nullptr; }
 
@@ -53,7 +46,7 @@ TObject* ResolveEntry(const std::vector<std::string>& list, int index, const TDo
 
 TDocument::TDocument(SceneNode& holder) {
   objects_ = &holder.AddNewChild(NodeKind::Group, "Objects");
-  for (ObjectKind kind : kGroupOrder) {
+  for (ObjectKind kind : KindsInSceneOrder()) {
     bool particles = HasTemplate(kind);
     SceneNode& group = objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, Traits(kind).sceneGroup);
     if (particles) group.AddChild(MakeTemplate(kind));
@@ -81,7 +74,7 @@ std::vector<TObject*> TDocument::ObjectsOf(ObjectKind kind) const {
 
 std::vector<TObject*> TDocument::AllObjects() const {
   std::vector<TObject*> result;
-  for (ObjectKind kind : kGroupOrder) {
+  for (ObjectKind kind : KindsInSceneOrder()) {
     auto part = ObjectsOf(kind);
     result.insert(result.end(), part.begin(), part.end());
   }
@@ -154,13 +147,15 @@ TObject* TDocument::Named(const std::string& name) const {
     std::vector<TObject*> stale;
     for (TObject* object : list->second)
       if (object->Name != name) stale.push_back(object);
-    for (TObject* object : stale) Unindex(object);
-    list = byName_.find(name);
+    if (!stale.empty()) {
+      for (TObject* object : stale) Unindex(object);
+      list = byName_.find(name);
+    }
     if (list != byName_.end()) {
       const std::vector<TObject*>& bearers = list->second;
       if (bearers.size() == 1) return bearers.front();
       // A shared name: the first in search order, lower group index first.
-      for (ObjectKind kind : kSearchOrder) {
+      for (ObjectKind kind : KindsInLookupOrder()) {
         SceneNode& group = Group(kind);
         for (int i = FirstUserIndex(kind); i < group.ChildCount(); ++i)
           if (auto* object = dynamic_cast<TObject*>(&group.Child(i));
@@ -169,7 +164,7 @@ TObject* TDocument::Named(const std::string& name) const {
       }
     }
   }
-  for (ObjectKind kind : kSearchOrder)
+  for (ObjectKind kind : KindsInLookupOrder())
     if (TObject* hit = FindIn<TObject>(kind, name, *this)) {
       Index(hit, name);
       return hit;

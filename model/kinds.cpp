@@ -121,6 +121,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "P";
     t.imageIndex = 1;
     t.sceneGroup = "Points";
+    t.sceneOrder = 0;
+    t.lookupOrder = 0;
     t.editCaption = "Punkt-Eigenschaften";
     t.deleteEntry = "Punkt löschen";
     t.newEntry = "Neuen Punkt erstellen";
@@ -138,7 +140,7 @@ std::vector<KindTraits> MakeTable() {
       point.SetScale(1 / k);
       if (point.Label) {
         // Face the camera: the line of sight, in the frame the label sits in.
-        Vector3 toCamera = ws.scene.camera.position - point.AbsolutePosition();
+        Vector3 toCamera = ws.scene().camera.position - point.AbsolutePosition();
         point.Label->SetDirection(point.AbsoluteToLocalVector(toCamera));
         point.Label->SetUp({0, 1, 0});
       }
@@ -163,6 +165,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "s";
     t.imageIndex = 5;
     t.sceneGroup = "Strecken";
+    t.sceneOrder = 2;
+    t.lookupOrder = 2;
     t.editCaption = "Strecke-Eigenschaften";
     t.deleteEntry = "Strecke löschen";
     t.newEntry = "Neue Strecke erstellen";
@@ -201,6 +205,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "g";
     t.imageIndex = 2;
     t.sceneGroup = "Lines";
+    t.sceneOrder = 1;
+    t.lookupOrder = 1;
     t.editCaption = "Gerade-Eigenschaften";
     t.deleteEntry = "Gerade löschen";
     t.newEntry = "Neue Gerade erstellen";
@@ -237,6 +243,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "E";
     t.imageIndex = 3;
     t.sceneGroup = "Planes";
+    t.sceneOrder = 6;
+    t.lookupOrder = 3;
     t.editCaption = "Ebene-Eigenschaften";
     t.deleteEntry = "Ebene löschen";
     t.newEntry = "Neue Ebene erstellen";
@@ -312,6 +320,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "k";
     t.imageIndex = 6;
     t.sceneGroup = "Circles";
+    t.sceneOrder = 3;
+    t.lookupOrder = 4;
     t.editCaption = "Kreis-Eigenschaften";
     t.deleteEntry = "Kreis löschen";
     t.newEntry = "Neuen Kreis erstellen";
@@ -360,6 +370,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "K";
     t.imageIndex = 4;
     t.sceneGroup = "Spheres";
+    t.sceneOrder = 5;
+    t.lookupOrder = 5;
     t.editCaption = "Kugel-Eigenschaften";
     t.deleteEntry = "Kugel löschen";
     t.newEntry = "Neue Kugel hinzufügen";
@@ -401,6 +413,8 @@ std::vector<KindTraits> MakeTable() {
     t.prefix = "OL";
     t.imageIndex = 7;
     t.sceneGroup = "OrtsLinien";
+    t.sceneOrder = 4;
+    t.lookupOrder = 6;
     t.editCaption = "";
     t.deleteEntry = "";
     t.newEntry = "";
@@ -431,6 +445,29 @@ std::vector<KindTraits> MakeTable() {
 std::span<const KindTraits> AllKinds() {
   static const std::vector<KindTraits> table = MakeTable();
   return table;
+}
+
+namespace {
+
+std::vector<ObjectKind> KindsBy(int KindTraits::*order) {
+  std::vector<const KindTraits*> kinds;
+  for (const KindTraits& t : AllKinds()) kinds.push_back(&t);
+  std::sort(kinds.begin(), kinds.end(), [order](const KindTraits* a, const KindTraits* b) { return a->*order < b->*order; });
+  std::vector<ObjectKind> result;
+  for (const KindTraits* t : kinds) result.push_back(t->kind);
+  return result;
+}
+
+}  // namespace
+
+std::span<const ObjectKind> KindsInSceneOrder() {
+  static const std::vector<ObjectKind> kinds = KindsBy(&KindTraits::sceneOrder);
+  return kinds;
+}
+
+std::span<const ObjectKind> KindsInLookupOrder() {
+  static const std::vector<ObjectKind> kinds = KindsBy(&KindTraits::lookupOrder);
+  return kinds;
 }
 
 const KindTraits& Traits(ObjectKind kind) {
@@ -469,6 +506,18 @@ std::vector<std::string> TextsOf(const TObject& object, TextUse use) {
     texts.insert(texts.end(), first, first + field->count);
   }
   return texts;
+}
+
+bool AnyTextOf(const TObject& object, TextUse use, const std::function<bool(const std::string&)>& visit) {
+  const KindTraits& t = Traits(object.Type());
+  TObject& o = const_cast<TObject&>(object);  // as in TextsOf
+  for (int f : Uses(t, use)) {
+    const TextField& field = t.fields[static_cast<std::size_t>(f)];
+    const std::string* first = field.first(o);
+    for (int i = 0; i < field.count; ++i)
+      if (visit(first[i])) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> RecordValuesOf(const TObject& object) {

@@ -7,6 +7,7 @@
 // dialog, the parameter test and the console iterate over this table instead
 // of switching on the kind. Descriptions live in analysis/ and are listed
 // there per kind (analysis/descriptions.cpp).
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,8 @@ struct KindTraits {
   const char* prefix;       // proposed names ("P")
   int imageIndex;           // tree kind tag
   const char* sceneGroup;   // document group node ("Points")
+  int sceneOrder;           // the group's place under "Objects" (draw order)
+  int lookupOrder;          // the kind's place in FindObject's search
   const char* editCaption;  // the edit dialog's caption; "" when not edited
   const char* deleteEntry;  // the object's context-menu entry ("Punkt löschen")
   const char* newEntry;     // the group's context-menu entries
@@ -115,6 +118,10 @@ struct KindTraits {
 // The seven kinds in the order point, segment, line, plane, circle, sphere, locus.
 std::span<const KindTraits> AllKinds();
 const KindTraits& Traits(ObjectKind kind);
+// The kinds by sceneOrder (the document's groups, AllObjects) and by
+// lookupOrder (FindObject, where names are shared).
+std::span<const ObjectKind> KindsInSceneOrder();
+std::span<const ObjectKind> KindsInLookupOrder();
 std::optional<ObjectKind> KindFromWord(const std::string& kindWord);
 std::optional<ObjectKind> KindFromImageIndex(int imageIndex);
 
@@ -124,6 +131,9 @@ std::vector<const TextField*> FieldsOf(ObjectKind kind, TextUse use);
 int TextCount(ObjectKind kind, TextUse use);
 // The texts of a use, in order.
 std::vector<std::string> TextsOf(const TObject& object, TextUse use);
+// Calls `visit` on the texts of a use in order, without copying them, until
+// it returns true; whether it did.
+bool AnyTextOf(const TObject& object, TextUse use, const std::function<bool(const std::string&)>& visit);
 // The value fields of the object's creation record, before its colour.
 std::vector<std::string> RecordValuesOf(const TObject& object);
 // Writes the texts of a use from `texts`, starting at `at`.

@@ -15,17 +15,17 @@ Texts3 ExactTexts(float a, float b, float c) { return {ExactNumberText(a), Exact
 TreeNode& AddTreeNode(Workspace& ws, TObject& object) {
   ObjectKind kind = object.Type();
   const KindTraits& info = Traits(kind);
-  std::string provisional = info.prefix + std::to_string(ws.document.CountOf(kind));
-  TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(kind), provisional, info.imageIndex, &object);
-  ws.document.SetName(object, node.Text);
+  std::string provisional = info.prefix + std::to_string(ws.document().CountOf(kind));
+  TreeNode& node = ws.tree().AddChild(*ws.tree().GroupNode(kind), provisional, info.imageIndex, &object);
+  ws.document().SetName(object, node.Text);
   return node;
 }
 
 // A new object is sized for the current scale; the others already are. The
 // view part follows as after every change of the scene.
 void CompensateNewObject(Workspace& ws, TObject& object) {
-  ws.sync.CompensateSize(object, ws.k);
-  if (ws.frontend) ws.frontend->CompensateViewSizes(ws.k);
+  ws.sync().CompensateSize(object, ws.k());
+  if (ws.frontend()) ws.frontend()->CompensateViewSizes(ws.k());
 }
 
 }  // namespace
@@ -38,12 +38,12 @@ void CompensateNewObject(Workspace& ws, TObject& object) {
 void SetKugel(Workspace& ws, TObject& object, Vector3 centre, float radius) {
   if (auto* point = AsPoint(&object)) {
     point->Coords = SceneToMath(centre);
-    ws.sync.Place(*point);
+    ws.sync().Place(*point);
     ws.Describe(*point);
   } else if (auto* sphere = AsSphere(&object)) {
     sphere->Centre = SceneToMath(centre);
     sphere->RadiusNumber = radius;
-    ws.sync.Place(*sphere);
+    ws.sync().Place(*sphere);
     ws.Describe(*sphere);
   }
 }
@@ -54,7 +54,7 @@ void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end) {
   segment.Span = Length(end - start);
   segment.StartPoint = SceneToMath(start);
   segment.EndPoint = SceneToMath(end);
-  ws.sync.Place(segment);
+  ws.sync().Place(segment);
   ws.Describe(segment);
 }
 
@@ -63,10 +63,10 @@ void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction) {
   SetUnit(line.Axis, SceneToMath(direction));
   line.BasePoint = SceneToMath(point);
   line.DirVector = SceneToMath(direction);
-  ws.sync.Place(line);
+  ws.sync().Place(line);
   ws.Describe(line);
   CentreLine(line);
-  ws.sync.Place(line);
+  ws.sync().Place(line);
 }
 
 void CentreLine(TGerade& line) {
@@ -90,7 +90,7 @@ void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal) {
       onAxis[i] = plane.Intercepts[i];
       marker->Coords = onAxis;
     }
-  ws.sync.Place(plane);
+  ws.sync().Place(plane);
   ws.Describe(plane);
 }
 
@@ -104,27 +104,27 @@ void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vecto
   circle.Centre = SceneToMath(centre);
   SetUnit(circle.Axis, SceneToMath(normal));
   circle.RadiusNumber = radius;
-  ws.sync.Place(circle);
+  ws.sync().Place(circle);
   ws.Describe(circle);
 }
 
 // ---- creators ----
 
 TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
-  auto& point = static_cast<TPunkt&>(ws.document.Create(ObjectKind::Point));
+  auto& point = static_cast<TPunkt&>(ws.document().Create(ObjectKind::Point));
   Vector4 colour = ws.RandomColour(1.0f);
   point.SetColour(colour);
   SceneNode& label = point.AddNewChild(NodeKind::Text3D);
   point.Label = &label;
   point.LabelFront = {colour.x, colour.y, colour.z, kLabelAlpha};
-  ws.sync.Paint(point);
+  ws.sync().Paint(point);
   label.SetScale(kLabelScale);
   label.text.extrusion = kLabelExtrusion;
   label.SetPosition(kLabelOffset);
   point.Position = ExactTexts(x1, x2, x3);
   TreeNode& node = AddTreeNode(ws, point);
   label.text.text = point.Name;
-  ws.tree.Select(&node);
+  ws.tree().Select(&node);
   SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
   // After placing: the label faces the camera from where the point is.
   CompensateNewObject(ws, point);
@@ -132,36 +132,36 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
 }
 
 TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3) {
-  auto& segment = static_cast<TStrecke&>(ws.document.Create(ObjectKind::Segment));
+  auto& segment = static_cast<TStrecke&>(ws.document().Create(ObjectKind::Segment));
   segment.SetColour(ws.RandomColour(1.0f));
-  ws.sync.Paint(segment);
+  ws.sync().Paint(segment);
   Vector3 a{a1, a2, a3}, b{b1, b2, b3};
   segment.cylinder.topRadius = segment.cylinder.bottomRadius = kSegmentRadius;
   segment.cylinder.height = Length(a - b);
   segment.Punkt1 = ExactTexts(a1, a2, a3);
   segment.Punkt2 = ExactTexts(b1, b2, b3);
-  ws.tree.Select(&AddTreeNode(ws, segment));
+  ws.tree().Select(&AddTreeNode(ws, segment));
   CompensateNewObject(ws, segment);
   SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
   return segment;
 }
 
 TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3) {
-  auto& line = static_cast<TGerade&>(ws.document.Create(ObjectKind::Line));
+  auto& line = static_cast<TGerade&>(ws.document().Create(ObjectKind::Line));
   line.SetColour(ws.RandomColour(1.0f));
-  ws.sync.Paint(line);
+  ws.sync().Paint(line);
   line.cylinder.topRadius = line.cylinder.bottomRadius = kLineRadius;
   line.cylinder.height = kLineLength;
   line.Aufpunkt = ExactTexts(p1, p2, p3);
   line.Richtung = ExactTexts(r1, r2, r3);
-  ws.tree.Select(&AddTreeNode(ws, line));
+  ws.tree().Select(&AddTreeNode(ws, line));
   CompensateNewObject(ws, line);
   SetGerade(ws, line, MathToScene({p1, p2, p3}), MathToScene({r1, r2, r3}));
   return line;
 }
 
 TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
-  auto& plane = static_cast<TEbene&>(ws.document.Create(ObjectKind::Plane));
+  auto& plane = static_cast<TEbene&>(ws.document().Create(ObjectKind::Plane));
   Vector4 colour = ws.RandomColour(0.8f);
   plane.SetColour(colour);
   plane.material.culling = FaceCulling::None;
@@ -170,7 +170,7 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
     owned->Front = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
     marker = static_cast<TPunkt*>(&plane.AddChild(std::move(owned)));
   }
-  ws.sync.Paint(plane);
+  ws.sync().Paint(plane);
   // The foot of the perpendicular from the origin, each component rounded
   // to six decimals (ties to even) before its exact form is taken.
   long double nn = (long double)n1 * n1 + (long double)n2 * n2 + (long double)n3 * n3;
@@ -184,9 +184,9 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   plane.Konstante = ExactNumberText(d);
   TreeNode& node = AddTreeNode(ws, plane);
   for (int i = 0; i < 3; ++i)
-    ws.tree.AddChild(node, "SX" + std::to_string(i + 1), Traits(ObjectKind::Point).imageIndex,
+    ws.tree().AddChild(node, "SX" + std::to_string(i + 1), Traits(ObjectKind::Point).imageIndex,
                      plane.Markers[static_cast<std::size_t>(i)]);
-  ws.tree.Select(&node);
+  ws.tree().Select(&node);
   CompensateNewObject(ws, plane);
   SetEbene(ws, plane, MathToScene(foot), MathToScene(n));
   return plane;
@@ -203,9 +203,9 @@ TEbene& NewPlanePointNormal(Workspace& ws, float p1, float p2, float p3, float n
 }
 
 TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n2, float n3, float r) {
-  auto& circle = static_cast<TKreis&>(ws.document.Create(ObjectKind::Circle));
+  auto& circle = static_cast<TKreis&>(ws.document().Create(ObjectKind::Circle));
   circle.SetColour(ws.RandomColour(0.8f));
-  ws.sync.Paint(circle);
+  ws.sync().Paint(circle);
   circle.material.culling = FaceCulling::None;
   circle.torus.rings = kCircleRings;
   circle.torus.sides = kCircleSides;
@@ -213,21 +213,21 @@ TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n
   circle.Position = ExactTexts(c1, c2, c3);
   circle.Direction = ExactTexts(n1, n2, n3);
   circle.Radius = ExactNumberText(r);
-  ws.tree.Select(&AddTreeNode(ws, circle));
+  ws.tree().Select(&AddTreeNode(ws, circle));
   CompensateNewObject(ws, circle);
   SetKreis(ws, circle, MathToScene({c1, c2, c3}), r, MathToScene({n1, n2, n3}));
   return circle;
 }
 
 TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
-  auto& sphere = static_cast<TKugel&>(ws.document.Create(ObjectKind::Sphere));
+  auto& sphere = static_cast<TKugel&>(ws.document().Create(ObjectKind::Sphere));
   sphere.SetColour(ws.RandomColour(0.8f));
-  ws.sync.Paint(sphere);
+  ws.sync().Paint(sphere);
   sphere.material.culling = FaceCulling::Back;
   sphere.sphere.radius = r;
   sphere.Position = ExactTexts(c1, c2, c3);
   sphere.Radius = ExactNumberText(r);
-  ws.tree.Select(&AddTreeNode(ws, sphere));
+  ws.tree().Select(&AddTreeNode(ws, sphere));
   CompensateNewObject(ws, sphere);
   SetKugel(ws, sphere, MathToScene({c1, c2, c3}), r);
   return sphere;
@@ -263,8 +263,8 @@ TGerade& NewConstructedLine(Workspace& ws, const std::string& parent1, const std
 
 // ---- sizes ----
 
-void CompensateSize(Workspace& ws, TObject& object, float k) { ws.sync.CompensateSize(object, k); }
+void CompensateSize(Workspace& ws, TObject& object, float k) { ws.sync().CompensateSize(object, k); }
 
-void CompensateSizes(Workspace& ws, float k) { ws.sync.CompensateSizes(k); }
+void CompensateSizes(Workspace& ws, float k) { ws.sync().CompensateSizes(k); }
 
 }  // namespace geomira

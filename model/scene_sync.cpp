@@ -99,11 +99,11 @@ void SceneSync::Paint(TObject& object) {
 // The markers are children of the plane: the intercept points go from the
 // frame that holds the scaled Objects group into the plane's frame.
 void SceneSync::PlaceMarkers(TEbene& plane) {
-  const SceneNode* holder = ws_.document.Objects().Parent();
+  const SceneNode* holder = ws_.document().Objects().Parent();
   Matrix4 toPlane = AffineInverse(plane.MatrixRelativeTo(holder));
   for (TPunkt* marker : plane.Markers) {
     if (!marker) continue;
-    marker->SetPosition(TransformPoint(toPlane, MathToScene(marker->Coords) * ws_.k));
+    marker->SetPosition(TransformPoint(toPlane, MathToScene(marker->Coords) * ws_.k()));
     marker->sphere.radius = kPointRadius;
   }
 }
@@ -135,7 +135,7 @@ void SceneSync::Highlight(const std::vector<TObject*>& objects) {
 void SceneSync::ClearHighlights() {
   // Objects deleted meanwhile are skipped (the document knows its own).
   for (TObject* o : highlighted_)
-    if (o && ws_.document.Contains(o)) ResetGlow(*o);
+    if (o && ws_.document().Contains(o)) ResetGlow(*o);
   highlighted_.clear();
 }
 
@@ -152,17 +152,17 @@ void SceneSync::CompensateSize(TObject& object, float k) {
 void SceneSync::CompensateSizes(float k) {
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
-      for (TObject* o : ws_.document.ObjectsOf(kind.kind)) kind.compensateSize(ws_, *o, k);
-  if (ws_.frontend) ws_.frontend->CompensateViewSizes(k);
+      for (TObject* o : ws_.document().ObjectsOf(kind.kind)) kind.compensateSize(ws_, *o, k);
+  if (ws_.frontend()) ws_.frontend()->CompensateViewSizes(k);
 }
 
 void SceneSync::SetCircleTubes(float radius) {
-  for (TObject* circle : ws_.document.ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = radius;
+  for (TObject* circle : ws_.document().ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = radius;
 }
 
 void SceneSync::FaceLabels(Vector3 toCamera) {
   if (!(Length(toCamera) > 0)) return;
-  for (TObject* object : ws_.document.ObjectsOf(ObjectKind::Point)) {
+  for (TObject* object : ws_.document().ObjectsOf(ObjectKind::Point)) {
     auto* point = static_cast<TPunkt*>(object);
     if (!point->Label) continue;
     point->Label->SetDirection(toCamera);

@@ -172,10 +172,7 @@ bool ObjectTree::IsSelected(const TreeNode* node) const {
   return std::find(selection_.begin(), selection_.end(), node) != selection_.end();
 }
 
-void ObjectTree::Changed() {
-  ++revision_;
-  if (onChanged) onChanged();
-}
+void ObjectTree::Changed() { ++revision_; }
 
 TreeNode* FindTreeNode(const std::string& name, const ObjectTree& tree) {
   for (TreeNode* node : tree.AllNodes())

@@ -77,8 +77,6 @@ class ObjectTree {
 
   // Grows with every change of nodes, texts or selection; views compare it.
   std::uint64_t Revision() const { return revision_; }
-  // Called after every change (optional).
-  std::function<void()> onChanged;
 
  private:
   void Changed();

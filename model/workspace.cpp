@@ -27,32 +27,30 @@ void CollectObjects(SceneNode& node, std::vector<const TObject*>& out) {
 
 }  // namespace
 
-Workspace::Workspace(Frontend* fe, Describer describe)
-    : frontend(fe), describer(std::move(describe)), document(BuildFixedScene(scene, targetCube, dummyCube1)) {
-  vars.frontend = fe;
-}
+Workspace::Workspace(Frontend* fe, const Describer* describe)
+    : frontend_(fe), describer_(describe), document_(BuildFixedScene(scene_, targetCube_, dummyCube1_)) {}
 
 void Workspace::Describe(const TObject& object) {
-  Memo1.clear();
+  memo_.clear();
   if (descriptionHolds_ > 0) {
     heldObject_ = &object;
     return;
   }
-  if (describer) {
+  if (describer_) {
     try {
-      describer(object, Memo1, vars);
+      describer_->Describe(object, memo_, vars_);
     } catch (...) {
-      if (frontend) frontend->PropertiesChanged(Memo1);
+      if (frontend_) frontend_->PropertiesChanged(memo_);
       throw;
     }
   }
-  if (frontend) frontend->PropertiesChanged(Memo1);
+  if (frontend_) frontend_->PropertiesChanged(memo_);
 }
 
 void Workspace::ClearMemo() {
-  Memo1.clear();
+  memo_.clear();
   if (descriptionHolds_ > 0) return;
-  if (frontend) frontend->PropertiesChanged(Memo1);
+  if (frontend_) frontend_->PropertiesChanged(memo_);
 }
 
 Vector4 Workspace::RandomColour(float alpha) {
@@ -75,22 +73,22 @@ void Workspace::DestroyObject(TObject* object) {
   std::vector<const TObject*> inside;
   CollectObjects(*object, inside);
   for (const TObject* o : inside)
-    for (TreeNode* node = tree.NodeOf(o), *last = nullptr; node && node != last; node = tree.NodeOf(o)) {
-      tree.DeleteNode(node);
+    for (TreeNode* node = tree_.NodeOf(o), *last = nullptr; node && node != last; node = tree_.NodeOf(o)) {
+      tree_.DeleteNode(node);
       last = node;
     }
-  for (const TObject* o : inside) sync.Forget(o);
+  for (const TObject* o : inside) sync_.Forget(o);
   if (heldObject_ == object) heldObject_ = nullptr;
-  document.Destroy(object);
+  document_.Destroy(object);
 }
 
 void Workspace::SetScale(float newK) {
-  k = newK;
-  document.Objects().SetScale(newK);
+  k_ = newK;
+  document_.Objects().SetScale(newK);
 }
 
 void Workspace::Message(MessageKind kind, const std::string& caption, const std::string& text) {
-  if (frontend) frontend->ShowMessage(kind, caption, text);
+  if (frontend_) frontend_->ShowMessage(kind, caption, text);
 }
 
 DescriptionHold::DescriptionHold(Workspace& ws) : ws_(ws) {
@@ -102,7 +100,7 @@ DescriptionHold::~DescriptionHold() {
   const TObject* last = std::exchange(ws_.heldObject_, nullptr);
   // Objects leave the document through DestroyObject, which forgets them;
   // the group check guards against one removed by other means.
-  if (!last || ws_.document.Group(last->Type()).IndexOf(last) < 0) return;
+  if (!last || ws_.document_.Group(last->Type()).IndexOf(last) < 0) return;
   try {
     ws_.Describe(*last);
   } catch (const std::exception&) {

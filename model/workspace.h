@@ -5,6 +5,7 @@
 // window holds one, the console holds one, tests make their own.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,58 +20,68 @@
 namespace geomira {
 
 // Writes an object's description into the properties lines (clearing them
-// first). The descriptions live in analysis/, above this layer, so the
-// workspace receives them as a hook: pass analysis' DescribeObject.
-using Describer =
-    std::function<void(const TObject& object, std::vector<std::string>& memo, TVarsArray& table)>;
+// first). The sentences are analysis' work, and analysis sits above this
+// layer, so a workspace is built with the one it uses: analysis'
+// PropertyDescriber(). Core logic handed down, not an event for a front end.
+class Describer {
+ public:
+  virtual ~Describer() = default;
+  virtual void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray& table) const = 0;
+};
 
 class Workspace {
  public:
-  // `frontend` may be null (silent); `describer` may be empty (no descriptions,
-  // for tests of this layer only).
-  Workspace(Frontend* frontend, Describer describer);
+  // `frontend` may be null (silent); `describer` may be null (no descriptions,
+  // for tests of this layer only). The describer must outlive the workspace.
+  Workspace(Frontend* frontend, const Describer* describer);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  Frontend* frontend;  // change it with SetFrontend, which also tells the parameter table
-  Describer describer;
-  void SetFrontend(Frontend* fe) {
-    frontend = fe;
-    vars.frontend = fe;
-  }
+  // The one port to the front end; the parameter table reports through it too.
+  Frontend* frontend() const { return frontend_; }
+  void SetFrontend(Frontend* fe) { frontend_ = fe; }
 
   // root -> "TargetCube", "DummyCube1" (the coordinate-system group, with
   // inertia) -> "Objects" (scaled by k) -> the seven groups. The GUI adds the
   // axes, grids and coordinate planes to DummyCube1.
-  Scene scene;
-  SceneNode* targetCube = nullptr;
-  SceneNode* dummyCube1 = nullptr;
+  Scene& scene() { return scene_; }
+  const Scene& scene() const { return scene_; }
+  SceneNode* targetCube() const { return targetCube_; }
+  SceneNode* dummyCube1() const { return dummyCube1_; }
 
-  TDocument document;
+  TDocument& document() { return document_; }
+  const TDocument& document() const { return document_; }
   // Writes the objects' scene nodes from their values; owns highlighting and
   // the size compensation of the objects.
-  SceneSync sync{*this};
-  ObjectTree tree;
-  TVarsArray vars;                 // its frontend is set to ours
-  std::vector<std::string> Memo1;  // the properties text, line by line
-  float k = 1;                     // view scale ("Maßstab"): Objects is scaled by k
+  SceneSync& sync() { return sync_; }
+  const SceneSync& sync() const { return sync_; }
+  ObjectTree& tree() { return tree_; }
+  const ObjectTree& tree() const { return tree_; }
+  TVarsArray& vars() { return vars_; }
+  const TVarsArray& vars() const { return vars_; }
+  // The properties text, line by line.
+  std::vector<std::string>& Memo1() { return memo_; }
+  const std::vector<std::string>& Memo1() const { return memo_; }
+  // The view scale ("Maßstab"): Objects is scaled by k (SetScale).
+  float k() const { return k_; }
 
-  // ---- the action list is added here by the history layer ----
-  TActionsList actions;
+  TActionsList& actions() { return actions_; }
+  const TActionsList& actions() const { return actions_; }
 
   // ---- "changed since the last save or load" ----
   // Grows with every recorded action, undo, redo and parameter change (the
   // counters live with the action list and the parameter table, where those
   // changes happen). A caller that keeps its own copy of the document (an
   // automatic backup) compares revisions to see whether it is behind.
-  std::uint64_t Revision() const { return actions.Changes + vars.Changes; }
+  std::uint64_t Revision() const { return actions_.Changes + vars_.Changes; }
   // Whether anything changed since the last MarkUnmodified: the quit
   // question and the save-first question of "Neu" and "Öffnen" ask only then.
   bool Modified() const { return Revision() != savedRevision_; }
   // Set by a successful save or load (of a scene or a script) and by a new scene.
   void MarkUnmodified() { savedRevision_ = Revision(); }
   // The scene or script file last loaded or saved; empty for a new scene.
-  std::string documentFile;
+  const std::string& documentFile() const { return documentFile_; }
+  void SetDocumentFile(std::string file) { documentFile_ = std::move(file); }
 
   // Clears Memo1, describes the object, tells the frontend. Errors of the
   // description propagate; the lines written so far stay. While descriptions
@@ -94,6 +105,19 @@ class Workspace {
 
  private:
   friend class DescriptionHold;
+  Frontend* frontend_;
+  const Describer* describer_;
+  Scene scene_;
+  SceneNode* targetCube_ = nullptr;
+  SceneNode* dummyCube1_ = nullptr;
+  TDocument document_;  // after the scene: it hangs its groups into it
+  SceneSync sync_{*this};
+  ObjectTree tree_;
+  TVarsArray vars_{&frontend_};  // tells our frontend of parameters made on first use
+  std::vector<std::string> memo_;
+  float k_ = 1;
+  TActionsList actions_;
+  std::string documentFile_;
   std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int descriptionHolds_ = 0;
   const TObject* heldObject_ = nullptr;  // the last object described while held

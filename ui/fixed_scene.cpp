@@ -163,8 +163,8 @@ void CompensateView(FixedScene& fixed, Workspace& ws, float step, float k) {
     for (GridSampling* s : {&grid->grid.x, &grid->grid.y, &grid->grid.z})
       if (s->step != 0 || s->min != s->max) s->step = step * k;
   }
-  RebuildTicks(fixed, ws.scene.camera, step, k);
-  ws.sync.SetCircleTubes(0.02f * step);
+  RebuildTicks(fixed, ws.scene().camera, step, k);
+  ws.sync().SetCircleTubes(0.02f * step);
 }
 
 }  // namespace geomira::ui

@@ -68,15 +68,6 @@ Vector4 ToVector4(ColorValue c, float alpha) {
 }
 QString G(double v, int digits) { return QString::fromStdString(GeneralText(v, digits)); }
 
-SceneCommandHooks Hooks(MainWindow* window, Workspace& ws) {
-  SceneCommandHooks hooks = WithScriptLoading(ws);
-  hooks.save = [window] { window->SaveScene(); };
-  hooks.resetCaption = [window] { window->RefreshCaption(); };
-  hooks.destroyParameterWindow = [window](const std::string& name) {
-    if (ParameterWindowHost* host = window->parameterWindows()) host->Destroy(name);
-  };
-  return hooks;
-}
 
 }  // namespace
 
@@ -92,9 +83,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   // The workspace brings the target, the coordinate-system node and the
   // document's groups; the axes, grids, ticks and planes are added here.
-  ws_ = std::make_unique<Workspace>(frontend_.get(), Describer(&DescribeObject));
+  ws_ = std::make_unique<Workspace>(frontend_.get(), PropertyDescriber());
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
-  fixed_ = BuildFixedScene(ws_->scene, *ws_->targetCube, *ws_->dummyCube1, ws_->document.Objects());
+  fixed_ = BuildFixedScene(ws_->scene(), *ws_->targetCube(), *ws_->dummyCube1(), ws_->document().Objects());
   frontend_->onCompensateView = [this](float k) { ViewPartOfCompensate(k); };
   navigator_ = std::make_unique<Navigator>(*ws_, fixed_, settings_);
   navigator_->applySettings = [this] { ApplySettings(); };
@@ -110,7 +101,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   auto* centre = new QWidget(this);
   centre->setObjectName("Centre");
-  view_ = new View3D(ws_->scene, centre);
+  view_ = new View3D(ws_->scene(), centre);
   view_->setNavigator(navigator_.get());
   view_->installEventFilter(this);
 
@@ -135,6 +126,12 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
   frontend_->onProperties = [this](const std::vector<std::string>& lines) { objectPanel_->ShowProperties(lines); };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
+  frontend_->onSave = [this] { SaveScene(); };
+  frontend_->onChooseFileToOpen = [this] { return ChooseFileToOpen(); };
+  frontend_->onDocumentCleared = [this] { RefreshCaption(); };
+  frontend_->onParameterDropped = [this](const std::string& name) {
+    if (ParameterWindowHost* host = parameterWindows()) host->Destroy(name);
+  };
 
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -150,7 +147,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   }
   StartupProgress(90);
   // The zoom follows the window's width at creation.
-  ws_->scene.camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
+  ws_->scene().camera.sceneScale = static_cast<float>(static_cast<long double>(width()) * 1.1L / 1160.0L);
   CompensateSizes(1);
   view_->setBackground(ToQColor(settings_.BackgroundColor));
   view_->setMultisampling(settings_.AntiAliasing);
@@ -165,7 +162,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
     return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
   };
   scheduler_->viewState = [this] {
-    const Camera& c = ws_->scene.camera;
+    const Camera& c = ws_->scene().camera;
     const Vector3 t = c.TargetPosition(), d = fixed_.dummyCube->GetDirection(), u = fixed_.dummyCube->GetUp();
     return std::vector<float>{c.position.x, c.position.y, c.position.z, c.up.x, c.up.y, c.up.z, c.sceneScale,
                               float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
@@ -211,11 +208,11 @@ void MainWindow::ConnectCommands() {
   connect(c, &CommandPanel::lookAlongRequested, this, [this](int axis) { navigator_->LookAlong(axis); });
   connect(c, &CommandPanel::statusTextChanged, this, &MainWindow::SetStatus);
   if (QMenu* edit = findChild<QMenu*>("MenuBearbeiten"))
-    connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions()); });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { commands_->viewMenu()->popup(p); });
 
   connect(objectPanel_, &ObjectPanel::documentChanged, this, [this] {
-    commands_->UpdateEditActions(ws_->actions);
+    commands_->UpdateEditActions(ws_->actions());
     view_->update();
     if (scheduler_) scheduler_->Wake();
   });
@@ -230,7 +227,7 @@ void MainWindow::ConnectCommands() {
   connect(view_, &View3D::clicked, this, [this](const QPointF& pos, bool ctrl) {
     const qreal ratio = view_->devicePixelRatioF();
     const int w = int(view_->width() * ratio), h = int(view_->height() * ratio);
-    const Camera& camera = ws_->scene.camera;
+    const Camera& camera = ws_->scene().camera;
     ViewClick(*ws_, PickTreeNode(*ws_, PixelRay(camera, w, h, pos), PixelTolerance(camera, w, h, pos, 4 * ratio)), ctrl);
     objectPanel_->SyncTree();
     objectPanel_->HighlightSelection();
@@ -270,7 +267,7 @@ void MainWindow::OpenEditDialog(const QString& objectName) { editDialog_->OpenFo
 void MainWindow::DocumentChanged() {
   objectPanel_->SyncTree();
   objectPanel_->HighlightSelection();
-  commands_->UpdateEditActions(ws_->actions);
+  commands_->UpdateEditActions(ws_->actions());
   view_->update();
   if (scheduler_) scheduler_->Wake();
 }
@@ -278,30 +275,29 @@ void MainWindow::DocumentChanged() {
 void MainWindow::RunCommand(void (*command)(Workspace&)) { objectPanel_->RunCommand(command); }
 
 void MainWindow::NewScene() {
-  ClearScene(*ws_, Hooks(this, *ws_));
+  ClearScene(*ws_);
   ClearHighlightList();
   SyncTree();
 }
 
 void MainWindow::OpenScene() {
-  OpenCommand(
-      *ws_,
-      [this] {
-        QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QDir::currentPath(),
-                           "Geomira - Datei (*.gmd);;Geomira - Skript (*.gms)");
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("gmd");
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first().toStdString()
-                   : std::string();
-      },
-      Hooks(this, *ws_));
+  OpenCommand(*ws_);
   ClearHighlightList();
   SyncTree();
   objectPanel_->HighlightSelection();
   CompensateSizes(settings_.Scale);
   RefreshCaption();
+}
+
+std::string MainWindow::ChooseFileToOpen() {
+  QFileDialog dialog(this, QString::fromUtf8("Öffnen"), QDir::currentPath(),
+                     "Geomira - Datei (*.gmd);;Geomira - Skript (*.gms)");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("gmd");
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first().toStdString()
+             : std::string();
 }
 
 void MainWindow::SaveScene() {
@@ -421,7 +417,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::ToggleLeftPanel() {
   QAction* toggle = action("ActToggleLeft");
   const double x = double(leftPanel_->width()) / width() + 1;
-  Camera& camera = ws_->scene.camera;
+  Camera& camera = ws_->scene().camera;
   if (toggle->toolTip() == "Einstellungsleiste ausblenden") {
     leftPanel_->hide();
     camera.sceneScale = float(camera.sceneScale * x);
@@ -437,7 +433,7 @@ void MainWindow::ToggleLeftPanel() {
 void MainWindow::ToggleRightPanel() {
   QAction* toggle = action("ActToggleRight");
   const double x = double(objectPanel_->width()) / width() + 1;
-  Camera& camera = ws_->scene.camera;
+  Camera& camera = ws_->scene().camera;
   if (toggle->toolTip() == "Objektleiste ausblenden") {
     objectPanel_->hide();
     camera.sceneScale = float(camera.sceneScale * x);
@@ -539,15 +535,15 @@ void MainWindow::HighlightSelection() { objectPanel_->HighlightSelection(); }
 // ---------------------------------------------------------- the clock ----
 
 void MainWindow::AdvanceFrame(double dt) {
-  ws_->scene.Advance(dt);
+  ws_->scene().Advance(dt);
   if (isActiveWindow() && view_->hasFocus())
     navigator_->ArrowKeys(arrowKeys_[0], arrowKeys_[1], arrowKeys_[2], arrowKeys_[3], dt);
   navigator_->FrameRoll();
-  RebuildTicks(fixed_, ws_->scene.camera, settings_.Step, settings_.Scale);
+  RebuildTicks(fixed_, ws_->scene().camera, settings_.Step, settings_.Scale);
   cameraPanel_->RefreshFields();
   SyncTree();
   RefreshCaption();
-  commands_->UpdateEditActions(ws_->actions);
+  commands_->UpdateEditActions(ws_->actions());
   view_->requestFrame();
 }
 
@@ -563,7 +559,7 @@ void MainWindow::SaveViewPicture() {
 
 bool MainWindow::SaveViewPictureTo(const QString& fileName) {
   if (IsVectorPictureName(fileName))
-    return WriteVectorPicture(ws_->scene, view_->size(), view_->background(), fileName);
+    return WriteVectorPicture(ws_->scene(), view_->size(), view_->background(), fileName);
   const QImage image = view_->Snapshot();
   if (image.isNull()) return false;
   return WritePicture(image, fileName);
@@ -583,7 +579,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // Unsaved work: ask first; Cancel (or a save that did not happen) keeps the program open.
-  if (!ConfirmQuit(*ws_, Hooks(this, *ws_))) {
+  if (!ConfirmQuit(*ws_)) {
     event->ignore();
     return;
   }
@@ -638,6 +634,7 @@ void MainWindow::BuildToolWindows() {
   replayWindow_->onChanged = [this] { DocumentChanged(); };
   // A tick that falls into long work waits for the next one.
   replayWindow_->timer().busy = [this] { return frontend_->Busy(); };
+  frontend_->onReplayTimer = [this](bool on, int) { replayWindow_->timer().SetEnabled(on); };
   connect(commands_, &CommandPanel::replayRequested, this, [this] { replayWindow_->Open(); });
   action("ActReplay")->setEnabled(true);
   StartupProgress(60);

@@ -99,6 +99,8 @@ class MainWindow : public QMainWindow {
   void NewScene();
   void OpenScene();
   void SaveScene();
+  // The open dialog of "Ö&ffnen"; empty when cancelled.
+  std::string ChooseFileToOpen();
   // The caption names the file last loaded or saved.
   void RefreshCaption();
   // The panel toggles of the tool bar.

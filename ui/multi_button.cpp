@@ -100,7 +100,25 @@ void TMultiButton::ShowStatus(int index) {
     emit statusTextChanged(choices_[index].statusText);
 }
 
+// The timers run only while the mouse may be over the button or it is
+// opening or closing: an idle program must not wake two hundred times a second.
+void TMultiButton::Wake() {
+  if (!pollTimer_.isActive()) pollTimer_.start();
+  if (!drawTimer_.isActive()) drawTimer_.start();
+}
+
+void TMultiButton::Sleep() {
+  pollTimer_.stop();
+  drawTimer_.stop();
+}
+
+void TMultiButton::enterEvent(QEnterEvent* event) {
+  Wake();
+  QWidget::enterEvent(event);
+}
+
 bool TMultiButton::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) Wake();
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
     for (int i = 0; i < buttonCount(); ++i)
       if (watched == buttons_[i]) ShowStatus(i == 0 ? current_ : i);
@@ -113,11 +131,16 @@ void TMultiButton::Poll(const QPoint& local) {
   const int full = buttonCount() * buttonHeight_;
   if (!inside && state_ == FoldState::Unfolding && folded()) {
     state_ = FoldState::Idle;  // a hover shorter than the start delay does nothing
+    Sleep();
     return;
   }
   if (inside && height() < full && state_ != FoldState::Unfolding) {
     state_ = FoldState::Unfolding;
     pollTimer_.setInterval(folded() ? 500 : 10);
+    return;
+  }
+  if (!inside && folded() && state_ == FoldState::Idle) {
+    Sleep();  // until the mouse enters again
     return;
   }
   if (inside || folded() || state_ == FoldState::Folding) {

@@ -2,6 +2,7 @@
 // A column of tool buttons folded into one: resting the mouse on the top button
 // for half a second unfolds the choices downwards, leaving folds them back.
 #include <QIcon>
+#include <QEnterEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -52,10 +53,13 @@ class TMultiButton : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   void RunTop();
   void ShowStatus(int index);
+  void Wake();
+  void Sleep();
 
   int buttonWidth_, buttonHeight_;
   std::vector<QToolButton*> buttons_;

@@ -12,7 +12,7 @@ Navigator::Navigator(Workspace& ws, FixedScene& fixed, TSetting& settings)
     : ws_(ws), fixed_(fixed), settings_(settings) {}
 
 void Navigator::Pan(float h, float v) {
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   const Vector3 f = Normalized(camera.TargetPosition() - camera.position);
   const Vector3 r = Normalized(Cross(f, camera.up));
   const Vector3 u = Cross(r, f);
@@ -23,9 +23,9 @@ void Navigator::Pan(float h, float v) {
 }
 
 void Navigator::FaceLabels() {
-  const Camera& camera = ws_.scene.camera;
+  const Camera& camera = ws_.scene().camera;
   const Vector3 toCamera = camera.position - camera.TargetPosition();
-  ws_.sync.FaceLabels(fixed_.dummyCube->AbsoluteToLocalVector(toCamera));
+  ws_.sync().FaceLabels(fixed_.dummyCube->AbsoluteToLocalVector(toCamera));
 }
 
 void Navigator::MousePress(int x, int y) {
@@ -38,7 +38,7 @@ void Navigator::MouseMove(int x, int y, bool left, bool right, bool middle, bool
   lastX = x;
   lastY = y;
   const float ms = static_cast<float>(settings_.MouseSensitivity);
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   if (left && right) {
     camera.position = camera.position * (1 - dy / (ms * 10));
     FaceLabels();
@@ -56,7 +56,7 @@ void Navigator::MouseMove(int x, int y, bool left, bool right, bool middle, bool
 }
 
 void Navigator::Wheel(int delta, bool shift) {
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   if (shift) {
     if (delta == 0) return;
     settings_.Scale = delta > 0 ? settings_.Scale * 2 : settings_.Scale / 2;
@@ -114,21 +114,21 @@ float Navigator::RotationSpeed(RotationAxis axis) const {
 }
 
 void Navigator::FrameRoll() {
-  if (rollDirection != 0) ws_.scene.camera.Roll(0.1f * 4 * static_cast<float>(rollDirection));
+  if (rollDirection != 0) ws_.scene().camera.Roll(0.1f * 4 * static_cast<float>(rollDirection));
 }
 
 std::array<std::string, 3> Navigator::PositionTexts() const {
-  const Vector3 p = fixed_.dummyCube->AbsoluteToLocal(ws_.scene.camera.position);
+  const Vector3 p = fixed_.dummyCube->AbsoluteToLocal(ws_.scene().camera.position);
   return {GeneralText(p.z, 2), GeneralText(p.x, 2), GeneralText(p.y, 2)};
 }
 
-std::string Navigator::ZoomText() const { return GeneralText(ws_.scene.camera.sceneScale, 3); }
+std::string Navigator::ZoomText() const { return GeneralText(ws_.scene().camera.sceneScale, 3); }
 
 bool Navigator::SetPositionFromTexts(const std::string& x1, const std::string& x2, const std::string& x3) {
   double a = 0, b = 0, c = 0;
   if (!ParseDecimal(x1, a) || !ParseDecimal(x2, b) || !ParseDecimal(x3, c)) return false;
   const Vector3 local{static_cast<float>(b), static_cast<float>(c), static_cast<float>(a)};
-  ws_.scene.camera.position = fixed_.dummyCube->LocalToAbsolute(local);
+  ws_.scene().camera.position = fixed_.dummyCube->LocalToAbsolute(local);
   return true;
 }
 
@@ -143,14 +143,14 @@ std::string Navigator::SetZoomFromText(const std::string& text) {
     v = 100;
     shown = "100";
   }
-  ws_.scene.camera.sceneScale = static_cast<float>(v);
+  ws_.scene().camera.sceneScale = static_cast<float>(v);
   return shown;
 }
 
-void Navigator::ZoomStep(float delta) { ws_.scene.camera.sceneScale += delta; }
+void Navigator::ZoomStep(float delta) { ws_.scene().camera.sceneScale += delta; }
 
 std::string Navigator::ToggleProjection() {
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   if (camera.style == CameraStyle::Perspective) {
     camera.style = CameraStyle::Orthogonal;
     camera.sceneScale /= 10;
@@ -162,11 +162,11 @@ std::string Navigator::ToggleProjection() {
 }
 
 std::string Navigator::ProjectionCaption() const {
-  return ws_.scene.camera.style == CameraStyle::Perspective ? "perspektivisch" : "orthogonal";
+  return ws_.scene().camera.style == CameraStyle::Perspective ? "perspektivisch" : "orthogonal";
 }
 
 void Navigator::StandardView() {
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   camera.position = {0, 0, 10};
   camera.up = {0, 1, 0};
   camera.sceneScale = camera.style == CameraStyle::Perspective ? 1.1f : 0.11f;
@@ -182,7 +182,7 @@ void Navigator::LookAlong(int axis) {
   static const Vector3 directions[3] = {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}};
   static const Vector3 ups[3] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}};
   if (axis < 0 || axis > 2) return;
-  Camera& camera = ws_.scene.camera;
+  Camera& camera = ws_.scene().camera;
   camera.position = {0, 0, 10};
   camera.sceneScale = camera.style == CameraStyle::Perspective ? 1.5f : 0.15f;
   fixed_.targetCube->SetPosition({0, 0, 0});

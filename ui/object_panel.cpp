@@ -75,8 +75,8 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
 
   connect(treeView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            for (const QModelIndex& i : deselected.indexes()) ws_.tree.Deselect(treeModel_->NodeAt(i));
-            for (const QModelIndex& i : selected.indexes()) ws_.tree.AddToSelection(treeModel_->NodeAt(i));
+            for (const QModelIndex& i : deselected.indexes()) ws_.tree().Deselect(treeModel_->NodeAt(i));
+            for (const QModelIndex& i : selected.indexes()) ws_.tree().AddToSelection(treeModel_->NodeAt(i));
             treeModel_->Followed();
             SelectionChangedByUser();
           });
@@ -103,9 +103,9 @@ ObjectPanel::~ObjectPanel() {
 
 void ObjectPanel::SelectionChangedByUser() {
   HighlightSelection();
-  if (ws_.tree.SelectionCount() == 1 && ws_.tree.Selected()->Object) {
+  if (ws_.tree().SelectionCount() == 1 && ws_.tree().Selected()->Object) {
     try {
-      ws_.Describe(*ws_.tree.Selected()->Object);
+      ws_.Describe(*ws_.tree().Selected()->Object);
     } catch (const std::exception&) {
       // The lines written before the failure stay.
     }
@@ -126,7 +126,7 @@ void ObjectPanel::SyncTree() {
   QItemSelectionModel* sel = treeView_->selectionModel();
   const QSignalBlocker block(sel);
   sel->clearSelection();
-  for (TreeNode* node : ws_.tree.Selection()) sel->select(treeModel_->IndexOf(node), QItemSelectionModel::Select);
+  for (TreeNode* node : ws_.tree().Selection()) sel->select(treeModel_->IndexOf(node), QItemSelectionModel::Select);
   treeView_->viewport()->update();
 }
 
@@ -190,7 +190,7 @@ void ObjectPanel::NodeDoubleClicked(const QModelIndex& index) {
     treeView_->expand(index);
     for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Line, ObjectKind::Plane,
                             ObjectKind::Circle, ObjectKind::Sphere})
-      if (ws_.tree.GroupNode(kind) == node) emit creationDialogRequested(kind);
+      if (ws_.tree().GroupNode(kind) == node) emit creationDialogRequested(kind);
     return;
   }
   // Markers and loci (level 2) have no dialog.
@@ -206,7 +206,7 @@ bool ObjectPanel::TreeMousePressed(QMouseEvent* event) {
   bool taken = false;
   if (!node) {
     // Outside every node: the first selected node is unselected.
-    if (ws_.tree.SelectionCount() == 0) return true;
+    if (ws_.tree().SelectionCount() == 0) return true;
     TreeMousePress(ws_, nullptr, MouseButton::Left, false);
     taken = true;
   } else if (event->button() == Qt::RightButton) {
@@ -215,8 +215,8 @@ bool ObjectPanel::TreeMousePressed(QMouseEvent* event) {
     treeView_->selectionModel()->setCurrentIndex(treeView_->indexAt(event->position().toPoint()),
                                                   QItemSelectionModel::NoUpdate);
     taken = true;
-  } else if (event->button() == Qt::LeftButton && plain && ws_.tree.SelectionCount() > 1 &&
-             ws_.tree.IsSelected(node)) {
+  } else if (event->button() == Qt::LeftButton && plain && ws_.tree().SelectionCount() > 1 &&
+             ws_.tree().IsSelected(node)) {
     // A plain click on a node of a multi-selection makes it the only one;
     // the view then goes on with the press (current node, dragging).
     TreeMousePress(ws_, node, MouseButton::Left, false);
@@ -231,17 +231,17 @@ bool ObjectPanel::TreeMousePressed(QMouseEvent* event) {
 void ObjectPanel::ClearHighlightList() {
   // An object that is still there must stop glowing: a construction that
   // selects its result alone would otherwise leave the old selection lit.
-  ws_.sync.ClearHighlights();
+  ws_.sync().ClearHighlights();
   emit highlightChanged();
 }
 
 void ObjectPanel::HighlightSelection() {
   std::vector<TObject*> wanted;
-  for (TreeNode* node : ws_.tree.Selection()) {
+  for (TreeNode* node : ws_.tree().Selection()) {
     if (!node->Object || node->Text.empty()) continue;
-    if (TObject* o = FindObject(node->Text, ws_.document)) wanted.push_back(o);
+    if (TObject* o = FindObject(node->Text, ws_.document())) wanted.push_back(o);
   }
-  ws_.sync.Highlight(wanted);
+  ws_.sync().Highlight(wanted);
   emit highlightChanged();
 }
 

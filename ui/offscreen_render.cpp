@@ -54,7 +54,7 @@ bool LoadForPicture(Workspace& ws, PictureFrontend& frontend, const std::string&
   }
   // The standard view, zoomed so that the shorter side of the picture spans
   // 15 units at the target, whatever the picture's size.
-  ws.scene.camera.sceneScale = float(std::min(size.width(), size.height())) / (PixelsPerUnit(ws.scene.camera) * 0.75f);
+  ws.scene().camera.sceneScale = float(std::min(size.width(), size.height())) / (PixelsPerUnit(ws.scene().camera) * 0.75f);
   frontend.framed = true;
   ws.SetScale(1);
   CompensateSizes(ws, 1);
@@ -66,13 +66,13 @@ const QColor kBackground(54, 54, 54);
 }  // namespace
 
 bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error) {
-  Workspace ws(nullptr, Describer{});
-  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  Workspace ws(nullptr, nullptr);
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);
   if (!LoadForPicture(ws, frontend, fileName, size, error)) return false;
   QString message;
-  if (!WriteVectorPicture(ws.scene, size, kBackground, QString::fromStdString(output), &message)) {
+  if (!WriteVectorPicture(ws.scene(), size, kBackground, QString::fromStdString(output), &message)) {
     error = message.toStdString();
     return false;
   }
@@ -80,8 +80,8 @@ bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::s
 }
 
 QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
-  Workspace ws(nullptr, Describer{});
-  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  Workspace ws(nullptr, nullptr);
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);
   if (!LoadForPicture(ws, frontend, fileName, size, error)) return {};
@@ -110,7 +110,7 @@ QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& err
     if (!renderer.Initialize(&shaderError)) {
       error = shaderError.toStdString();
     } else {
-      renderer.Render(ws.scene, size.width(), size.height(), target.handle(), kBackground, true);
+      renderer.Render(ws.scene(), size.width(), size.height(), target.handle(), kBackground, true);
       image = target.toImage().convertToFormat(QImage::Format_RGB32);
     }
     renderer.Release();

@@ -53,6 +53,26 @@ void QtFrontend::CompensateViewSizes(float k) {
   if (onCompensateView) onCompensateView(k);
 }
 
+bool QtFrontend::SaveDocument() {
+  if (!onSave) return false;
+  onSave();
+  return true;
+}
+
+std::string QtFrontend::ChooseFileToOpen() { return onChooseFileToOpen ? onChooseFileToOpen() : std::string(); }
+
+void QtFrontend::ParameterDropped(const std::string& name) {
+  if (onParameterDropped) onParameterDropped(name);
+}
+
+void QtFrontend::DocumentCleared() {
+  if (onDocumentCleared) onDocumentCleared();
+}
+
+void QtFrontend::ReplayTimerChanged(bool on, int intervalMs) {
+  if (onReplayTimer) onReplayTimer(on, intervalMs);
+}
+
 // ------------------------------------------------------------ long work ----
 
 void QtFrontend::WorkStarted(const std::string& caption, long long total) {

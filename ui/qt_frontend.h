@@ -25,6 +25,11 @@ class QtFrontend : public Frontend {
   void PropertiesChanged(const std::vector<std::string>& lines) override;
   void SceneChanged() override;
   void CompensateViewSizes(float k) override;
+  bool SaveDocument() override;
+  std::string ChooseFileToOpen() override;
+  void ParameterDropped(const std::string& name) override;
+  void DocumentCleared() override;
+  void ReplayTimerChanged(bool on, int intervalMs) override;
   // Long work: after `workDelayMs` the progress bar and its caption show, and
   // every few hundredths of a second the pending events run (timers and
   // repaints, no user input), so the windows stay painted; a slow repaint
@@ -41,6 +46,11 @@ class QtFrontend : public Frontend {
   std::function<void()> onClearHighlights;
   std::function<void()> onSceneChanged;
   std::function<void(float k)> onCompensateView;
+  std::function<void()> onSave;  // the "&Speichern" command with its dialog
+  std::function<std::string()> onChooseFileToOpen;
+  std::function<void(const std::string&)> onParameterDropped;
+  std::function<void()> onDocumentCleared;
+  std::function<void(bool on, int intervalMs)> onReplayTimer;
   std::function<void(const std::string&, float)> onParameterCreated;
   // Before the pending events run during long work (the view is to follow).
   std::function<void()> onWorkPump;

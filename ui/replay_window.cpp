@@ -70,7 +70,7 @@ void QtReplayTimer::SetEnabled(bool enabled) {
 
 TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf8("Rückblende - Werkzeug"), parent) {
   setObjectName("Form8");
-  replay_ = std::make_unique<TReplay>(ws, timer_);
+  replay_ = std::make_unique<TReplay>(ws);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -107,10 +107,10 @@ TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf
   }
   // A step whose error message is still open is not stepped again by the
   // next tick (the boxes would pile up every three seconds).
-  timer_.onTick = [this, tick = timer_.onTick] {
-    if (inStep_ || !tick) return;
+  timer_.onTick = [this] {
+    if (inStep_) return;
     inStep_ = true;
-    tick();
+    replay_->Tick();
     inStep_ = false;
     if (onChanged) onChanged();
   };
@@ -118,7 +118,8 @@ TForm8::TForm8(Workspace& ws, QWidget* parent) : DialogBase(ws, QString::fromUtf
 }
 
 TForm8::~TForm8() {
-  // The replay unhooks from the timer before the timer goes.
+  // No tick may reach the replay once it is gone.
+  timer_.SetEnabled(false);
   replay_.reset();
 }
 
@@ -145,7 +146,7 @@ TActTestWindow::TActTestWindow(const Workspace& ws, QWidget* parent)
 }
 
 void TActTestWindow::Tick() {
-  if (!test_.Tick(ws_.actions)) return;
+  if (!test_.Tick(ws_.actions())) return;
   // The memo shows lines; the text keeps its CR LF ends.
   QString text = QString::fromStdString(test_.Memo1());
   text.replace("\r\n", "\n");

@@ -15,13 +15,16 @@ class QToolButton;
 
 namespace geomira::ui {
 
-// The replay's `Timer1` as a QTimer.
-class QtReplayTimer : public ReplayTimer {
+// The replay's `Timer1` as a QTimer: switched by the frontend's
+// ReplayTimerChanged, each timeout runs onTick.
+class QtReplayTimer {
  public:
   explicit QtReplayTimer(int intervalMs = kReplayIntervalMs);
-  void SetEnabled(bool enabled) override;
-  bool Enabled() const override { return timer_.isActive(); }
+  // Keeps the interval it was made with (the replay's three seconds).
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return timer_.isActive(); }
   QTimer& timer() { return timer_; }
+  std::function<void()> onTick;
   // While set (long work is running and only repaints are let through), a
   // tick waits for the next one.
   std::function<bool()> busy;

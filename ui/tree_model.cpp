@@ -9,7 +9,7 @@
 namespace geomira::ui {
 
 ObjectTreeModel::ObjectTreeModel(Workspace& ws, QObject* parent) : QAbstractItemModel(parent), ws_(ws) {
-  revision_ = ws_.tree.Revision();
+  revision_ = ws_.tree().Revision();
 }
 
 TreeNode* ObjectTreeModel::NodeAt(const QModelIndex& index) const {
@@ -19,8 +19,8 @@ TreeNode* ObjectTreeModel::NodeAt(const QModelIndex& index) const {
 QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
   if (!parent.isValid()) {
-    if (row >= ws_.tree.TopCount()) return {};
-    return createIndex(row, 0, &ws_.tree.Top(row));
+    if (row >= ws_.tree().TopCount()) return {};
+    return createIndex(row, 0, &ws_.tree().Top(row));
   }
   TreeNode* p = NodeAt(parent);
   if (!p || row >= p->ChildCount()) return {};
@@ -36,15 +36,15 @@ QModelIndex ObjectTreeModel::parent(const QModelIndex& child) const {
 QModelIndex ObjectTreeModel::IndexOf(TreeNode* node) const {
   if (!node) return {};
   if (!node->Parent()) {
-    for (int i = 0; i < ws_.tree.TopCount(); ++i)
-      if (&ws_.tree.Top(i) == node) return createIndex(i, 0, node);
+    for (int i = 0; i < ws_.tree().TopCount(); ++i)
+      if (&ws_.tree().Top(i) == node) return createIndex(i, 0, node);
     return {};
   }
   return createIndex(node->Parent()->IndexOf(node), 0, node);
 }
 
 int ObjectTreeModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return ws_.tree.TopCount();
+  if (!parent.isValid()) return ws_.tree().TopCount();
   TreeNode* node = NodeAt(parent);
   return node ? node->ChildCount() : 0;
 }
@@ -87,15 +87,15 @@ bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, i
   TreeNode* node = NodeAt(index);
   if (role != Qt::EditRole || !node || !(flags(index) & Qt::ItemIsEditable)) return false;
   RenameObject(ws_, *node, value.toString().toStdString());
-  revision_ = ws_.tree.Revision();
+  revision_ = ws_.tree().Revision();
   emit dataChanged(index, index);
   return true;
 }
 
 bool ObjectTreeModel::Refresh() {
-  if (ws_.tree.Revision() == revision_) return false;
+  if (ws_.tree().Revision() == revision_) return false;
   beginResetModel();
-  revision_ = ws_.tree.Revision();
+  revision_ = ws_.tree().Revision();
   endResetModel();
   return true;
 }

@@ -29,7 +29,7 @@ class ObjectTreeModel : public QAbstractItemModel {
   // The view already shows the core's tree as it is (the user changed only
   // the selection, in the view itself): no reset at the next Refresh, which
   // would drop the pressed node of a double-click under way.
-  void Followed() { revision_ = ws_.tree.Revision(); }
+  void Followed() { revision_ = ws_.tree().Revision(); }
 
   // Renames the object of a node as the in-place editing does (an existing name
   // gives "Name schon vorhanden" and the first free stem + number; recorded).

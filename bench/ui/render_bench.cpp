@@ -29,12 +29,12 @@ double Ms(const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec)
 
 struct View {
   SilentFrontend silent;
-  Workspace ws{&silent, Describer{}};
-  FixedScene fixed = BuildFixedScene(ws.scene, *ws.targetCube, *ws.dummyCube1, ws.document.Objects());
+  Workspace ws{&silent, nullptr};
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
 };
 
 void AddLocus(Workspace& ws, float x, float y, float z) {
-  TObject& locus = ws.document.Create(ObjectKind::Locus);
+  TObject& locus = ws.document().Create(ObjectKind::Locus);
   locus.visible = true;
   locus.polyline.lineWidth = 2;
   for (int k = 0; k <= 50; ++k) {
@@ -106,24 +106,24 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
     // The same objects with the planes (and their markers) not drawn: the
     // difference to Mixed is what filling the planes costs.
     if (content == Content::MixedPlanesHidden)
-      for (TObject* plane : view.ws.document.ObjectsOf(ObjectKind::Plane)) plane->visible = false;
-    view.ws.scene.camera.sceneScale = 1.1f * 1016 / 1160;
+      for (TObject* plane : view.ws.document().ObjectsOf(ObjectKind::Plane)) plane->visible = false;
+    view.ws.scene().camera.sceneScale = 1.1f * 1016 / 1160;
     CompensateSizes(view.ws, 1);
-    RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
+    RebuildTicks(view.fixed, view.ws.scene().camera, 1, 1);
     QOpenGLFramebufferObject target(1016, 779, QOpenGLFramebufferObject::CombinedDepthStencil);
     SceneRenderer renderer;
     renderer.Initialize();
     // The first frame builds the meshes and the label textures: not timed.
-    renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
+    renderer.Render(view.ws.scene(), 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
     context.functions()->glFinish();
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
       // The coordinate system turns a little every frame, as while the user drags.
       view.fixed.dummyCube->Turn(0.5f);
-      view.ws.scene.Advance(0.016);
-      RebuildTicks(view.fixed, view.ws.scene.camera, 1, 1);
-      renderer.Render(view.ws.scene, 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
+      view.ws.scene().Advance(0.016);
+      RebuildTicks(view.fixed, view.ws.scene().camera, 1, 1);
+      renderer.Render(view.ws.scene(), 1016, 779, target.handle(), QColor(54, 54, 54), multisampling);
       context.functions()->glFinish();
     }
     getrusage(RUSAGE_SELF, &after);

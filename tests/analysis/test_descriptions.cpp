@@ -215,12 +215,12 @@ class MarkerDescription : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(MarkerDescription, Lines) {
   const MarkerCase& c = GetParam();
-  Workspace ws(nullptr, DescribeObject);
+  Workspace ws(nullptr, PropertyDescriber());
   TEbene& plane = NewPlane(ws, c.normal.x, c.normal.y, c.normal.z, c.d);
   TPunkt* marker = plane.Markers[static_cast<std::size_t>(c.marker)];
   ASSERT_NE(marker, nullptr);
   ws.Describe(*marker);
-  EXPECT_EQ(ws.Memo1, c.expected);
+  EXPECT_EQ(ws.Memo1(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,11 +27,11 @@ class RecordingFrontend : public SilentFrontend {
 class ObjectCommands : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   void Select(const std::vector<TObject*>& objects) {
-    ws.tree.ClearSelection();
-    for (TObject* o : objects) ws.tree.AddToSelection(ws.tree.NodeOf(o));
+    ws.tree().ClearSelection();
+    for (TObject* o : objects) ws.tree().AddToSelection(ws.tree().NodeOf(o));
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -50,7 +50,7 @@ TEST_F(ObjectCommands, IntersectionResults) {
   EXPECT_EQ(MathToScene(AsPoint(point.Object())->Coords), (Vector3{4, 5, 3}));
   EXPECT_TRUE(point.Object()->Name.empty());
   EXPECT_TRUE(point.Object()->Parents.empty());
-  EXPECT_EQ(ws.tree.NodeOf(point.Object()), nullptr);
+  EXPECT_EQ(ws.tree().NodeOf(point.Object()), nullptr);
 
   TKugel& k = NewSphere(ws, 0, 0, 0, 2);
   TGerade& axis = NewLine(ws, 0, 0, 0, 1, 0, 0);
@@ -139,9 +139,9 @@ TEST_F(ObjectCommands, OrderOfLineAndPlane) {
 // Group nodes carry no object: a pair with one is not measured.
 TEST_F(ObjectCommands, GroupNodeInTheSelection) {
   TPunkt& p = NewPoint(ws, 1, 2, 3);
-  ws.tree.ClearSelection();
-  ws.tree.AddToSelection(ws.tree.GroupNode(ObjectKind::Point));
-  ws.tree.AddToSelection(ws.tree.NodeOf(&p));
+  ws.tree().ClearSelection();
+  ws.tree().AddToSelection(ws.tree().GroupNode(ObjectKind::Point));
+  ws.tree().AddToSelection(ws.tree().NodeOf(&p));
   MeasureDistance(ws);
   MeasureAngle(ws);
   EXPECT_TRUE(frontend.shown.empty());
@@ -151,10 +151,10 @@ TEST_F(ObjectCommands, MeasuringChangesNothing) {
   TPunkt& p = NewPoint(ws, 1, 2, 3);
   TKugel& k = NewSphere(ws, 0, 0, 0, 1);
   Select({&p, &k});
-  std::uint64_t revision = ws.tree.Revision();
+  std::uint64_t revision = ws.tree().Revision();
   MeasureDistance(ws);
-  EXPECT_EQ(ws.tree.Revision(), revision);
-  EXPECT_EQ(ws.tree.SelectionCount(), 2);
+  EXPECT_EQ(ws.tree().Revision(), revision);
+  EXPECT_EQ(ws.tree().SelectionCount(), 2);
   EXPECT_EQ(p.Coords, (Vector3{1, 2, 3}));
   ASSERT_EQ(frontend.shown.size(), 1u);
   EXPECT_EQ(frontend.shown[0].text, "Der Abstand ist 2,74165749549866 (~ 2,742)");

@@ -13,6 +13,7 @@ namespace {
 struct Outcome {
   int status;
   std::string out;
+  std::string err;
 };
 
 // Runs geomira-cli in-process, the way app/geomira-cli/main.cpp does.
@@ -24,11 +25,13 @@ Outcome RunCli(std::vector<std::string> args) {
   app.require_subcommand(1);
   int status = 0;
   AddExpressionCommands(app, status);
-  std::ostringstream captured;
+  std::ostringstream captured, complaints;
   std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  std::streambuf* oldErr = std::cerr.rdbuf(complaints.rdbuf());
   status = ParseAndRun(app, static_cast<int>(argv.size()), argv.data(), status);
   std::cout.rdbuf(old);
-  return {status, captured.str()};
+  std::cerr.rdbuf(oldErr);
+  return {status, captured.str(), complaints.str()};
 }
 
 TEST(ExpressionCommands, SimplifyWritesOneLinePerText) {
@@ -65,21 +68,33 @@ TEST(ExpressionCommands, EvalReportsEachFailureAndExitsWithOne) {
             "2\n");
 }
 
-TEST(ExpressionCommands, UsageErrorsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"nosuch"},
-      {"simplify"},
-      {"eval", "--set", "ab=1", "1"},
-      {"eval", "--set", "e=1", "1"},
-      {"eval", "--set", "a=1.5", "1"},
-      {"eval", "--set", "a", "1"},
+TEST(ExpressionCommands, UsageErrorsExitWithTwoAndAGermanComplaint) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "Es fehlt ein Befehl: simplify, exact oder eval."},
+      {{"nosuch"}, "Unbekannter Befehl: nosuch"},
+      {{"simplify"}, "Es fehlt die Angabe TEXT."},
+      {{"simplify", "--"}, "Es fehlt die Angabe TEXT."},
+      {{"eval", "--set", "ab=1", "1"}, "Ein Parameter ist ein einzelner Buchstabe"},
+      {{"eval", "--set", "e=1", "1"}, "Ein Parameter ist ein einzelner Buchstabe"},
+      {{"eval", "--set", "a=1.5", "1"}, "ist kein gültiger Gleitkommawert"},
+      {{"eval", "--set", "a", "1"}, "Erwartet NAME=WERT"},
+      {{"eval", "--set"}, "Zu --set fehlt der Wert."},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, complaint] : cases) {
     Outcome r = RunCli(args);
-    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]) << " " << (args.size() > 2 ? args[2] : "");
+    SCOPED_TRACE(complaint);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(complaint), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Hilfe: geomira-cli --help"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Run with"), std::string::npos) << r.err;
   }
+}
+
+TEST(ExpressionCommands, TextsMayFollowADoubleDash) {
+  EXPECT_EQ(RunCli({"simplify", "--", "-a", "2a+1"}).out, "-a\n2a+1\n");
+  EXPECT_EQ(RunCli({"eval", "--set", "a=2", "--", "-a"}).out, "-2\n");
+  EXPECT_EQ(RunCli({"exact", "--", "-0,5"}).out, "-1/2\n");
 }
 
 TEST(ExpressionCommands, TextsKeepTheirOrderWhateverTheyLookLike) {

@@ -63,7 +63,7 @@ TEST(Console, PlaneSessionPrintsDescriptionAndJson) {
   ASSERT_GE(out.size(), 3u);
   // describe prints the properties lines exactly as the workspace holds them.
   Lines described(out.begin(), out.end() - 1);
-  EXPECT_EQ(described, run.console.ws().Memo1);
+  EXPECT_EQ(described, run.console.ws().Memo1());
   EXPECT_EQ(described.at(0), "Aufpunkt:");
   EXPECT_EQ(described.at(1), "2 | 0 | 0");
 

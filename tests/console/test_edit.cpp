@@ -16,7 +16,7 @@ namespace {
 
 struct Session : ConsoleSession {
   explicit Session(const Lines& commands) : ConsoleSession(commands, 3) {}
-  std::string LastRecord() { return ws().actions.Count() ? ws().actions.Strings.back() : ""; }
+  std::string LastRecord() { return ws().actions().Count() ? ws().actions().Strings.back() : ""; }
 };
 
 // The record's fields after the node index and name.
@@ -57,12 +57,12 @@ TEST_P(UnchangedApply, RecordsTheShownTextsAsTheNewState) {
   EXPECT_EQ(view->fields, c.shown);
   EXPECT_EQ(view->colourRef, 0x0000FFu);
 
-  const int before = run.ws().actions.Count();
+  const int before = run.ws().actions().Count();
   std::string line = "edit X";
   for (const std::string& f : view->fields) line += " " + f;
   ASSERT_TRUE(run.console.RunLine(line)) << run.err.str();
   EXPECT_TRUE(run.Messages().empty());
-  ASSERT_EQ(run.ws().actions.Count(), before + 1);
+  ASSERT_EQ(run.ws().actions().Count(), before + 1);
   std::string record = run.LastRecord();
   EXPECT_EQ(record.rfind("ChangeObject|", 0), 0u) << record;
   Lines values = RecordValues(record);
@@ -179,7 +179,7 @@ TEST_P(Refusal, KeepsTheGeometryAndRecordsNothing) {
   Vector3 position = x->GetPosition();
   Vector3 direction = x->GetDirection();
   const float radius = x->sphere.radius + x->torus.majorRadius;
-  const Lines records = run.ws().actions.Strings;
+  const Lines records = run.ws().actions().Strings;
 
   // The last line: "edit X FIELD... --color 0 0 255".
   std::vector<std::string> words = SplitWords(c.session.back());
@@ -187,7 +187,7 @@ TEST_P(Refusal, KeepsTheGeometryAndRecordsNothing) {
   EditResult result = ApplyEdit(run.ws(), "X", fields, {0, 0, 255});
   EXPECT_EQ(result.status, c.status);
   ASSERT_EQ(run.Messages(), Lines{c.message});
-  EXPECT_EQ(run.ws().actions.Strings, records);
+  EXPECT_EQ(run.ws().actions().Strings, records);
   EXPECT_EQ(EditDialogView(run.ws(), "X")->fields, before);
   EXPECT_EQ(x->GetPosition().x, position.x);
   EXPECT_EQ(x->GetPosition().y, position.y);
@@ -244,13 +244,13 @@ TEST(Edit, PlaneStoresTypedNormalAndSimplifiedFootPoint) {
   EXPECT_NEAR(e->Intercepts.y, 6, 1e-5f);
   EXPECT_NEAR(e->Intercepts.z, 3, 1e-5f);
   // The properties pane shows the edited plane.
-  ASSERT_FALSE(run.ws().Memo1.empty());
+  ASSERT_FALSE(run.ws().Memo1().empty());
 }
 
 TEST(Edit, DependantsFollowAndUndoRestoresBoth) {
   Session run({"point A 1 0 0", "point B 0 1 0", "select A B", "join-line", "edit A 3 0 0"});
   EXPECT_EQ(run.err.str(), "");
-  TGerade* g = AsLine(run.ws().document.ObjectsOf(ObjectKind::Line).at(0));
+  TGerade* g = AsLine(run.ws().document().ObjectsOf(ObjectKind::Line).at(0));
   // The line through B and A now runs through (3|0|0).
   Vector3 w = Vector3{3, 0, 0} - g->BasePoint;
   Vector3 c = Cross(w, g->DirVector);
@@ -265,12 +265,12 @@ TEST(Edit, DependantsFollowAndUndoRestoresBoth) {
 
 TEST(Edit, ObjectDeletedMeanwhileChangesNothing) {
   Session run({"point P 1 2 3", "select P", "delete"});
-  const Lines records = run.ws().actions.Strings;
+  const Lines records = run.ws().actions().Strings;
   EditResult result = ApplyEdit(run.ws(), "P", {"4", "5", "6"}, {1, 2, 3});
   EXPECT_EQ(result.status, EditStatus::ObjectGone);
   EXPECT_EQ(result.object, nullptr);
   EXPECT_EQ(run.Messages(), Lines{kEditObjectGoneMessage});
-  EXPECT_EQ(run.ws().actions.Strings, records);
+  EXPECT_EQ(run.ws().actions().Strings, records);
   EXPECT_FALSE(EditDialogView(run.ws(), "P"));
   // Neither loci nor plane markers are edited.
   Session other({"plane E 1 1 1 -1"});
@@ -284,9 +284,9 @@ TEST(Edit, SharedNameEditsTheSelectedObject) {
   Session run({"point A 1 0 0", "point B 0 1 0", "point C 0 0 1", "point D 1 1 1"});
   TObject* b = run.Find("B");
   TObject* d = run.Find("D");
-  Rename(b, "Q", run.ws().document);
-  Rename(d, "Q", run.ws().document);
-  run.ws().tree.Select(run.ws().tree.NodeOf(d));
+  Rename(b, "Q", run.ws().document());
+  Rename(d, "Q", run.ws().document());
+  run.ws().tree().Select(run.ws().tree().NodeOf(d));
   ASSERT_EQ(ApplyEdit(run.ws(), "Q", {"7", "7", "7"}, ToBoxColour(d->Colour())).status, EditStatus::Applied);
   EXPECT_EQ(AsPoint(d)->Position, (Texts3{"7", "7", "7"}));
   EXPECT_EQ(AsPoint(b)->Position, (Texts3{"0", "1", "0"}));
@@ -297,7 +297,7 @@ TEST(Edit, ConsoleRefusesWrongFieldCounts) {
                "edit P 1 2 3 --color 1 2 300"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(SplitLines(run.err.str()).size(), 4u) << run.err.str();
-  EXPECT_EQ(run.ws().actions.Count(), 1);
+  EXPECT_EQ(run.ws().actions().Count(), 1);
   // An unknown name is the program's own refusal, shown as a message.
   Session gone({"edit Z 1 2 3"});
   EXPECT_EQ(gone.status, 0);

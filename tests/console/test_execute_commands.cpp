@@ -24,7 +24,7 @@ struct Session {
   }
   Lines Names() {
     Lines names;
-    for (TObject* o : console.ws().document.AllObjects()) names.push_back(o->Name);
+    for (TObject* o : console.ws().document().AllObjects()) names.push_back(o->Name);
     return names;
   }
   std::ostringstream out, err;
@@ -62,7 +62,7 @@ TEST_F(ExecuteCommandsTest, UndoRedoAndTheHistoryWithItsMarker) {
     s.Run({step.command});
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.Names(), step.names);
-    EXPECT_EQ(s.console.ws().actions.Cursor, step.cursor);
+    EXPECT_EQ(s.console.ws().actions().Cursor, step.cursor);
   }
 
   s.Run({"undo"});
@@ -100,7 +100,7 @@ TEST_F(ExecuteCommandsTest, PlayStopsAtAFailingRecord) {
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[2].rfind("message: ", 0), 0u);
   EXPECT_NE(out[2], "message: Die Animation ist fertig");
-  EXPECT_EQ(s.console.ws().actions.Cursor, 1);
+  EXPECT_EQ(s.console.ws().actions().Cursor, 1);
 }
 
 TEST_F(ExecuteCommandsTest, SaveScriptAndLoadItTellsScriptsFromScenes) {
@@ -115,12 +115,12 @@ TEST_F(ExecuteCommandsTest, SaveScriptAndLoadItTellsScriptsFromScenes) {
   EXPECT_EQ(fromScript.status, 0);
   // Every record ran, the undone rename included.
   EXPECT_EQ(fromScript.Names(), (Lines{"Q", "B"}));
-  EXPECT_EQ(fromScript.console.ws().actions.Cursor, 3);
+  EXPECT_EQ(fromScript.console.ws().actions().Cursor, 3);
 
   Session fromScene;
   fromScene.Run({"load " + scene});
   EXPECT_EQ(fromScene.Names(), (Lines{"A", "B"}));
-  EXPECT_EQ(fromScene.console.ws().actions.Count(), 0);
+  EXPECT_EQ(fromScene.console.ws().actions().Count(), 0);
 
   // Loading a script into a scene with objects clears it first.
   fromScene.Run({"load " + script});
@@ -144,8 +144,8 @@ TEST_F(ExecuteCommandsTest, ADamagedScriptIsShownWithItsLineAndKeepsWhatRan) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].rfind("message: Fehler in Zeile 2 des Skripts: ", 0), 0u) << out[0];
   EXPECT_EQ(s.Names(), (Lines{"A"}));
-  EXPECT_EQ(s.console.ws().actions.Count(), 3);
-  EXPECT_EQ(s.console.ws().actions.Cursor, 1);
+  EXPECT_EQ(s.console.ws().actions().Count(), 3);
+  EXPECT_EQ(s.console.ws().actions().Cursor, 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(JsonOutput, NumbersShortestAndNonFiniteAsStrings) {
 TEST(JsonOutput, LocusWithoutNode) {
   Workspace ws(nullptr, {});
   auto owned = MakeObject(ObjectKind::Locus);
-  auto& locus = static_cast<TOrtsLinie&>(ws.document.Adopt(std::move(owned)));
+  auto& locus = static_cast<TOrtsLinie&>(ws.document().Adopt(std::move(owned)));
   locus.Name = "OL1";
   locus.TracedPoint = "P1";
   locus.Parameter = "a";
@@ -51,7 +51,7 @@ TEST(JsonOutput, LocusWithoutNode) {
 
 TEST(JsonOutput, BrokenUtf8NeverStopsTheOutput) {
   Workspace ws(nullptr, {});
-  TObject& point = ws.document.Create(ObjectKind::Point);
+  TObject& point = ws.document().Create(ObjectKind::Point);
   point.Name = "P\xFF";
   EXPECT_NO_THROW(JsonLine(WorkspaceJson(ws)));
 }

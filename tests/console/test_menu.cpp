@@ -34,7 +34,7 @@ TEST_P(Menu, PrintsTheEntriesOfTheSelection) {
   const MenuCase& c = GetParam();
   Session run(kScene);
   ASSERT_EQ(run.status, 0) << run.err.str();
-  run.ws().tree.ClearSelection();
+  run.ws().tree().ClearSelection();
   if (!c.selection.empty()) {
     std::string select = "select";
     for (const std::string& t : c.selection) select += " " + t;
@@ -189,13 +189,13 @@ TEST(MenuRun, DeleteEntriesAskAndDelete) {
   EXPECT_EQ(out, (Lines{"question: Wirklich löschen? -> Ja",
                         "question: Möchten Sie alle Objekte, die von diesem abhängen ebenfalls löschen? -> Nein"}));
   EXPECT_FALSE(run.Find("A"));
-  TObject* line = run.ws().document.ObjectsOf(ObjectKind::Line).at(0);
+  TObject* line = run.ws().document().ObjectsOf(ObjectKind::Line).at(0);
   EXPECT_TRUE(line->Parents.empty() || line->Parents[1].empty() || line->Parents[0] == "B");
 
   run.Run("select Punkte");
   run.Run("menu-run Alle Punkte löschen");
-  EXPECT_EQ(run.ws().document.CountOf(ObjectKind::Point), 0);
-  EXPECT_EQ(run.ws().document.CountOf(ObjectKind::Line), 1);
+  EXPECT_EQ(run.ws().document().CountOf(ObjectKind::Point), 0);
+  EXPECT_EQ(run.ws().document().CountOf(ObjectKind::Line), 1);
 
   // A marker is deleted only with its plane.
   run.Run("plane E 1 1 1 -1");
@@ -211,7 +211,7 @@ TEST(MenuRun, RefusesEntriesThatAreNotOnTheMenuOrOpenAWindow) {
   run.Run("select Punkte");
   run.Run("menu-run Neuen Punkt erstellen");
   EXPECT_FALSE(run.ok);
-  EXPECT_EQ(run.ws().document.CountOf(ObjectKind::Point), 1);
+  EXPECT_EQ(run.ws().document().CountOf(ObjectKind::Point), 1);
 }
 
 // ---- a mouse press in the tree ----
@@ -231,7 +231,7 @@ class Press : public ::testing::TestWithParam<PressCase> {};
 TEST_P(Press, UpdatesTheSelection) {
   const PressCase& c = GetParam();
   Session run({"point A 0 0 0", "point B 1 0 0", "point C 0 1 0", "point D 0 0 1"});
-  ObjectTree& tree = run.ws().tree;
+  ObjectTree& tree = run.ws().tree();
   tree.ClearSelection();
   for (const std::string& t : c.before) tree.AddToSelection(FindTreeNode(t, tree));
   TreeMousePress(run.ws(), *c.node ? FindTreeNode(c.node, tree) : nullptr, c.button, c.ctrl);
@@ -239,7 +239,7 @@ TEST_P(Press, UpdatesTheSelection) {
   for (TreeNode* n : tree.Selection()) after.push_back(n->Text);
   EXPECT_EQ(after, c.after);
   // One object selected: its description; otherwise an empty pane.
-  EXPECT_EQ(run.ws().Memo1.empty(), c.after.size() != 1);
+  EXPECT_EQ(run.ws().Memo1().empty(), c.after.size() != 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 // After "A, B, C; click A; Ctrl+click B" a segment is built from A and B.
 TEST(Press, ConstructionAfterAPlainClickUsesTheNewSelection) {
   Session run({"point A 0 0 0", "point B 1 0 0", "point C 0 1 0", "select A B C"});
-  ObjectTree& tree = run.ws().tree;
+  ObjectTree& tree = run.ws().tree();
   TreeMousePress(run.ws(), FindTreeNode("A", tree), MouseButton::Left, false);
   TreeMousePress(run.ws(), FindTreeNode("B", tree), MouseButton::Left, true);
   run.Run("join-segment");

@@ -128,7 +128,7 @@ TEST_F(ModifiedState, TheCaptionNamesTheFileLastSavedOrLoaded) {
   Console console(out, err);
   EXPECT_EQ(MainWindowCaption(console.ws()), "Geomira");
   Run(console, out, {"point P1 1 2 3", "save @s.gmd"});
-  EXPECT_EQ(console.ws().documentFile, (dir / "s.gmd").string());
+  EXPECT_EQ(console.ws().documentFile(), (dir / "s.gmd").string());
   EXPECT_EQ(MainWindowCaption(console.ws()), "Geomira - s.gmd");
   Run(console, out, {"save-script @bau.gms"});
   EXPECT_EQ(MainWindowCaption(console.ws()), "Geomira - bau.gms");

@@ -88,7 +88,7 @@ Vector3 Canonical(Vector3 u) {
 
 std::vector<ObjectState> Snapshot(const Workspace& ws) {
   std::vector<ObjectState> all;
-  for (TObject* o : ws.document.AllObjects()) {
+  for (TObject* o : ws.document().AllObjects()) {
     ObjectState s;
     s.kind = Traits(o->Type()).kindWord;
     s.name = o->Name;
@@ -97,7 +97,7 @@ std::vector<ObjectState> Snapshot(const Workspace& ws) {
     s.children = o->Children;
     s.visible = o->Visible;
     s.mark = o->Mark;
-    if (TreeNode* node = ws.tree.NodeOf(o)) {
+    if (TreeNode* node = ws.tree().NodeOf(o)) {
       s.node = node->Text;
       s.nodeParent = node->Parent() ? node->Parent()->Text : "";
     }
@@ -150,8 +150,7 @@ bool Near(float a, float b) {
 // value that another path of computation rounds apart.
 bool SameText(const std::string& a, const std::string& b, const TVarsArray& vars) {
   if (a == b) return true;
-  TVarsArray scratch = vars;
-  scratch.frontend = nullptr;
+  TVarsArray scratch = vars;  // tells no front end
   try {
     return Near(EvaluateExpression(a, scratch), EvaluateExpression(b, scratch));
   } catch (const GeomiraError&) {
@@ -228,7 +227,7 @@ std::string Differences(const std::vector<ObjectState>& want, const std::vector<
 // ---- the window command the console lacks ----
 
 TObject* ByIndex(Workspace& ws, const std::string& index) {
-  auto all = ws.document.AllObjects();
+  auto all = ws.document().AllObjects();
   std::size_t i = static_cast<std::size_t>(std::stoi(index));
   return i < all.size() ? all[i] : nullptr;
 }
@@ -236,9 +235,9 @@ TObject* ByIndex(Workspace& ws, const std::string& index) {
 void AddWindowCommands(Console& console) {
   // Clicks in the tree: objects by their place in the document.
   console.Register("pick", 1, 3, "pick I...", [](Console& c, const Arguments& args) {
-    c.ws().tree.ClearSelection();
+    c.ws().tree().ClearSelection();
     for (const std::string& index : args)
-      if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree.AddToSelection(c.ws().tree.NodeOf(o));
+      if (TObject* o = ByIndex(c.ws(), index)) c.ws().tree().AddToSelection(c.ws().tree().NodeOf(o));
   });
 }
 
@@ -305,27 +304,27 @@ class User {
   std::string FreshName(const std::string& prefix) {
     std::string name;
     do name = prefix + std::to_string(++counter_);
-    while (ObjectExists(name, ws_.document));
+    while (ObjectExists(name, ws_.document()));
     return name;
   }
 
   std::vector<TObject*> Free(ObjectKind kind) {
     std::vector<TObject*> out;
-    for (TObject* o : ws_.document.ObjectsOf(kind))
-      if (ws_.tree.NodeOf(o)) out.push_back(o);
+    for (TObject* o : ws_.document().ObjectsOf(kind))
+      if (ws_.tree().NodeOf(o)) out.push_back(o);
     return out;
   }
   std::vector<TObject*> Listed() {
     std::vector<TObject*> out;
-    for (TObject* o : ws_.document.AllObjects())
-      if (TreeNode* n = ws_.tree.NodeOf(o); n && n->Level() >= 1) out.push_back(o);
+    for (TObject* o : ws_.document().AllObjects())
+      if (TreeNode* n = ws_.tree().NodeOf(o); n && n->Level() >= 1) out.push_back(o);
     return out;
   }
   TObject* Any(const std::vector<TObject*>& objects) {
     return objects.empty() ? nullptr : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))];
   }
   std::string IndexOf(const TObject* o) {
-    auto all = ws_.document.AllObjects();
+    auto all = ws_.document().AllObjects();
     return std::to_string(std::find(all.begin(), all.end(), o) - all.begin());
   }
   void Select(std::initializer_list<TObject*> objects) {
@@ -409,8 +408,8 @@ class User {
   }
 
   void ChangeParameter() {
-    if (frozen_ || onLoadedScene || ws_.vars.empty()) return;
-    const TVariable& v = ws_.vars[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars.size())))];
+    if (frozen_ || onLoadedScene || ws_.vars().empty()) return;
+    const TVariable& v = ws_.vars()[static_cast<std::size_t>(Pick(static_cast<int>(ws_.vars().size())))];
     Type("set " + v.Name + " " + NumberText(static_cast<float>(Pick(9) - 4) / 2));
   }
 
@@ -430,7 +429,7 @@ class User {
 
   void RenameOne() {
     TObject* o = Any(Listed());
-    if (!o || ws_.tree.NodeOf(o)->Level() != 1) return;
+    if (!o || ws_.tree().NodeOf(o)->Level() != 1) return;
     std::string old = o->Name;
     std::string name = FreshName("R");
     Select({o});
@@ -440,7 +439,7 @@ class User {
 
   void Hide() {
     TObject* o = Any(Listed());
-    if (!o || ws_.tree.NodeOf(o)->Level() != 1) return;
+    if (!o || ws_.tree().NodeOf(o)->Level() != 1) return;
     toggled.insert(o->Name);
     Select({o});
     Type("toggle");
@@ -464,9 +463,9 @@ class User {
   }
 
   void Locus() {
-    if (!FindParameter("a", ws_.vars)) return;
+    if (!FindParameter("a", ws_.vars())) return;
     for (TObject* o : Free(ObjectKind::Point)) {
-      if (o->CreationMode.empty() && DependsOnParameter(o, "a", ws_.document)) {
+      if (o->CreationMode.empty() && DependsOnParameter(o, "a", ws_.document())) {
         Select({o});
         return Type("locus " + FreshName("o") + " a -1 2 6");
       }
@@ -482,14 +481,14 @@ class User {
 
 bool NamesShared(const Workspace& ws) {
   std::set<std::string> names;
-  for (TObject* o : ws.document.AllObjects())
+  for (TObject* o : ws.document().AllObjects())
     if (!names.insert(o->Name).second) return true;
   return false;
 }
 
 std::vector<float> ParameterValues(const Workspace& ws) {
   std::vector<float> values;
-  for (const TVariable& v : ws.vars) values.push_back(v.Value);
+  for (const TVariable& v : ws.vars()) values.push_back(v.Value);
   return values;
 }
 
@@ -525,14 +524,14 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
       user.onLoadedScene = startKind == 1;
       if (startKind == 1) start = Snapshot(ws);
     }
-    const TVarsArray startParams = startKind == 1 ? ws.vars : TVarsArray{};
+    const TVarsArray startParams = startKind == 1 ? ws.vars() : TVarsArray{};
     // A scene's objects are loaded as they were saved, not recomputed, and
     // showing and hiding is not recorded: a recomputation or a locus
     // sampling on the way may hide one for good, so they compare without
     // their visibility.
     std::set<std::string> loadedObjects;
     if (startKind == 1)
-      for (const TObject* o : ws.document.AllObjects()) loadedObjects.insert(o->Name);
+      for (const TObject* o : ws.document().AllObjects()) loadedObjects.insert(o->Name);
     const int length = 4 + static_cast<int>(seed % 17);
     bool shared = NamesShared(ws);
     for (int i = 0; i < length && !shared; ++i) {
@@ -544,18 +543,18 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
       continue;
     }
     ++checked;
-    recorded += ws.actions.Count();
+    recorded += ws.actions().Count();
     const auto end = Snapshot(ws);
     const auto params = ParameterValues(ws);
-    const TVarsArray endParams = startKind == 1 ? ws.vars : TVarsArray{};
+    const TVarsArray endParams = startKind == 1 ? ws.vars() : TVarsArray{};
     std::string trace = "session:\n";
     for (const std::string& line : user.session) trace += "  " + line + "\n";
-    trace += "records:\n" + ws.actions.Text();
+    trace += "records:\n" + ws.actions().Text();
     SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + trace);
     ASSERT_EQ(err.str(), "") << "a command could not run";
 
     user.Type("undo-all");
-    ASSERT_EQ(ws.actions.Cursor, 0);
+    ASSERT_EQ(ws.actions().Cursor, 0);
     // Undo does not take parameter values back: a loaded scene's objects
     // follow them, so they are set to the loaded values for the comparison
     // and back to the final ones before the redo.
@@ -568,31 +567,31 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
       });
       return all;
     };
-    ASSERT_EQ(Differences(byName(start), byName(Snapshot(ws)), loadedObjects, ws.vars), "") << "after undo-all";
+    ASSERT_EQ(Differences(byName(start), byName(Snapshot(ws)), loadedObjects, ws.vars()), "") << "after undo-all";
     for (const TVariable& v : endParams) user.Type("set " + v.Name + " " + NumberText(v.Value));
     user.Type("redo-all");
-    ASSERT_EQ(ws.actions.Cursor, ws.actions.Count());
-    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after redo-all";
+    ASSERT_EQ(ws.actions().Cursor, ws.actions().Count());
+    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars()), "") << "after redo-all";
 
     // Part of the way back and forward again.
     const int steps = 1 + static_cast<int>(seed % 5);
     for (int i = 0; i < steps; ++i) user.Type("undo");
-    while (ws.actions.Cursor < ws.actions.Count()) user.Type("redo");
-    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars), "") << "after undo and redo of " << steps;
+    while (ws.actions().Cursor < ws.actions().Count()) user.Type("redo");
+    ASSERT_EQ(Differences(end, Snapshot(ws), user.toggled, ws.vars()), "") << "after undo and redo of " << steps;
 
     // A script holds no parameter values: the new workspace starts with the
     // final ones (the console's "load" clears them with the scene first).
     user.Type("save-script " + file);
     std::ostringstream otherOut, otherErr;
     Console other(otherOut, otherErr);
-    for (const TVariable& v : ws.vars) other.ws().vars.push_back(v);
+    for (const TVariable& v : ws.vars()) other.ws().vars().push_back(v);
     try {
       LoadScript(other.ws(), file);
     } catch (const GeomiraError& error) {
       FAIL() << error.what();
     }
     // After a scene was opened, the script begins with its objects.
-    EXPECT_EQ(other.ws().actions.Strings, ScriptFileLines(ws));
+    EXPECT_EQ(other.ws().actions().Strings, ScriptFileLines(ws));
     if (startKind == 1) {
       // The scene's objects come back from creation records, which hold no
       // children: entries of a loaded scene that named objects the file does
@@ -603,7 +602,7 @@ TEST(HistoryProperty, UndoRedoAndScriptsGiveTheSameDocuments) {
       for (const ObjectState& o : byName(Snapshot(other.ws()))) got.push_back(o.kind + " " + o.name);
       ASSERT_EQ(got, want) << "after loading the script";
     } else {
-      ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars), "") << "after loading the script";
+      ASSERT_EQ(Differences(end, Snapshot(other.ws()), user.toggled, ws.vars()), "") << "after loading the script";
     }
     EXPECT_EQ(ParameterValues(other.ws()), params);
     // No step of the history showed an error.

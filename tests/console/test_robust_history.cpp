@@ -268,6 +268,26 @@ TEST_F(JournalTest, ASessionStartedFromASceneComesBack) {
   EXPECT_EQ(Document(second.LastJson()), Document(first.LastJson()));
 }
 
+// Replaying a record gives some objects another form than the command that
+// made them: a line through two points keeps the exact texts its command
+// wrote, the trace lines their command's base points and the marker colour
+// unrounded, and a plane through a point stays uncentred until its
+// parameter is set, even to the value it had.
+TEST_F(JournalTest, ObjectsComeBackInTheFormTheirCommandsGaveThem) {
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"point P -1 1 1,5", "point Q 1 3 1,5", "select Q P", "join-line", "plane E 1 0 1 -2", "select E",
+             "traces", "plane-normal F 1 2 a 0 0 1", "set a 1", "json"});
+  journal.reset();
+  ConsoleSession second;
+  EXPECT_TRUE(OfferRecovery(second.console.ws(), State()));
+  second.Run({"json"});
+  EXPECT_EQ(Document(second.LastJson()), Document(first.LastJson()));
+  // Undo and redo go on from there.
+  second.Run({"undo", "redo", "json"});
+  EXPECT_EQ(second.LastJson()["history"], first.LastJson()["history"]);
+}
+
 TEST_F(JournalTest, SavingRemovesTheJournalAndNoIsDiscarding) {
   ConsoleSession first;
   std::unique_ptr<Journal> journal = Attach(first);

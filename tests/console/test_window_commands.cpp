@@ -57,8 +57,8 @@ TEST(WindowCommands, SlidingMovesTheDocument) {
   std::ostringstream out, err;
   Console console(out, err);
   console.Run({"point P a 0 0", "slide a -7"});
-  EXPECT_FLOAT_EQ(console.ws().vars[0].Value, -7);
-  EXPECT_EQ(console.ws().document.AllObjects().size(), 1u);
+  EXPECT_FLOAT_EQ(console.ws().vars()[0].Value, -7);
+  EXPECT_EQ(console.ws().document().AllObjects().size(), 1u);
   int status = 0;
   Output({"param x"}, &status);
   EXPECT_EQ(status, 1);  // no such parameter
@@ -103,7 +103,7 @@ TEST(WindowCommands, PlayPauseStopAndWait) {
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);)
       if (line.rfind("play: ", 0) == 0 || line.rfind("message: ", 0) == 0) lines.push_back(line.substr(0, 25));
-    lines.push_back("cursor " + std::to_string(console.ws().actions.Cursor));
+    lines.push_back("cursor " + std::to_string(console.ws().actions().Cursor));
     return lines;
   };
   // One step at once, the others every three seconds, then the message.

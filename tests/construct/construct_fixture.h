@@ -25,8 +25,10 @@ class RecordingFrontend : public SilentFrontend {
     messages.push_back(text);
   }
   void ClearHighlights() override { ++highlightClears; }
+  void SceneChanged() override { ++sceneChanges; }
   std::vector<std::string> captions, messages;
   int highlightClears = 0;
+  int sceneChanges = 0;
 };
 
 inline Texts3 T3(const char* a, const char* b, const char* c) { return {a, b, c}; }
@@ -34,15 +36,15 @@ inline Texts3 T3(const char* a, const char* b, const char* c) { return {a, b, c}
 class ConstructTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   void Name(TObject& o, const std::string& name) {
-    Rename(&o, name, ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(&o), name);
+    Rename(&o, name, ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(&o), name);
   }
   // A point whose texts may use parameters (evaluated now).
   TPunkt& PointT(const std::string& name, const char* x1, const char* x2, const char* x3) {
-    Vector3 v = EvaluateTriple(x1, x2, x3, ws.vars);
+    Vector3 v = EvaluateTriple(x1, x2, x3, ws.vars());
     TPunkt& p = NewPoint(ws, v.x, v.y, v.z);
     p.Position = T3(x1, x2, x3);
     Name(p, name);
@@ -60,7 +62,7 @@ class ConstructTest : public ::testing::Test {
   }
   // A line whose texts may use parameters.
   TGerade& Line(const std::string& name, Texts3 p, Texts3 r) {
-    Vector3 pv = EvaluateTriple(p[0], p[1], p[2], ws.vars), rv = EvaluateTriple(r[0], r[1], r[2], ws.vars);
+    Vector3 pv = EvaluateTriple(p[0], p[1], p[2], ws.vars()), rv = EvaluateTriple(r[0], r[1], r[2], ws.vars());
     TGerade& g = Line(name, pv, rv);
     g.Aufpunkt = p;
     g.Richtung = r;
@@ -89,19 +91,19 @@ class ConstructTest : public ::testing::Test {
   }
 
   void Select(std::initializer_list<const char*> names) {
-    ws.tree.ClearSelection();
+    ws.tree().ClearSelection();
     for (const char* n : names) {
-      TreeNode* node = FindTreeNode(n, ws.tree);
+      TreeNode* node = FindTreeNode(n, ws.tree());
       ASSERT_NE(node, nullptr) << n;
-      ws.tree.AddToSelection(node);
+      ws.tree().AddToSelection(node);
     }
   }
   void Set(const std::string& parameter, float value) {
-    SetVariable(parameter, ws.vars, value);
+    SetVariable(parameter, ws.vars(), value);
     ParameterChanged(ws, parameter);
   }
-  TObject* Find(const std::string& name) { return FindObject(name, ws.document); }
-  int ObjectCount() { return static_cast<int>(ws.document.AllObjects().size()); }
+  TObject* Find(const std::string& name) { return FindObject(name, ws.document()); }
+  int ObjectCount() { return static_cast<int>(ws.document().AllObjects().size()); }
   std::string LastMessage() { return frontend.messages.empty() ? "" : frontend.messages.back(); }
 };
 

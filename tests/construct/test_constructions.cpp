@@ -15,7 +15,7 @@ class ConstructionsTest : public ConstructTest {
     Point("P2", 1, 0, 0);
     Point("P3", 0, 1, 0);
   }
-  TActions Record(int index) { return ParseAction(ws.actions.Strings.at(static_cast<std::size_t>(index))); }
+  TActions Record(int index) { return ParseAction(ws.actions().Strings.at(static_cast<std::size_t>(index))); }
 };
 
 // ---- names, modes, parents, children, records ----
@@ -43,16 +43,16 @@ TEST_F(ConstructionsTest, NamesModesAndParentsFollowTheSelectionOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Select(c.selection);
-    int records = ws.actions.Count();
+    int records = ws.actions().Count();
     c.command(ws);
     TObject* made = Find(c.name);
     ASSERT_NE(made, nullptr) << LastMessage();
     EXPECT_EQ(made->CreationMode, c.mode);
     EXPECT_EQ(made->Parents, c.parents);
     for (const std::string& parent : c.parents) EXPECT_EQ(Find(parent)->Children.back(), c.name);
-    EXPECT_EQ(ws.tree.Selected()->Object, made);
-    EXPECT_EQ(ws.tree.Selected()->Text, c.name);
-    ASSERT_EQ(ws.actions.Count(), records + 1);
+    EXPECT_EQ(ws.tree().Selected()->Object, made);
+    EXPECT_EQ(ws.tree().Selected()->Text, c.name);
+    ASSERT_EQ(ws.actions().Count(), records + 1);
     TActions a = Record(records);
     EXPECT_EQ(a.ActionKind, "Create");
     EXPECT_EQ(a.SubjectName, c.name);
@@ -67,17 +67,17 @@ TEST_F(ConstructionsTest, ConstructedGeometry) {
   Point("C", 1, 2, 5);
   Select({"A", "B"});
   StreckeDurch2Punkte(ws);
-  auto* s = AsSegment(ws.tree.Selected()->Object);
+  auto* s = AsSegment(ws.tree().Selected()->Object);
   EXPECT_EQ(s->StartPoint, (Vector3{1, 2, 3}));
   EXPECT_EQ(s->EndPoint, (Vector3{4, 6, 3}));
   Select({"A", "B"});
   GeradeDurch2Punkte(ws);
-  auto* g = AsLine(ws.tree.Selected()->Object);
+  auto* g = AsLine(ws.tree().Selected()->Object);
   EXPECT_EQ(g->BasePoint, (Vector3{1, 2, 3}));
   EXPECT_EQ(g->DirVector, (Vector3{3, 4, 0}));
   Select({"A", "B", "C"});
   EbeneDurch3Punkte(ws);
-  auto* e = AsPlane(ws.tree.Selected()->Object);
+  auto* e = AsPlane(ws.tree().Selected()->Object);
   // n = (3,4,0) x (0,0,2) = (8,-6,0); d = -(A·n) = 4.
   EXPECT_EQ(e->Normale, T3("8", "-6", "0"));
   EXPECT_EQ(e->Konstante, "4");
@@ -155,7 +155,7 @@ TEST_F(ConstructionsTest, RefusalsShowTheirMessageAndChangeNothing) {
     SCOPED_TRACE(c.label);
     Select(c.selection);
     const int objects = ObjectCount();
-    const int records = ws.actions.Count();
+    const int records = ws.actions().Count();
     const auto children = AsLine(Find("g"))->Children;
     frontend.messages.clear();
     c.command(ws);
@@ -163,7 +163,7 @@ TEST_F(ConstructionsTest, RefusalsShowTheirMessageAndChangeNothing) {
     EXPECT_EQ(frontend.messages[0], c.message);
     EXPECT_EQ(frontend.captions[frontend.captions.size() - 1], "Geomira");
     EXPECT_EQ(ObjectCount(), objects);
-    EXPECT_EQ(ws.actions.Count(), records);
+    EXPECT_EQ(ws.actions().Count(), records);
     EXPECT_EQ(AsLine(Find("g"))->Children, children);
   }
 }
@@ -182,13 +182,13 @@ TEST_F(ConstructionsTest, IntersectionPointNameParentsAndRecord) {
   EXPECT_EQ(p->CreationMode, "Schnitt");
   EXPECT_EQ(Find("g1")->Children, (std::vector<std::string>{"S(g1;E1)"}));
   EXPECT_EQ(Find("E1")->Children, (std::vector<std::string>{"S(g1;E1)"}));
-  EXPECT_EQ(ws.tree.Selected()->Text, "S(g1;E1)");
-  EXPECT_EQ(Record(ws.actions.Count() - 1).ObjectKind, "Punkt");
+  EXPECT_EQ(ws.tree().Selected()->Text, "S(g1;E1)");
+  EXPECT_EQ(Record(ws.actions().Count() - 1).ObjectKind, "Punkt");
 
   // The same pair again: a second object of the same name.
   Select({"g1", "E1"});
   Objekteschneiden(ws);
-  EXPECT_EQ(ws.document.CountOf(ObjectKind::Point), 2);
+  EXPECT_EQ(ws.document().CountOf(ObjectKind::Point), 2);
   EXPECT_EQ(Find("g1")->Children, (std::vector<std::string>{"S(g1;E1)", "S(g1;E1)"}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(ConstructionsTest, PlaneWithItselfCreatesNothingAndLeavesNoChildName) {
   EXPECT_EQ(ObjectCount(), objects);
   EXPECT_TRUE(Find("E")->Children.empty());
   EXPECT_TRUE(Find("F")->Children.empty());
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_EQ(ws.actions().Count(), 0);
 }
 
 TEST_F(ConstructionsTest, PointPairIsOneThreeRecordMacro) {
@@ -258,7 +258,7 @@ TEST_F(ConstructionsTest, PointPairIsOneThreeRecordMacro) {
   ASSERT_NE(segment, nullptr);
   EXPECT_FALSE(segment->visible);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
-  EXPECT_EQ(ws.tree.NodeOf(segment), nullptr);
+  EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   EXPECT_EQ(segment->Children, (std::vector<std::string>{"P2", "P3"}));
 
   auto* start = AsPoint(Find("P2"));
@@ -275,13 +275,13 @@ TEST_F(ConstructionsTest, PointPairIsOneThreeRecordMacro) {
   EXPECT_EQ(start->Label->material.frontDiffuse, segment->Colour());
   EXPECT_TRUE(start->visible && end->visible);
 
-  ASSERT_EQ(ws.actions.Count(), 3);
-  EXPECT_EQ(ws.actions.Cursor, 3);
+  ASSERT_EQ(ws.actions().Count(), 3);
+  EXPECT_EQ(ws.actions().Cursor, 3);
   TActions hidden = Record(0), first = Record(1), last = Record(2);
   EXPECT_EQ(hidden.ActionKind, "Create Macro Begin");
   EXPECT_EQ(hidden.ObjectKind, "Strecke");
   EXPECT_FALSE(hidden.Visible);
-  EXPECT_EQ(ws.actions.Strings[0].rfind("Create Macro Begin|Strecke|0|", 0), 0u);
+  EXPECT_EQ(ws.actions().Strings[0].rfind("Create Macro Begin|Strecke|0|", 0), 0u);
   EXPECT_EQ(hidden.SubjectName, "S(g;K)");
   EXPECT_EQ(first.ActionKind, "Create");
   EXPECT_EQ(first.SubjectName, "P2");
@@ -420,7 +420,7 @@ TEST_F(ConstructionsTest, EndPointsAreAMacroOfTwo) {
   Point("P1", 0, 0, 0);
   Select({"s"});
   Endpunktezeichnen(ws);
-  ASSERT_EQ(ws.actions.Count(), 2);
+  ASSERT_EQ(ws.actions().Count(), 2);
   EXPECT_EQ(Record(0).ActionKind, "Create Macro Begin");
   EXPECT_EQ(Record(0).SubjectName, "P2");
   EXPECT_EQ(Record(1).ActionKind, "Create Macro End");
@@ -428,7 +428,7 @@ TEST_F(ConstructionsTest, EndPointsAreAMacroOfTwo) {
   EXPECT_EQ(AsPoint(Find("P2"))->Coords, (Vector3{1, 2, 3}));
   EXPECT_EQ(AsPoint(Find("P3"))->Coords, (Vector3{4, 5, 6}));
   EXPECT_EQ(Find("s")->Children, (std::vector<std::string>{"P2", "P3"}));
-  EXPECT_EQ(ws.tree.Selected()->Text, "P3");
+  EXPECT_EQ(ws.tree().Selected()->Text, "P3");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class CreationTest : public ::testing::Test {
   }
 
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 };
 
 void ExpectVector(Vector3 actual, Vector3 expected) {
@@ -150,7 +150,7 @@ TEST_F(CreationTest, PlaneModesGiveTheirPlanes) {
   ASSERT_NE(pointNormal, nullptr);
   ExpectVector(pointNormal->PlanePoint, {1, 1, 1});
   // The tree gets the three intercept nodes below the new name.
-  TreeNode* node = ws.tree.NodeOf(pointNormal);
+  TreeNode* node = ws.tree().NodeOf(pointNormal);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Text, "E3");
   ASSERT_EQ(node->ChildCount(), 3);
@@ -166,13 +166,13 @@ TEST_F(CreationTest, CreatedObjectTakesNameNodeColourAndIsSelected) {
   EXPECT_EQ(point->Name, "Q");
   ASSERT_NE(point->Label, nullptr);
   EXPECT_EQ(point->Label->text.text, "Q");
-  ASSERT_NE(ws.tree.Selected(), nullptr);
-  EXPECT_EQ(ws.tree.Selected()->Text, "Q");
-  EXPECT_EQ(ws.tree.Selected()->Object, point);
+  ASSERT_NE(ws.tree().Selected(), nullptr);
+  EXPECT_EQ(ws.tree().Selected()->Text, "Q");
+  EXPECT_EQ(ws.tree().Selected()->Object, point);
   EXPECT_EQ(point->Colour(), (Vector4{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
   EXPECT_FLOAT_EQ(point->Label->material.frontDiffuse.y, 32 / 255.0f);
-  EXPECT_EQ(ws.Memo1.front(), "Position:");
-  EXPECT_EQ(FindObject("Q", ws.document), point);
+  EXPECT_EQ(ws.Memo1().front(), "Position:");
+  EXPECT_EQ(FindObject("Q", ws.document()), point);
 }
 
 struct AlphaCase {
@@ -193,7 +193,7 @@ TEST_F(CreationTest, ColourAlphaByKind) {
   };
   for (const AlphaCase& c : cases) {
     SCOPED_TRACE(Traits(c.kind).kindWord);
-    CreationResult r = Draw(c.kind, ProposeName(c.kind, ws.document), c.fields, PV, KG, {0, 128, 255});
+    CreationResult r = Draw(c.kind, ProposeName(c.kind, ws.document()), c.fields, PV, KG, {0, 128, 255});
     ASSERT_EQ(r.status, CreationStatus::Created);
     Vector4 front = r.object->material.frontDiffuse;
     EXPECT_EQ(front, (Vector4{0, 128 / 255.0f, 1, c.alpha}));
@@ -206,45 +206,45 @@ TEST_F(CreationTest, ColourAlphaByKind) {
 TEST_F(CreationTest, CreationIsRecordedAsTheRecordFormWants) {
   CreationResult r = Draw(ObjectKind::Point, "P1", {"1", "a", "2,5"});
   ASSERT_EQ(r.status, CreationStatus::Created);
-  ASSERT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.actions.Cursor, 1);
+  ASSERT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.actions().Cursor, 1);
   // Punkte is node 0, P1 node 1.
-  EXPECT_EQ(ws.actions.Strings[0], "Create|Punkt|-1|1|P1|1|a|2,5|1,000000000;0,000000000;0,000000000;1,000000000||");
+  EXPECT_EQ(ws.actions().Strings[0], "Create|Punkt|-1|1|P1|1|a|2,5|1,000000000;0,000000000;0,000000000;1,000000000||");
 
   Draw(ObjectKind::Plane, "E1", {"2", "0", "0", "-4"});
-  ASSERT_EQ(ws.actions.Count(), 2);
-  EXPECT_EQ(ws.actions.Strings[1].rfind("Create|Ebene|-1|", 0), 0u) << ws.actions.Strings[1];
-  EXPECT_NE(ws.actions.Strings[1].find("|E1|2|0|0|-4|"), std::string::npos) << ws.actions.Strings[1];
+  ASSERT_EQ(ws.actions().Count(), 2);
+  EXPECT_EQ(ws.actions().Strings[1].rfind("Create|Ebene|-1|", 0), 0u) << ws.actions().Strings[1];
+  EXPECT_NE(ws.actions().Strings[1].find("|E1|2|0|0|-4|"), std::string::npos) << ws.actions().Strings[1];
 }
 
 TEST_F(CreationTest, EachKindDescribesAsItsWindowDoes) {
   // The circle window writes no description of its own; the realiser's stays.
   Draw(ObjectKind::Sphere, "K1", {"0", "0", "0", "1"});
-  EXPECT_FALSE(ws.Memo1.empty());
-  Lines sphere = ws.Memo1;
+  EXPECT_FALSE(ws.Memo1().empty());
+  Lines sphere = ws.Memo1();
   Draw(ObjectKind::Line, "g1", {"0", "0", "0", "1", "0", "0"});
-  EXPECT_NE(ws.Memo1, sphere);
+  EXPECT_NE(ws.Memo1(), sphere);
 }
 
 // ---- proposals ----
 
 TEST_F(CreationTest, ProposedNameIsPrefixWithSmallestFreeNumber) {
-  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document), "P1");
+  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document()), "P1");
   ThreePoints();
-  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document), "P4");
+  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document()), "P4");
   // Names are free across kinds by exact text: a line named "E1" blocks planes.
   Draw(ObjectKind::Line, "E1", {"0", "0", "0", "1", "0", "0"});
-  EXPECT_EQ(ProposeName(ObjectKind::Plane, ws.document), "E2");
-  EXPECT_EQ(ProposeName(ObjectKind::Segment, ws.document), "s1");
-  EXPECT_EQ(ProposeName(ObjectKind::Line, ws.document), "g1");
-  EXPECT_EQ(ProposeName(ObjectKind::Circle, ws.document), "k1");
-  EXPECT_EQ(ProposeName(ObjectKind::Sphere, ws.document), "K1");
+  EXPECT_EQ(ProposeName(ObjectKind::Plane, ws.document()), "E2");
+  EXPECT_EQ(ProposeName(ObjectKind::Segment, ws.document()), "s1");
+  EXPECT_EQ(ProposeName(ObjectKind::Line, ws.document()), "g1");
+  EXPECT_EQ(ProposeName(ObjectKind::Circle, ws.document()), "k1");
+  EXPECT_EQ(ProposeName(ObjectKind::Sphere, ws.document()), "K1");
 }
 
 TEST_F(CreationTest, ProposalFillsGaps) {
   Draw(ObjectKind::Point, "P1", {"0", "0", "0"});
   Draw(ObjectKind::Point, "P3", {"0", "0", "0"});
-  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document), "P2");
+  EXPECT_EQ(ProposeName(ObjectKind::Point, ws.document()), "P2");
 }
 
 TEST_F(CreationTest, ProposedColourIsOnTheSixteenGridAndFollowsTheSeed) {
@@ -278,15 +278,15 @@ TEST_F(CreationTest, TakenNameProposesStemWithFreeNumberAndCreatesNothing) {
   for (const TakenCase& c : cases) {
     SCOPED_TRACE(c.typed);
     frontend.messages.clear();
-    int records = ws.actions.Count();
-    int nodes = ws.tree.Count();
+    int records = ws.actions().Count();
+    int nodes = ws.tree().Count();
     CreationResult r = Draw(ObjectKind::Point, c.typed, {"9", "9", "9"});
     EXPECT_EQ(r.status, CreationStatus::NameTaken);
     EXPECT_EQ(r.proposedName, c.proposal);
     EXPECT_EQ(r.object, nullptr);
     EXPECT_EQ(frontend.messages, Lines{kNameTakenMessage});
-    EXPECT_EQ(ws.actions.Count(), records);
-    EXPECT_EQ(ws.tree.Count(), nodes);
+    EXPECT_EQ(ws.actions().Count(), records);
+    EXPECT_EQ(ws.tree().Count(), nodes);
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(CreationTest, TakenNameIsCheckedBeforeTheFields) {
   ThreePoints();
   CreationResult r = Draw(ObjectKind::Point, "P1", {"1.5", "b", "0"});
   EXPECT_EQ(r.status, CreationStatus::NameTaken);
-  EXPECT_EQ(FindVariable("b", ws.vars), -1);  // fields were not read
+  EXPECT_EQ(FindVariable("b", ws.vars()), -1);  // fields were not read
 }
 
 struct BadCase {
@@ -308,13 +308,13 @@ class BadInputTest : public CreationTest, public ::testing::WithParamInterface<B
 
 TEST_P(BadInputTest, ShowsTheMessageAndLeavesNothingBehind) {
   const BadCase& c = GetParam();
-  int nodes = ws.tree.Count();
+  int nodes = ws.tree().Count();
   CreationResult r = Draw(c.kind, "X", c.fields);
   EXPECT_EQ(r.status, CreationStatus::BadInput);
   EXPECT_EQ(frontend.messages, Lines{kBadInputMessage});
-  EXPECT_EQ(ws.tree.Count(), nodes);
-  EXPECT_TRUE(ws.document.AllObjects().empty());
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_EQ(ws.tree().Count(), nodes);
+  EXPECT_TRUE(ws.document().AllObjects().empty());
+  EXPECT_EQ(ws.actions().Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,8 +356,8 @@ TEST_P(DegenerateTest, RefusedBeforeTheCreator) {
   CreationResult r = Draw(c.kind, "X", c.fields, c.lineMode, c.planeMode);
   EXPECT_EQ(r.status, CreationStatus::Degenerate);
   EXPECT_EQ(frontend.messages, Lines{c.message});
-  EXPECT_TRUE(ws.document.AllObjects().empty());
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_TRUE(ws.document().AllObjects().empty());
+  EXPECT_EQ(ws.actions().Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,14 +386,14 @@ TEST_F(CreationTest, ZeroLengthSegmentAndTinyNormalsAreStillDrawn) {
 TEST_F(CreationTest, ParametersMadeByAFailedEvaluationStay) {
   CreationResult r = Draw(ObjectKind::Point, "P1", {"a", "1.5", "0"});
   EXPECT_EQ(r.status, CreationStatus::BadInput);
-  EXPECT_GE(FindVariable("a", ws.vars), 0);
+  EXPECT_GE(FindVariable("a", ws.vars()), 0);
 }
 
 TEST_F(CreationTest, NegativeSphereRadiusIsRefusedNegativeCircleRadiusIsNot) {
   CreationResult sphere = Draw(ObjectKind::Sphere, "K1", {"0", "0", "0", "-1"});
   EXPECT_EQ(sphere.status, CreationStatus::NegativeRadius);
   EXPECT_EQ(frontend.messages, Lines{kNegativeRadiusMessage});
-  EXPECT_TRUE(ws.document.AllObjects().empty());
+  EXPECT_TRUE(ws.document().AllObjects().empty());
 
   frontend.messages.clear();
   CreationResult circle = Draw(ObjectKind::Circle, "k1", {"0", "0", "0", "0", "0", "1", "-1"});
@@ -413,7 +413,7 @@ TEST_F(CreationTest, NamesThatRecordsOrFilesCannotHoldAreRefused) {
     EXPECT_EQ(Draw(ObjectKind::Point, name, {"0", "0", "0"}).status, CreationStatus::NameRefused);
     EXPECT_EQ(frontend.messages, Lines{message});
   }
-  EXPECT_TRUE(ws.document.AllObjects().empty());
+  EXPECT_TRUE(ws.document().AllObjects().empty());
   // Umlauts, the euro sign and blanks fit Windows-1252.
   EXPECT_EQ(Draw(ObjectKind::Point, "Größe €", {"0", "0", "0"}).status, CreationStatus::Created);
   EXPECT_EQ(Draw(ObjectKind::Point, "s3 (P1, P2)", {"0", "0", "0"}).status, CreationStatus::Created);

@@ -32,7 +32,7 @@ struct Scene {
 
   TObject& Named(TObject& o, const std::string& name) {
     o.Name = name;
-    ws.tree.SetText(ws.tree.NodeOf(&o), name);
+    ws.tree().SetText(ws.tree().NodeOf(&o), name);
     return o;
   }
   TObject& Point(const std::string& name) { return Named(NewPoint(ws, 0, 0, 0), name); }
@@ -40,7 +40,7 @@ struct Scene {
     Named(o, name);
     o.Parents = parents;
     o.CreationMode = mode;
-    for (const std::string& p : parents) AddChild(FindObject(p, ws.document), name);
+    for (const std::string& p : parents) AddChild(FindObject(p, ws.document()), name);
     return o;
   }
   // A locus of P1 below P1's node.
@@ -50,18 +50,18 @@ struct Scene {
     locus->Name = name;
     locus->Parents = {point};
     locus->CreationMode = "Ortslinie";
-    TObject& adopted = ws.document.Adopt(std::move(locus));
-    ws.tree.AddChild(*Node(point), name, 7, &adopted);
+    TObject& adopted = ws.document().Adopt(std::move(locus));
+    ws.tree().AddChild(*Node(point), name, 7, &adopted);
     AddChild(Find(point), name);
     return adopted;
   }
-  TObject* Find(const std::string& name) { return FindObject(name, ws.document); }
-  TreeNode* Node(const std::string& name) { return FindTreeNode(name, ws.tree); }
+  TObject* Find(const std::string& name) { return FindObject(name, ws.document()); }
+  TreeNode* Node(const std::string& name) { return FindTreeNode(name, ws.tree()); }
   void Answers(std::initializer_list<Answer> answers) { fe.answers.assign(answers.begin(), answers.end()); }
 
   std::vector<std::string> RecordHeads() {
     std::vector<std::string> heads;
-    for (const std::string& r : ws.actions.Strings) {
+    for (const std::string& r : ws.actions().Strings) {
       TActions a = ParseAction(r);
       heads.push_back(a.ActionKind + " " + a.ObjectKind + " " + a.SubjectName);
     }
@@ -69,12 +69,12 @@ struct Scene {
   }
   std::vector<std::string> Remaining() {
     std::vector<std::string> names;
-    for (TObject* o : ws.document.AllObjects()) names.push_back(o->Name);
+    for (TObject* o : ws.document().AllObjects()) names.push_back(o->Name);
     return names;
   }
   std::vector<std::string> TreeTexts() {
     std::vector<std::string> texts;
-    for (TreeNode* n : ws.tree.AllNodes())
+    for (TreeNode* n : ws.tree().AllNodes())
       if (!n->IsGroup()) texts.push_back(n->Text);
     return texts;
   }
@@ -126,10 +126,10 @@ TEST(Deletion, DetachedDependantsAreFrozenAndForgotten) {
 TEST(Deletion, DeletionRecordIsMadeBeforeAnythingIsRemoved) {
   Scene s;
   s.Answers({Answer::Yes, Answer::Yes});
-  int index = s.ws.tree.AbsoluteIndex(s.Node("g1"));
+  int index = s.ws.tree().AbsoluteIndex(s.Node("g1"));
   ConfirmDelete(s.ws, s.Node("g1"), true);
-  ASSERT_EQ(s.ws.actions.Count(), 2);
-  TActions a = ParseAction(s.ws.actions.Strings[0]);
+  ASSERT_EQ(s.ws.actions().Count(), 2);
+  TActions a = ParseAction(s.ws.actions().Strings[0]);
   EXPECT_EQ(a.NodeIndex, index);
   EXPECT_TRUE(a.Visible);
   EXPECT_EQ(a.Value(9), "P1#P2");  // the parents, still in place
@@ -141,7 +141,7 @@ TEST(Deletion, WithoutAskingNothingIsRecordedAndDependantsStay) {
   Scene s;
   EXPECT_TRUE(ConfirmDelete(s.ws, s.Node("P1"), false));
   EXPECT_TRUE(s.fe.questions.empty());
-  EXPECT_EQ(s.ws.actions.Count(), 0);
+  EXPECT_EQ(s.ws.actions().Count(), 0);
   EXPECT_EQ(s.Remaining(), (Names{"P2", "P3", "g1", "g2", "E1"}));
 }
 
@@ -159,13 +159,13 @@ TEST(Deletion, MarkersAndGroupsAreLeftAlone) {
     EXPECT_FALSE(ConfirmDelete(s.ws, node, true));
     DeleteObject(s.ws, node, true, true);
   }
-  s.ws.tree.Select(s.Node("SX2"));
+  s.ws.tree().Select(s.Node("SX2"));
   EXPECT_FALSE(DeleteSelection(s.ws));
-  s.ws.tree.Select(s.Node("Ebenen"));
+  s.ws.tree().Select(s.Node("Ebenen"));
   EXPECT_FALSE(DeleteSelection(s.ws));
   EXPECT_TRUE(s.fe.questions.empty());
   EXPECT_EQ(s.Remaining().size(), 6u);
-  EXPECT_EQ(s.ws.actions.Count(), 0);
+  EXPECT_EQ(s.ws.actions().Count(), 0);
 }
 
 TEST(Deletion, DeleteKeyOnTheSelection) {
@@ -191,8 +191,8 @@ TEST(Deletion, DeleteKeyOnTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = std::make_unique<Scene>();
-    s->ws.tree.ClearSelection();
-    for (const std::string& n : c.selection) s->ws.tree.AddToSelection(s->Node(n));
+    s->ws.tree().ClearSelection();
+    for (const std::string& n : c.selection) s->ws.tree().AddToSelection(s->Node(n));
     s->fe.answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(DeleteSelection(s->ws), c.handled);
     EXPECT_EQ(s->fe.QuestionTexts(), c.questions);
@@ -230,7 +230,7 @@ TEST(Deletion, LociGoWithTheirPoint) {
   // A locus node on its own is deleted by the Delete key like a first-level node.
   Scene s;
   s.Locus("OL1", "P3");
-  s.ws.tree.Select(s.Node("OL1"));
+  s.ws.tree().Select(s.Node("OL1"));
   EXPECT_TRUE(DeleteSelection(s.ws));
   EXPECT_EQ(s.Find("OL1"), nullptr);
   EXPECT_EQ(s.Find("P3")->Children, Names{"E1"});
@@ -252,7 +252,7 @@ TEST(Deletion, AChildNamedLikeAGroupDoesNotReachTheGroup) {
   Scene s;
   AddChild(s.Find("P1"), "Punkte");
   DeleteObject(s.ws, s.Node("P1"), false, true);
-  EXPECT_EQ(s.ws.tree.TopCount(), 6);
+  EXPECT_EQ(s.ws.tree().TopCount(), 6);
   EXPECT_EQ(s.Find("P1"), nullptr);
 }
 

@@ -6,12 +6,12 @@ namespace {
 
 class LocusTest : public ConstructTest {
  protected:
-  float Value(const std::string& name) { return ws.vars[static_cast<std::size_t>(FindVariable(name, ws.vars))].Value; }
+  float Value(const std::string& name) { return ws.vars()[static_cast<std::size_t>(FindVariable(name, ws.vars()))].Value; }
   // The point (a, 1, 0) where the line x1 = a meets the segment from (-b, 1, 0)
   // to (b, 1, 0): it exists only while |a| <= b.
   TPunkt& CrossingPoint() {
-    SetVariable("a", ws.vars, 0);
-    SetVariable("b", ws.vars, 1);
+    SetVariable("a", ws.vars(), 0);
+    SetVariable("b", ws.vars(), 1);
     Line("g", T3("a", "0", "0"), T3("0", "1", "0"));
     TStrecke& s = Segment("s", {-1, 1, 0}, {1, 1, 0});
     s.Punkt1 = T3("-b", "1", "0");
@@ -28,7 +28,7 @@ class LocusTest : public ConstructTest {
 };
 
 TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
-  SetVariable("a", ws.vars, 3);
+  SetVariable("a", ws.vars(), 3);
   TPunkt& p = PointT("P", "a", "0", "0");
   Select({"P"});
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "-10", "10", "100", "OL1", {1, 0, 0, 0.5f}));
@@ -52,17 +52,17 @@ TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
   EXPECT_EQ(p.Children, (std::vector<std::string>{"OL1"}));
   EXPECT_EQ(locus->polyline.lineWidth, 2);
   EXPECT_EQ(locus->polyline.lineColor, (Vector4{1, 0, 0, 1}));
-  TreeNode* node = ws.tree.NodeOf(locus);
+  TreeNode* node = ws.tree().NodeOf(locus);
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->Parent(), ws.tree.NodeOf(&p));
+  EXPECT_EQ(node->Parent(), ws.tree().NodeOf(&p));
   EXPECT_EQ(node->ImageIndex, 7);
-  EXPECT_EQ(ws.tree.Selected(), node);
-  ASSERT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.actions.Strings[0].rfind("Create|Ortslinie|-1|", 0), 0u);
+  EXPECT_EQ(ws.tree().Selected(), node);
+  ASSERT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.actions().Strings[0].rfind("Create|Ortslinie|-1|", 0), 0u);
 }
 
 TEST_F(LocusTest, RangesThatRunDownwardsOrStandStill) {
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   PointT("P", "a", "0", "0");
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "2", "-2", "4", "down", {0, 0, 0, 1}));
   EXPECT_EQ(X1s(*AsLocus(Find("down"))), (std::vector<float>{2, 1, 0, -1, -2}));
@@ -71,7 +71,7 @@ TEST_F(LocusTest, RangesThatRunDownwardsOrStandStill) {
 }
 
 TEST_F(LocusTest, DrawRefusalsKeepTheToolOpen) {
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   PointT("P", "a", "0", "0");
   Point("Q", 1, 1, 1);
   struct Case {
@@ -103,13 +103,13 @@ TEST_F(LocusTest, DrawRefusalsKeepTheToolOpen) {
     EXPECT_EQ(ObjectCount(), objects);
     EXPECT_EQ(Value("a"), 0);
   }
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_EQ(ws.actions().Count(), 0);
 }
 
 TEST_F(LocusTest, OpeningTheTool) {
-  SetVariable("a", ws.vars, 0);
-  SetVariable("b", ws.vars, 0);
-  SetVariable("c", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
+  SetVariable("b", ws.vars(), 0);
+  SetVariable("c", ws.vars(), 0);
   Point("Fixed", 1, 2, 3);
   PointT("Moving", "c", "a", "0");
   Line("g", T3("0", "0", "b"), T3("1", "1", "1"));
@@ -180,7 +180,7 @@ TEST_F(LocusTest, HiddenSamplesAddNoNodeAndResamplingRebuildsTheList) {
 }
 
 TEST_F(LocusTest, TracedPointReplacedDuringSampling) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   Line("g1", T3("0", "0", "0"), T3("1", "0", "0"));
   Line("g2", T3("0", "0", "0"), T3("1", "a", "0"));
   Select({"g1", "g2"});
@@ -189,15 +189,15 @@ TEST_F(LocusTest, TracedPointReplacedDuringSampling) {
   ASSERT_TRUE(DrawLocus(ws, "S(g1;g2)", "a", "-1", "1", "2", "OL1", {0, 0, 1, 1}));
   auto* locus = AsLocus(Find("OL1"));
   EXPECT_EQ(locus->polyline.nodes.size(), 2u);
-  TPunkt* point = FindPoint("S(g1;g2)", ws.document);
+  TPunkt* point = FindPoint("S(g1;g2)", ws.document());
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->Children, (std::vector<std::string>{"OL1"}));
-  EXPECT_EQ(ws.tree.NodeOf(locus)->Parent(), ws.tree.NodeOf(point));
+  EXPECT_EQ(ws.tree().NodeOf(locus)->Parent(), ws.tree().NodeOf(point));
   EXPECT_EQ(Value("a"), 1);
 }
 
 TEST_F(LocusTest, ResamplingWithoutItsPointHidesTheLocus) {
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   TPunkt& p = PointT("P", "a", "0", "0");
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "0", "1", "1", "OL1", {0, 0, 1, 1}));
   auto* locus = AsLocus(Find("OL1"));

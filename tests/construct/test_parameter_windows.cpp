@@ -23,7 +23,7 @@ class ParameterWindowTest : public ConstructTest {
     std::ostringstream s;
     s << w->TrackBarMin << ".." << w->TrackBarMax << " @" << w->TrackBarPosition << " | " << w->MinLabel << ' '
       << w->ZeroLabel << ' ' << w->MaxLabel << " | " << w->Edit1 << ' ' << w->Edit2 << ' ' << w->Edit3 << ' '
-      << w->Edit4 << " | " << name << '=' << NumberText(ws.vars[FindVariable(name, ws.vars)].Value);
+      << w->Edit4 << " | " << name << '=' << NumberText(ws.vars()[FindVariable(name, ws.vars())].Value);
     return s.str();
   }
 
@@ -106,9 +106,9 @@ TEST_F(ParameterWindowTest, EdgeCasesAsATable) {
     SCOPED_TRACE(c.what);
     windows.DestroyAll();
     windows.Step = 1;
-    ws.vars.clear();
+    ws.vars().clear();
     frontend.messages.clear();
-    EnsureVariable("a", ws.vars);
+    EnsureVariable("a", ws.vars());
     ASSERT_NE(windows.Open("a"), nullptr);
     Run(c.steps);
     EXPECT_EQ(Shown("a"), c.shown);
@@ -117,7 +117,7 @@ TEST_F(ParameterWindowTest, EdgeCasesAsATable) {
 }
 
 TEST_F(ParameterWindowTest, ANewWindowShowsItsParameter) {
-  EnsureVariable("a", ws.vars);
+  EnsureVariable("a", ws.vars());
   ParameterWindow* w = windows.Open("a");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Caption(), "Variable - a");
@@ -129,7 +129,7 @@ TEST_F(ParameterWindowTest, ANewWindowShowsItsParameter) {
 }
 
 TEST_F(ParameterWindowTest, TheSliderRecomputesTheDocumentAtEveryPosition) {
-  EnsureVariable("a", ws.vars);
+  EnsureVariable("a", ws.vars());
   TPunkt& p = PointT("P", "a", "0", "0");
   windows.Open("a");
   for (int position : {2, 3, -7}) {
@@ -144,8 +144,8 @@ TEST_F(ParameterWindowTest, TheSliderRecomputesTheDocumentAtEveryPosition) {
 }
 
 TEST_F(ParameterWindowTest, TheStepIsSharedByAllWindows) {
-  EnsureVariable("a", ws.vars);
-  EnsureVariable("b", ws.vars);
+  EnsureVariable("a", ws.vars());
+  EnsureVariable("b", ws.vars());
   windows.Open("a");
   Run({{"set-step", "0,5"}});
   EXPECT_FLOAT_EQ(windows.Step, 0.5f);
@@ -165,9 +165,9 @@ TEST_F(ParameterWindowTest, TheVariablenSubmenu) {
   EXPECT_EQ(captions(), std::vector<std::string>{"Alle"});
   EXPECT_TRUE(windows.Choose(windows.Menu().back()).empty());
 
-  EnsureVariable("a", ws.vars);
-  EnsureVariable("b", ws.vars);
-  EnsureVariable("c", ws.vars);
+  EnsureVariable("a", ws.vars());
+  EnsureVariable("b", ws.vars());
+  EnsureVariable("c", ws.vars());
   EXPECT_EQ(captions(), (std::vector<std::string>{"a", "b", "c", "Alle"}));  // no windows yet
   windows.Open("a");
   windows.Open("b")->shown = false;  // closed: hidden

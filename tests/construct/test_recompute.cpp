@@ -8,19 +8,19 @@ class RecomputeTest : public ConstructTest {
   TObject* Construct(std::initializer_list<const char*> selection, void (*command)(Workspace&)) {
     Select(selection);
     command(ws);
-    return ws.tree.Selected() ? ws.tree.Selected()->Object : nullptr;
+    return ws.tree().Selected() ? ws.tree().Selected()->Object : nullptr;
   }
   void UserHide(TObject& o) {
     o.Mark = kMarkKeptHidden;
     o.Visible = false;
-    ws.sync.Show(o);
+    ws.sync().Show(o);
   }
 };
 
 TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
   PointT("A", "a", "0", "0");
   PointT("B", "1", "0", "0");
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   Set("a", 0);
   TObject* s = Construct({"A", "B"}, StreckeDurch2Punkte);
   ASSERT_NE(AsSegment(s), nullptr);
@@ -45,7 +45,7 @@ TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
 }
 
 TEST_F(RecomputeTest, PlaneThroughThreePoints) {
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   PointT("A", "0", "0", "a");
   PointT("B", "1", "0", "1");
   PointT("C", "0", "1", "1");
@@ -61,7 +61,7 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
 
   // C on the line AB: hidden, and back.
   PointT("D", "2", "b", "0");
-  SetVariable("b", ws.vars, 1);
+  SetVariable("b", ws.vars(), 1);
   Point("O", 0, 0, 0);
   Point("X", 1, 0, 0);
   auto* f = AsPlane(Construct({"O", "X", "D"}, EbeneDurch3Punkte));
@@ -73,7 +73,7 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
 }
 
 TEST_F(RecomputeTest, PlaneThroughPointAndLine) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   PointT("P", "0", "a", "0");
   Line("g", T3("0", "0", "0"), T3("1", "0", "0"));
   auto* e = AsPlane(Construct({"g", "P"}, EbeneDurchPunktGerade));
@@ -87,7 +87,7 @@ TEST_F(RecomputeTest, PlaneThroughPointAndLine) {
 }
 
 TEST_F(RecomputeTest, IntersectionPointTurnsIntoALineAndBack) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   Line("g1", T3("0", "0", "0"), T3("1", "0", "0"));
   Line("g2", T3("0", "0", "0"), T3("1", "a", "0"));
   Point("Q", 0, 0, 3);
@@ -101,12 +101,12 @@ TEST_F(RecomputeTest, IntersectionPointTurnsIntoALineAndBack) {
   Set("a", 0);  // identical lines
   TObject* now = Find("S(g1;g2)");
   ASSERT_NE(AsLine(now), nullptr);
-  EXPECT_EQ(ws.document.CountOf(ObjectKind::Point), 1);  // only Q
+  EXPECT_EQ(ws.document().CountOf(ObjectKind::Point), 1);  // only Q
   EXPECT_EQ(now->Children, (std::vector<std::string>{childName}));
   EXPECT_EQ(now->Parents, (std::vector<std::string>{"g1", "g2", ""}));
   EXPECT_EQ(now->CreationMode, "Schnitt");
   EXPECT_EQ(now->Colour(), colour);
-  TreeNode* node = ws.tree.NodeOf(now);
+  TreeNode* node = ws.tree().NodeOf(now);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Text, "S(g1;g2)");
   EXPECT_EQ(node->Parent()->Text, "Geraden");
@@ -118,34 +118,34 @@ TEST_F(RecomputeTest, IntersectionPointTurnsIntoALineAndBack) {
   TObject* back = Find("S(g1;g2)");
   ASSERT_NE(AsPoint(back), nullptr);
   EXPECT_EQ(AsPoint(back)->Coords, (Vector3{0, 0, 0}));
-  EXPECT_EQ(ws.tree.NodeOf(back)->Parent()->Text, "Punkte");
+  EXPECT_EQ(ws.tree().NodeOf(back)->Parent()->Text, "Punkte");
   EXPECT_EQ(AsPoint(back)->Label->text.text, "S(g1;g2)");
   EXPECT_TRUE(Find(childName)->visible);
-  EXPECT_EQ(ws.document.CountOf(ObjectKind::Line), 2);
+  EXPECT_EQ(ws.document().CountOf(ObjectKind::Line), 2);
 }
 
 TEST_F(RecomputeTest, TouchingPointBecomesAPointPairAndTheEndPointsFollow) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   Line("g", T3("-5", "a", "0"), T3("1", "0", "0"));
   Sphere("K", {0, 0, 0}, 2);
   ASSERT_NE(AsPoint(Construct({"g", "K"}, Objekteschneiden)), nullptr);
-  const int records = ws.actions.Count();
+  const int records = ws.actions().Count();
 
   Set("a", 0);
   auto* segment = AsSegment(Find("S(g;K)"));
   ASSERT_NE(segment, nullptr);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
   EXPECT_FALSE(segment->visible);
-  EXPECT_EQ(ws.tree.NodeOf(segment), nullptr);
+  EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   ASSERT_EQ(segment->Children.size(), 2u);
   auto* start = AsPoint(Find(segment->Children[0]));
   auto* end = AsPoint(Find(segment->Children[1]));
   ASSERT_TRUE(start && end);
   EXPECT_EQ(start->Coords, (Vector3{-2, 0, 0}));
   EXPECT_EQ(end->Coords, (Vector3{2, 0, 0}));
-  ASSERT_EQ(ws.actions.Count(), records + 2);
-  EXPECT_EQ(ParseAction(ws.actions.Strings[static_cast<std::size_t>(records)]).ActionKind, "Create Macro Begin");
-  EXPECT_EQ(ParseAction(ws.actions.Strings[static_cast<std::size_t>(records + 1)]).ActionKind, "Create Macro End");
+  ASSERT_EQ(ws.actions().Count(), records + 2);
+  EXPECT_EQ(ParseAction(ws.actions().Strings[static_cast<std::size_t>(records)]).ActionKind, "Create Macro Begin");
+  EXPECT_EQ(ParseAction(ws.actions().Strings[static_cast<std::size_t>(records + 1)]).ActionKind, "Create Macro End");
 
   // The line leaves the sphere: the two points have no result.
   Set("a", 5);
@@ -157,7 +157,7 @@ TEST_F(RecomputeTest, TouchingPointBecomesAPointPairAndTheEndPointsFollow) {
   ExpectNear(start->Coords, {-std::sqrt(3.0f), 1, 0});
   ExpectNear(end->Coords, {std::sqrt(3.0f), 1, 0});
   EXPECT_FALSE(segment->visible);  // kept hidden
-  EXPECT_EQ(ws.actions.Count(), records + 2);
+  EXPECT_EQ(ws.actions().Count(), records + 2);
 }
 
 TEST_F(RecomputeTest, CircleHidesWhileItsRadiusIsNotPositive) {
@@ -171,7 +171,7 @@ TEST_F(RecomputeTest, CircleHidesWhileItsRadiusIsNotPositive) {
 }
 
 TEST_F(RecomputeTest, NormalFollowsTheFootAlongTheSegment) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   PointT("P", "a", "1", "0");
   Segment("s", {0, 0, 0}, {2, 0, 0});
   auto* n = AsLine(Construct({"P", "s"}, MakeNormalClick));
@@ -186,7 +186,7 @@ TEST_F(RecomputeTest, NormalFollowsTheFootAlongTheSegment) {
 }
 
 TEST_F(RecomputeTest, NormalToAPlaneReturnsAfterItsPointHadNoResult) {
-  SetVariable("b", ws.vars, 1);
+  SetVariable("b", ws.vars(), 1);
   TPunkt& p = PointT("P", "1", "b", "0");
   Plane("E", {0, 0, 1}, 0);
   auto* n = AsLine(Construct({"P", "E"}, MakeNormalClick));
@@ -220,7 +220,7 @@ TEST_F(RecomputeTest, TraceLineInX2PlaneAndItsLossWhenParallelToX1) {
 }
 
 TEST_F(RecomputeTest, ParameterNamesAreFoundAsPlainSubstrings) {
-  SetVariable("s", ws.vars, 5);
+  SetVariable("s", ws.vars(), 5);
   TPunkt& p = PointT("P", "sqrt(4)", "0", "0");
   SetKugel(ws, p, MathToScene({9, 9, 9}), 0);
   Set("s", 6);
@@ -228,7 +228,7 @@ TEST_F(RecomputeTest, ParameterNamesAreFoundAsPlainSubstrings) {
 }
 
 TEST_F(RecomputeTest, UserHiddenObjectsStayHiddenAndStillMove) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   TEbene& e = Plane("E", {0, 0, 1}, -1);
   e.Aufpunkt = T3("0", "0", "a");
   UserHide(e);
@@ -238,7 +238,7 @@ TEST_F(RecomputeTest, UserHiddenObjectsStayHiddenAndStillMove) {
 }
 
 TEST_F(RecomputeTest, FailedEvaluationHidesKeepsFieldsAndStillWalksTheChildren) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   TPunkt& p = PointT("P", "a", "0", "0");
   Point("Q", 5, 0, 0);
   TObject* s = Construct({"P", "Q"}, StreckeDurch2Punkte);
@@ -272,7 +272,7 @@ TEST_F(RecomputeTest, MissingOrWrongParentsHideWithoutComputing) {
 }
 
 TEST_F(RecomputeTest, NameCyclesDoNotRecurseForEver) {
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   PointT("A", "a", "0", "0");
   Point("B", 1, 1, 0);
   TObject* s = Construct({"A", "B"}, StreckeDurch2Punkte);
@@ -292,7 +292,7 @@ TEST_F(RecomputeTest, NameCyclesDoNotRecurseForEver) {
 // recomputes the last point 2^links times and never finishes.
 TEST_F(RecomputeTest, SharedDependantsAreRecomputedOnceInDependencyOrder) {
   constexpr int kLinks = 40;
-  SetVariable("a", ws.vars, 0);
+  SetVariable("a", ws.vars(), 0);
   TObject* x = &PointT("X0", "a", "0", "0");
   for (int i = 0; i < kLinks; ++i) {
     const std::string n = std::to_string(i);
@@ -327,7 +327,7 @@ TEST_F(RecomputeTest, SharedDependantsAreRecomputedOnceInDependencyOrder) {
 // rebuilt from it: it ends where the segment starts, not where its old texts
 // say.
 TEST_F(RecomputeTest, AConstructedObjectEndsWhereItsChangedParentsPutIt) {
-  SetVariable("s", ws.vars, 1);
+  SetVariable("s", ws.vars(), 1);
   PointT("A", "s", "0", "0");
   Point("B", 0, 4, 0);
   TObject* ab = Construct({"A", "B"}, StreckeDurch2Punkte);
@@ -365,16 +365,40 @@ TEST_F(RecomputeTest, PropertiesShowTheLastRealisedObjectOnce) {
     int count = 0;
   } counting;
   ws.SetFrontend(&counting);
-  SetVariable("a", ws.vars, 1);
+  SetVariable("a", ws.vars(), 1);
   PointT("A", "a", "0", "0");
   TPunkt& b = PointT("B", "a", "1", "0");
   counting.count = 0;
   Set("a", 2);
   EXPECT_EQ(counting.count, 1);
   Memo expected;
-  DescribePoint(b, expected, ws.vars);
-  EXPECT_EQ(ws.Memo1, expected);
+  DescribePoint(b, expected, ws.vars());
+  EXPECT_EQ(ws.Memo1(), expected);
   ws.SetFrontend(&frontend);
+}
+
+// The view redraws once per change, not once per object it moved.
+TEST_F(RecomputeTest, AFinishedWalkTellsTheFrontendOnceThatTheSceneChanged) {
+  SetVariable("a", ws.vars(), 1);
+  PointT("A", "a", "0", "0");
+  PointT("B", "0", "a", "0");
+  PointT("C", "0", "0", "1");
+  ASSERT_NE(Construct({"A", "B"}, GeradeDurch2Punkte), nullptr);
+  ASSERT_NE(Construct({"A", "B", "C"}, EbeneDurch3Punkte), nullptr);
+  ASSERT_NE(Construct({"A", "C"}, StreckeDurch2Punkte), nullptr);
+  const struct {
+    float a;
+    int walks;
+  } moves[] = {{2, 1}, {0, 1}, {3, 1}};  // at 0 A and B coincide: line and plane have no result
+  for (const auto& move : moves) {
+    frontend.sceneChanges = 0;
+    Set("a", move.a);
+    EXPECT_EQ(frontend.sceneChanges, move.walks) << move.a;
+  }
+  // Moving one object: its dependants follow in one walk.
+  frontend.sceneChanges = 0;
+  RecomputeChildren(ws, Find("A"), "");
+  EXPECT_EQ(frontend.sceneChanges, 1);
 }
 
 }  // namespace

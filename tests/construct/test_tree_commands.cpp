@@ -39,15 +39,15 @@ class TreeCommandsTest : public ::testing::Test {
     ASSERT_TRUE(p1 && g1 && e1);
     frontend.messages.clear();
   }
-  TreeNode& NodeOf(const TObject* object) { return *ws.tree.NodeOf(object); }
+  TreeNode& NodeOf(const TObject* object) { return *ws.tree().NodeOf(object); }
   Lines SelectionTexts() {
     Lines texts;
-    for (TreeNode* node : ws.tree.Selection()) texts.push_back(node->Text);
+    for (TreeNode* node : ws.tree().Selection()) texts.push_back(node->Text);
     return texts;
   }
 
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
   TObject *p1 = nullptr, *g1 = nullptr, *e1 = nullptr;
 };
 
@@ -56,13 +56,13 @@ class TreeCommandsTest : public ::testing::Test {
 TEST_F(TreeCommandsTest, SelectKeepsTheGivenOrderAndDescribesASingleObject) {
   SelectByTexts(ws, {"E1", "P1", "Punkte", "SX2", "P1"});
   EXPECT_EQ(SelectionTexts(), (Lines{"E1", "P1", "Punkte", "SX2"}));
-  EXPECT_TRUE(ws.Memo1.empty());
+  EXPECT_TRUE(ws.Memo1().empty());
   EXPECT_EQ(SingleSelectedObject(ws), nullptr);
 
   SelectByTexts(ws, {"g1"});
   EXPECT_EQ(SingleSelectedObject(ws), g1);
-  ASSERT_FALSE(ws.Memo1.empty());
-  EXPECT_EQ(ws.Memo1.front(), "Aufpunkt:");
+  ASSERT_FALSE(ws.Memo1().empty());
+  EXPECT_EQ(ws.Memo1().front(), "Aufpunkt:");
 
   SelectByTexts(ws, {"Ebenen"});
   EXPECT_EQ(SingleSelectedObject(ws), nullptr);
@@ -90,13 +90,13 @@ TEST_P(RenameTest, UniqueNameAndChangeNameRecord) {
   const RenameCase& c = GetParam();
   Draw(ObjectKind::Point, "P3", {"0", "0", "0"});
   frontend.messages.clear();
-  int records = ws.actions.Count();
+  int records = ws.actions().Count();
   EXPECT_TRUE(RenameNode(ws, NodeOf(g1), c.typed));
   EXPECT_EQ(g1->Name, c.expectedName);
   EXPECT_EQ(NodeOf(g1).Text, c.expectedName);
   EXPECT_EQ(frontend.messages, c.nameExistsMessage ? Lines{kNameExistsMessage} : Lines{});
-  ASSERT_EQ(ws.actions.Count(), records + 1);
-  EXPECT_EQ(ws.actions.Strings.back(), std::string("ChangeName||100||g1|") + c.expectedName);
+  ASSERT_EQ(ws.actions().Count(), records + 1);
+  EXPECT_EQ(ws.actions().Strings.back(), std::string("ChangeName||100||g1|") + c.expectedName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,14 +121,14 @@ TEST_F(TreeCommandsTest, RenameToStemOfOwnNameKeepsOwnName) {
 
 TEST_F(TreeCommandsTest, RenameCarriesFamilyLinks) {
   TObject* line = &NewConstructedLine(ws, "P1", "g1", "Test", 0, 0, 0, 1, 0, 0);
-  Rename(line, "h1", ws.document);
-  ws.tree.SetText(ws.tree.NodeOf(line), "h1");
+  Rename(line, "h1", ws.document());
+  ws.tree().SetText(ws.tree().NodeOf(line), "h1");
   AddChild(p1, "h1");
   EXPECT_TRUE(RenameNode(ws, NodeOf(p1), "A"));
   EXPECT_EQ(line->Parents, (Lines{"A", "g1"}));
   EXPECT_TRUE(RenameNode(ws, NodeOf(line), "h2"));
   EXPECT_EQ(p1->Children, Lines{"h2"});
-  EXPECT_EQ(FindObject("A", ws.document), p1);
+  EXPECT_EQ(FindObject("A", ws.document()), p1);
 }
 
 TEST_F(TreeCommandsTest, RenamedLineStillCarriesItsConstructedPlane) {
@@ -137,18 +137,18 @@ TEST_F(TreeCommandsTest, RenamedLineStillCarriesItsConstructedPlane) {
   Draw(ObjectKind::Point, "C", {"0", "0", "1"});
   SelectByTexts(ws, {"A", "B"});
   GeradeDurch2Punkte(ws);
-  TObject* line = moving->Children.empty() ? nullptr : FindObject(moving->Children.front(), ws.document);
+  TObject* line = moving->Children.empty() ? nullptr : FindObject(moving->Children.front(), ws.document());
   ASSERT_NE(line, nullptr);
   SelectByTexts(ws, {"C", line->Name});
   EbeneDurchPunktGerade(ws);
   ASSERT_EQ(line->Children.size(), 1u);
-  auto* plane = AsPlane(FindObject(line->Children.front(), ws.document));
+  auto* plane = AsPlane(FindObject(line->Children.front(), ws.document()));
   ASSERT_NE(plane, nullptr);
 
   ASSERT_TRUE(RenameNode(ws, NodeOf(line), "h"));
   EXPECT_NE(std::find(plane->Parents.begin(), plane->Parents.end(), "h"), plane->Parents.end());
   Vector3 before = plane->NormalVector;
-  SetVariable("a", ws.vars, 3);
+  SetVariable("a", ws.vars(), 3);
   ParameterChanged(ws, "a");
   EXPECT_NE(plane->NormalVector, before);  // the plane followed A through h
   // The plane through (3|0|0), (0|1|0), (0|0|1): x1 + 3 x2 + 3 x3 = 3.
@@ -158,23 +158,23 @@ TEST_F(TreeCommandsTest, RenamedLineStillCarriesItsConstructedPlane) {
 }
 
 TEST_F(TreeCommandsTest, GroupAndMarkerNodesKeepTheirTexts) {
-  int records = ws.actions.Count();
-  EXPECT_FALSE(RenameNode(ws, *ws.tree.GroupNode(ObjectKind::Point), "Q"));
+  int records = ws.actions().Count();
+  EXPECT_FALSE(RenameNode(ws, *ws.tree().GroupNode(ObjectKind::Point), "Q"));
   EXPECT_FALSE(RenameNode(ws, NodeOf(e1).Child(0), "Q"));
-  EXPECT_EQ(ws.tree.GroupNode(ObjectKind::Point)->Text, "Punkte");
+  EXPECT_EQ(ws.tree().GroupNode(ObjectKind::Point)->Text, "Punkte");
   EXPECT_EQ(NodeOf(e1).Child(0).Text, "SX1");
-  EXPECT_EQ(ws.actions.Count(), records);
+  EXPECT_EQ(ws.actions().Count(), records);
 }
 
 TEST_F(TreeCommandsTest, RenameRefusesNamesThatCannotBeStored) {
-  int records = ws.actions.Count();
+  int records = ws.actions().Count();
   for (const char* bad : {"", "a|b", "x#y"}) {
     frontend.messages.clear();
     EXPECT_FALSE(RenameNode(ws, NodeOf(g1), bad));
     EXPECT_EQ(frontend.messages.size(), 1u);
   }
   EXPECT_EQ(g1->Name, "g1");
-  EXPECT_EQ(ws.actions.Count(), records);
+  EXPECT_EQ(ws.actions().Count(), records);
 }
 
 // ---- show and hide ----

@@ -13,8 +13,8 @@ class ViewClickTest : public ConstructTest {
   void SetUp() override {
     // The coordinate system unturned, the Objects group scaled: picking
     // must follow the scale.
-    ws.dummyCube1->SetDirection({0, 0, 1});
-    ws.dummyCube1->SetUp({0, 1, 0});
+    ws.dummyCube1()->SetDirection({0, 0, 1});
+    ws.dummyCube1()->SetUp({0, 1, 0});
     ws.SetScale(0.5f);
     Point("P", 1, 2, 5);
     Line("g", Vector3{0, 0, 0}, Vector3{0, 1, 0});
@@ -22,13 +22,13 @@ class ViewClickTest : public ConstructTest {
     Sphere("K", {-3, -3, 0}, 1);
     Segment("s", {2, -2, 0}, {4, -2, 0});
     Circle("k", {0, 0, -3}, {0, 0, 1}, 2);
-    ws.tree.ClearSelection();
+    ws.tree().ClearSelection();
     camera = {20, 20, 20};  // absolute scene coordinates: math (40|40|40) in Objects
   }
   // The ray from the camera to a point given in math order, in the frame of
   // the scaled Objects group.
   Ray Towards(Vector3 math) {
-    Vector3 target = ws.document.Objects().LocalToAbsolute(MathToScene(math));
+    Vector3 target = ws.document().Objects().LocalToAbsolute(MathToScene(math));
     return {camera, target - camera};
   }
   std::string Picked(const Ray& ray) {
@@ -63,17 +63,17 @@ TEST_F(ViewClickTest, ClicksSelectLikeTheTree) {
   ViewClick(ws, PickTreeNode(ws, Towards({-1, 1, -6}), tolerance), true);
   ViewClick(ws, PickTreeNode(ws, Towards({3, -2, 0}), tolerance), true);
   std::vector<std::string> texts;
-  for (TreeNode* n : ws.tree.Selection()) texts.push_back(n->Text);
+  for (TreeNode* n : ws.tree().Selection()) texts.push_back(n->Text);
   EXPECT_EQ(texts, (std::vector<std::string>{"P", "E", "s"}));
   // A plain click on one of them makes it the only one, with its description.
   ViewClick(ws, PickTreeNode(ws, Towards({-1, 1, -6}), tolerance), false);
-  ASSERT_EQ(ws.tree.SelectionCount(), 1);
-  EXPECT_EQ(ws.tree.Selected()->Text, "E");
-  EXPECT_FALSE(ws.Memo1.empty());
+  ASSERT_EQ(ws.tree().SelectionCount(), 1);
+  EXPECT_EQ(ws.tree().Selected()->Text, "E");
+  EXPECT_FALSE(ws.Memo1().empty());
   // Empty space clears.
   ViewClick(ws, PickTreeNode(ws, Towards({60, 30, 60}), tolerance), false);
-  EXPECT_EQ(ws.tree.SelectionCount(), 0);
-  EXPECT_TRUE(ws.Memo1.empty());
+  EXPECT_EQ(ws.tree().SelectionCount(), 0);
+  EXPECT_TRUE(ws.Memo1().empty());
 }
 
 }  // namespace

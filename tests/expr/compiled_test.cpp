@@ -45,8 +45,9 @@ std::string Bits(float v) {
 template <typename Evaluate>
 Outcome Run(Evaluate evaluate, const std::string& text, const TVarsArray& start) {
   RecordingFrontend frontend;
-  TVarsArray table = start;
-  table.frontend = &frontend;
+  Frontend* port = &frontend;
+  TVarsArray table{&port};
+  table = start;
   Outcome out;
   try {
     out.result = Bits(evaluate(text, table));
@@ -172,8 +173,8 @@ TEST(CompiledExpressions, CompiledOnceAndRunWithoutText) {
 
 TEST(CompiledExpressions, NewParametersInOrderOfTheText) {
   RecordingFrontend frontend;
-  TVarsArray table;
-  table.frontend = &frontend;
+  Frontend* port = &frontend;
+  TVarsArray table{&port};
   SetVariable("y", table, 2);
   EXPECT_EQ(EvaluateExpression("z*y+x", table), 3);
   EXPECT_EQ(frontend.created, (std::vector<std::string>{"z=1.000000", "x=1.000000"}));

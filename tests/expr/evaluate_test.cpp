@@ -18,10 +18,10 @@ class RecordingFrontend : public SilentFrontend {
 
 class Evaluation : public ::testing::Test {
  protected:
-  Evaluation() { table.frontend = &frontend; }
   float Eval(const std::string& text) { return EvaluateExpression(text, table); }
   RecordingFrontend frontend;
-  TVarsArray table;
+  Frontend* port = &frontend;
+  TVarsArray table{&port};
 };
 
 TEST_F(Evaluation, SpecialTextsNeedNoCheck) {
@@ -128,6 +128,10 @@ TEST(CoordinateDisplay, Examples) {
       {"0,1234567", "10/81"},
       {"1,2E-8", "0"},
       {"-1", "-1"},
+      // Large values keep their value (the exponent notation of number text).
+      {"2E20", "2,00000004008175E20"},
+      {"-1E38", "-9,99999968028569E37"},
+      {"2*10^20", "2,00000004008175E20"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(CoordinateDisplayText(text, table), shown) << text;
   EXPECT_THROW(CoordinateDisplayText("1/0", table), ConversionError);

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 
@@ -75,6 +82,45 @@ TEST(NumberText, RoundTripsThroughText) {
   for (long double v : {1.0L / 7, -123.456L, 6.02e23L, 1e-300L, 0.00012345L, 98765.4321L}) {
     long double back = ReadNumber(NumberText(v));
     EXPECT_NEAR(static_cast<double>(back / v), 1.0, 1e-14);
+  }
+}
+
+// The digits are those printf rounds to (half to even on the exact binary
+// value), also where the sixteenth digit is a tie or next to one, at the ends
+// of the plain notation and for the single values coordinates come from.
+TEST(NumberText, HasPrintfsFifteenDigits) {
+  auto printed = [](long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14Le", v);
+    return std::strtold(buffer, nullptr);
+  };
+  std::vector<long double> values;
+  for (long double x : {123456789012345.5L, 123456789012344.5L, 999999999999999.5L, 999999999999999.4L,
+                        99999999999999.95L, 0.99999999999999995L, 0.0001L, 0.000099999999999999995L, 1e15L,
+                        1e-12L, 1e-13L, 2.5e-7L, 1.0L / 3}) {
+    values.insert(values.end(), {x, std::nextafter(x, 0.0L), std::nextafter(x, 1e30L)});
+  }
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t m = 100000000000000ULL + random() % 900000000000000ULL;
+    values.push_back(std::ldexp(static_cast<long double>(m) + 0.5L, -static_cast<int>(random() % 48)));
+    const auto bits = static_cast<std::uint32_t>(random());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f) && f != 0) values.push_back(f);
+    values.push_back(std::ldexp(static_cast<long double>(random() | (1ULL << 63)), -static_cast<int>(random() % 120)));
+  }
+  for (long double v : values) {
+    EXPECT_EQ(ReadNumber(NumberText(v)), printed(v)) << NumberText(v);
+    EXPECT_EQ(ReadNumber(NumberText(-v)), -printed(v)) << NumberText(-v);
+  }
+}
+
+TEST(NumberText, AssignReusesTheString) {
+  std::string text = "a text longer than any number text";
+  for (long double v : {1.0L / 3, -2.5L, 0.0L, 1.5e20L, -std::numeric_limits<long double>::infinity()}) {
+    AssignNumberText(text, v);
+    EXPECT_EQ(text, NumberText(v));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/descriptions.h"
 #include "base/frontend.h"
 #include "history/execute.h"
+#include "history/replay.h"
 #include "model/document.h"
 #include "model/workspace.h"
 
@@ -27,8 +28,13 @@ class RecordingFrontend : public Frontend {
     questions.push_back(text);
     return Answer::Yes;
   }
+  // The replay's timer on the test's clock, when a test has one.
+  void ReplayTimerChanged(bool on, int) override {
+    if (replayTimer) replayTimer->SetEnabled(on);
+  }
   std::vector<Shown> messages;
   std::vector<std::string> questions;
+  ManualReplayTimer* replayTimer = nullptr;
 };
 
 inline constexpr const char* kRed = "1,000000000;0,000000000;0,000000000;1,000000000";
@@ -60,17 +66,17 @@ inline std::string TwoTripleRecord(const std::string& objectKind, const std::str
 class HistoryTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, DescribeObject};
+  Workspace ws{&frontend, PropertyDescriber()};
 
   // Appends the lines behind the cursor, as a loaded script would.
   void Load(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ws.actions.Strings.push_back(line);
+    for (const std::string& line : lines) ws.actions().Strings.push_back(line);
   }
-  TObject* Find(const std::string& name) const { return FindObject(name, ws.document); }
-  int Cursor() const { return ws.actions.Cursor; }
+  TObject* Find(const std::string& name) const { return FindObject(name, ws.document()); }
+  int Cursor() const { return ws.actions().Cursor; }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (TObject* object : ws.document.AllObjects()) names.push_back(object->Name);
+    for (TObject* object : ws.document().AllObjects()) names.push_back(object->Name);
     return names;
   }
 };

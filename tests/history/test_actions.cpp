@@ -20,13 +20,13 @@ class RecordTest : public ::testing::Test {
 
   TPunkt& Point(const std::string& name, Texts3 texts) {
     TPunkt& p = NewPoint(ws, 0, 0, 0);
-    ws.tree.SetText(ws.tree.NodeOf(&p), name);
+    ws.tree().SetText(ws.tree().NodeOf(&p), name);
     p.Name = name;
     p.Position = texts;
     p.SetColour({1, 0, 0, 1});
     return p;
   }
-  int IndexOf(const TObject& object) { return ws.tree.AbsoluteIndex(ws.tree.NodeOf(&object)); }
+  int IndexOf(const TObject& object) { return ws.tree().AbsoluteIndex(ws.tree().NodeOf(&object)); }
 };
 
 TEST_F(RecordTest, PointExampleComesOutByteForByte) {
@@ -34,9 +34,9 @@ TEST_F(RecordTest, PointExampleComesOutByteForByte) {
   TPunkt& p1 = Point("P1", {"1", "a", "2,5"});
   ASSERT_EQ(IndexOf(p1), 7);
   RecordCreation(ws, p1, "Create", true);
-  ASSERT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.actions.Strings[0], "Create|Punkt|-1|7|P1|1|a|2,5|" + kRed + "||");
-  EXPECT_EQ(ws.actions.Cursor, 1);
+  ASSERT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.actions().Strings[0], "Create|Punkt|-1|7|P1|1|a|2,5|" + kRed + "||");
+  EXPECT_EQ(ws.actions().Cursor, 1);
 }
 
 TEST_F(RecordTest, ParentsFollowTheCreationModeAndEndWithABar) {
@@ -96,8 +96,8 @@ TEST_F(RecordTest, LocusWritesNumberTextsAndItsLineColour) {
   l->CreationMode = "Ortslinie";
   l->Parents = {"P1"};
   l->SetColour({1, 0, 0, 1});
-  TObject& adopted = ws.document.Adopt(std::move(locus));
-  ws.tree.AddChild(*ws.tree.NodeOf(&p), "OL1", 7, &adopted);
+  TObject& adopted = ws.document().Adopt(std::move(locus));
+  ws.tree().AddChild(*ws.tree().NodeOf(&p), "OL1", 7, &adopted);
   EXPECT_EQ(CreationText(ws, adopted, "Create", true),
             "Create|Ortslinie|-1|2|OL1|P1|a|2,5|-10|100|" + kRed + "|Ortslinie|P1|");
 }
@@ -107,10 +107,10 @@ TEST_F(RecordTest, UnknownKindsRecordNothing) {
   for (const char* kind : {"Change", "create", "Erstellen", "", "ChangeObject"}) RecordCreation(ws, p, kind, true);
   RecordChange(ws, p, p, "Create");
   RecordChange(ws, p, p, "changename");
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_EQ(ws.actions().Count(), 0);
   for (const char* kind : {"Create Macro Begin", "Create Macro End", "Delete Macro End", "Deleted"})
     RecordCreation(ws, p, kind, true);
-  EXPECT_EQ(ws.actions.Count(), 4);
+  EXPECT_EQ(ws.actions().Count(), 4);
 }
 
 TEST_F(RecordTest, ChangeRecordsCarryOldThenNewFieldsAndColours) {
@@ -120,8 +120,8 @@ TEST_F(RecordTest, ChangeRecordsCarryOldThenNewFieldsAndColours) {
   old->SetColour({0, 0, 1, 1});
   old->Name = "P1";
   RecordChange(ws, p, *old, "ChangeObject");
-  ASSERT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.actions.Strings[0], "ChangeObject|Punkt|-1|1|P1|0|a|0|1|2|3|" + kBlue + "|" + kRed + "|");
+  ASSERT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.actions().Strings[0], "ChangeObject|Punkt|-1|1|P1|0|a|0|1|2|3|" + kBlue + "|" + kRed + "|");
 
   TEbene& e = NewPlane(ws, 1, 1, 1, -3);
   e.Normale = {"1", "1", "1"};
@@ -143,8 +143,8 @@ TEST_F(RecordTest, RenameRecordHasTheFixedForm) {
   auto old = MakeObject(ObjectKind::Point);
   old->Name = "A";
   RecordChange(ws, p, *old, "ChangeName");
-  ASSERT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.actions.Strings[0], "ChangeName||100||A|B");
+  ASSERT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.actions().Strings[0], "ChangeName||100||A|B");
 }
 
 // ---------------------------------------------------------------- parsing --

@@ -15,22 +15,22 @@ using testing::PointRecord;
 using testing::TwoTripleRecord;
 
 TEST_F(HistoryTest, UndoAndRedoAtTheEndsDoNothingAndTheMenuFollowsTheCursor) {
-  EXPECT_FALSE(EditMenuState(ws.actions).undo);
-  EXPECT_FALSE(EditMenuState(ws.actions).redo);
+  EXPECT_FALSE(EditMenuState(ws.actions()).undo);
+  EXPECT_FALSE(EditMenuState(ws.actions()).redo);
   UndoAction(ws);
   RedoAction(ws);
   EXPECT_EQ(Cursor(), 0);
 
   Load({PointRecord("P1", "1", "2", "3"), PointRecord("P2", "0", "0", "0")});
-  EXPECT_FALSE(EditMenuState(ws.actions).undo);
-  EXPECT_TRUE(EditMenuState(ws.actions).redo);
+  EXPECT_FALSE(EditMenuState(ws.actions()).undo);
+  EXPECT_TRUE(EditMenuState(ws.actions()).redo);
   RedoAction(ws);
-  EXPECT_TRUE(EditMenuState(ws.actions).undo);
-  EXPECT_TRUE(EditMenuState(ws.actions).redo);
+  EXPECT_TRUE(EditMenuState(ws.actions()).undo);
+  EXPECT_TRUE(EditMenuState(ws.actions()).redo);
   RedoAll(ws);
   EXPECT_EQ(Cursor(), 2);
-  EXPECT_TRUE(EditMenuState(ws.actions).undo);
-  EXPECT_FALSE(EditMenuState(ws.actions).redo);
+  EXPECT_TRUE(EditMenuState(ws.actions()).undo);
+  EXPECT_FALSE(EditMenuState(ws.actions()).redo);
   RedoAction(ws);
   EXPECT_EQ(Cursor(), 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"P1", "P2"}));
@@ -40,7 +40,7 @@ TEST_F(HistoryTest, UndoAndRedoAtTheEndsDoNothingAndTheMenuFollowsTheCursor) {
 }
 
 TEST_F(HistoryTest, ACreationRecordRebuildsThePointWithItsTextsColourAndName) {
-  ws.vars.push_back({"a", 2});
+  ws.vars().push_back({"a", 2});
   Load({PointRecord("P7", "1", "a", "2,5", "Create", "", "", kBlue)});
   RedoAction(ws);
   auto* point = AsPoint(Find("P7"));
@@ -52,14 +52,14 @@ TEST_F(HistoryTest, ACreationRecordRebuildsThePointWithItsTextsColourAndName) {
   ASSERT_NE(point->Label, nullptr);
   EXPECT_EQ(point->Label->text.text, "P7");
   EXPECT_EQ(point->Label->material.frontDiffuse, (Vector4{0, 0, 1, 1}));
-  TreeNode* node = ws.tree.NodeOf(point);
+  TreeNode* node = ws.tree().NodeOf(point);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Text, "P7");
   EXPECT_TRUE(point->visible);
 
   UndoAction(ws);
   EXPECT_EQ(Find("P7"), nullptr);
-  EXPECT_EQ(FindTreeNode("P7", ws.tree), nullptr);
+  EXPECT_EQ(FindTreeNode("P7", ws.tree()), nullptr);
 }
 
 TEST_F(HistoryTest, EveryKindIsCreatedFromItsRecordAndDeletedByItsInverse) {
@@ -86,7 +86,7 @@ TEST_F(HistoryTest, EveryKindIsCreatedFromItsRecordAndDeletedByItsInverse) {
     EXPECT_EQ(object->Type(), c.kind);
     EXPECT_EQ(object->material.frontDiffuse, (Vector4{1, 0, 0, 1}));
     EXPECT_EQ(object->material.backDiffuse, (Vector4{1, 0, 0, 1}));
-    EXPECT_NE(ws.tree.NodeOf(object), nullptr);
+    EXPECT_NE(ws.tree().NodeOf(object), nullptr);
   }
   auto* plane = AsPlane(Find("E1"));
   EXPECT_EQ(plane->Normale, (Texts3{"0", "0", "2"}));
@@ -113,7 +113,7 @@ TEST_F(HistoryTest, AHiddenAuxiliaryObjectHasNoNodeAndIsDeletedByName) {
   ASSERT_NE(segment, nullptr);
   EXPECT_FALSE(segment->visible);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
-  EXPECT_EQ(ws.tree.NodeOf(segment), nullptr);
+  EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   EXPECT_EQ(Find("P1")->Children, (std::vector<std::string>{"s1"}));
 
   UndoAction(ws);
@@ -146,11 +146,11 @@ TEST_F(HistoryTest, ARenameUndoesAndRedoes) {
   RedoAll(ws);
   EXPECT_EQ(Find("A"), nullptr);
   ASSERT_NE(Find("B"), nullptr);
-  EXPECT_EQ(ws.tree.NodeOf(Find("B"))->Text, "B");
+  EXPECT_EQ(ws.tree().NodeOf(Find("B"))->Text, "B");
   EXPECT_EQ(AsPoint(Find("B"))->Label->text.text, "B");
   UndoAction(ws);
   ASSERT_NE(Find("A"), nullptr);
-  EXPECT_EQ(ws.tree.NodeOf(Find("A"))->Text, "A");
+  EXPECT_EQ(ws.tree().NodeOf(Find("A"))->Text, "A");
   EXPECT_EQ(Find("B"), nullptr);
   RedoAction(ws);
   EXPECT_NE(Find("B"), nullptr);
@@ -159,7 +159,7 @@ TEST_F(HistoryTest, ARenameUndoesAndRedoes) {
 TEST_F(HistoryTest, ARenameTouchesOnlyObjectNodes) {
   Load({PointRecord("A", "1", "0", "0"), "ChangeName||100||Punkte|X", "ChangeName||100||Q|R"});
   RedoAll(ws);
-  EXPECT_NE(ws.tree.FindGroupNode("Punkte"), nullptr);
+  EXPECT_NE(ws.tree().FindGroupNode("Punkte"), nullptr);
   EXPECT_EQ(Cursor(), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
 }
@@ -167,7 +167,7 @@ TEST_F(HistoryTest, ARenameTouchesOnlyObjectNodes) {
 TEST_F(HistoryTest, AChangeOfAPointUndoesTextsAndColourAndMovesItsDependants) {
   // The line through P1 and P2 follows P1 in both directions.
   const std::string change = "ChangeObject|Punkt|-1|1|P1|0|0|0|4|a|0|" + std::string(kRed) + "|" + kBlue + "|";
-  ws.vars.push_back({"a", 3});
+  ws.vars().push_back({"a", 3});
   Load({PointRecord("P1", "0", "0", "0"), PointRecord("P2", "0", "0", "1"),
         TwoTripleRecord("Gerade", "g1", "0|0|0", "0|0|1", "Create", "Gdurch2P", "P1#P2"), change});
   RedoAll(ws);
@@ -200,7 +200,7 @@ TEST_F(HistoryTest, AChangeWhoseNodeIndexNoLongerFitsFindsTheObjectByName) {
   RedoAll(ws);
   EXPECT_EQ(AsPoint(Find("P1"))->Coords, (Vector3{7, 7, 7}));
   EXPECT_EQ(AsPoint(Find("P2"))->Coords, (Vector3{0, 0, 0}));
-  EXPECT_EQ(ws.tree.NodeOf(Find("P2"))->Text, "P2");
+  EXPECT_EQ(ws.tree().NodeOf(Find("P2"))->Text, "P2");
 }
 
 TEST_F(HistoryTest, ThePlaneChangeRebuildsPointTextsAndConstant) {
@@ -228,10 +228,10 @@ TEST_F(HistoryTest, ALocusRecordSamplesThePointAndItsInverseDeletesIt) {
   EXPECT_EQ(locus->EndValue, 2);
   EXPECT_EQ(locus->polyline.nodes.size(), 5u);
   // Recording is off while the executor creates it.
-  EXPECT_EQ(ws.actions.Count(), 2);
-  TreeNode* node = ws.tree.NodeOf(locus);
+  EXPECT_EQ(ws.actions().Count(), 2);
+  TreeNode* node = ws.tree().NodeOf(locus);
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->Parent(), ws.tree.NodeOf(Find("P1")));
+  EXPECT_EQ(node->Parent(), ws.tree().NodeOf(Find("P1")));
 
   UndoAction(ws);
   EXPECT_EQ(Find("o1"), nullptr);
@@ -241,8 +241,8 @@ TEST_F(HistoryTest, ALocusRecordSamplesThePointAndItsInverseDeletesIt) {
 TEST_F(HistoryTest, LocusRecordsOutsideTheToolsBoundsAreRefused) {
   for (const char* values : {"2|0|100001", "INF|0|4", "2|0|x"}) {
     SCOPED_TRACE(values);
-    ws.actions.Clear();
-    for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
+    ws.actions().Clear();
+    for (TObject* object : ws.document().AllObjects()) ws.DestroyObject(object);
     Load({PointRecord("P1", "t", "0", "0"),
           "Create|Ortslinie|-1|2|o1|P1|t|" + std::string(values) + "|" + std::string(kRed) + "|Ortslinie|P1|"});
     EXPECT_THROW(RedoAll(ws), GeomiraError);
@@ -277,11 +277,11 @@ TEST_F(HistoryTest, APointPairRecordedDuringARedoKeepsTheCursorInsideTheList) {
         TwoTripleRecord("Gerade", "g1", "0|0|0", "1|0|0"),
         PointRecord("S1", "0", "0", "0", "Create", "Schnitt", "K1#g1#"), PointRecord("X", "9", "9", "9")});
   RedoAll(ws);
-  EXPECT_LE(Cursor(), ws.actions.Count());
-  EXPECT_EQ(Cursor(), ws.actions.Count());
-  ASSERT_EQ(ws.actions.Count(), 4);
-  EXPECT_EQ(ParseAction(ws.actions.Strings[2]).ActionKind, "Create Macro Begin");
-  EXPECT_EQ(ParseAction(ws.actions.Strings[3]).ActionKind, "Create Macro End");
+  EXPECT_LE(Cursor(), ws.actions().Count());
+  EXPECT_EQ(Cursor(), ws.actions().Count());
+  ASSERT_EQ(ws.actions().Count(), 4);
+  EXPECT_EQ(ParseAction(ws.actions().Strings[2]).ActionKind, "Create Macro Begin");
+  EXPECT_EQ(ParseAction(ws.actions().Strings[3]).ActionKind, "Create Macro End");
   EXPECT_EQ(Find("X"), nullptr);
   TObject* pair = Find("S1");
   ASSERT_NE(pair, nullptr);
@@ -290,7 +290,7 @@ TEST_F(HistoryTest, APointPairRecordedDuringARedoKeepsTheCursorInsideTheList) {
 
   UndoAction(ws);
   EXPECT_EQ(Cursor(), 2);
-  EXPECT_EQ(ws.document.CountOf(ObjectKind::Point), 0);
+  EXPECT_EQ(ws.document().CountOf(ObjectKind::Point), 0);
 }
 
 TEST(InvertAction, SwapsKindsAndTheOldAndNewBlocks) {
@@ -374,7 +374,7 @@ TEST_F(HistoryTest, TheThreeRecordMacroUndoesAndRedoesAsOneStep) {
   UndoAction(ws);
   EXPECT_EQ(Cursor(), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"P1"}));
-  EXPECT_TRUE(EditMenuState(ws.actions).undo);
+  EXPECT_TRUE(EditMenuState(ws.actions()).undo);
 
   RedoAction(ws);
   EXPECT_EQ(Cursor(), 4);
@@ -411,8 +411,8 @@ TEST_F(HistoryTest, BrokenMacrosEndWithAClearErrorInsideTheList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    ws.actions.Clear();
-    for (TObject* object : ws.document.AllObjects()) ws.DestroyObject(object);
+    ws.actions().Clear();
+    for (TObject* object : ws.document().AllObjects()) ws.DestroyObject(object);
     Load(c.lines);
     try {
       RedoAll(ws);
@@ -422,10 +422,10 @@ TEST_F(HistoryTest, BrokenMacrosEndWithAClearErrorInsideTheList) {
     } catch (const MacroError& error) {
       EXPECT_STREQ(error.what(), c.message);
       EXPECT_GE(error.entryIndex, 0);
-      EXPECT_LT(error.entryIndex, ws.actions.Count());
+      EXPECT_LT(error.entryIndex, ws.actions().Count());
     }
     EXPECT_GE(Cursor(), 0);
-    EXPECT_LE(Cursor(), ws.actions.Count());
+    EXPECT_LE(Cursor(), ws.actions().Count());
   }
 }
 
@@ -436,15 +436,15 @@ TEST_F(HistoryTest, AFailingRecordStopsTheRedoWhereItFailed) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
 
   // A fourth field that is not an integer, and a colour that cannot be read.
-  ws.actions.Strings[1] = "Create|Punkt|-1|x|B|0|0|0|" + std::string(kRed) + "||";
+  ws.actions().Strings[1] = "Create|Punkt|-1|x|B|0|0|0|" + std::string(kRed) + "||";
   EXPECT_THROW(RedoAction(ws), ConversionError);
-  ws.actions.Strings[1] = "Create|Punkt|-1|1|B|0|0|0|1;2||";
+  ws.actions().Strings[1] = "Create|Punkt|-1|1|B|0|0|0|1;2||";
   EXPECT_THROW(RedoAction(ws), GeomiraError);
   EXPECT_EQ(Cursor(), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
 
   // An unknown kind does nothing and the list goes on.
-  ws.actions.Strings[1] = "Verschieben|Punkt|-1|1|A|0|0|0|";
+  ws.actions().Strings[1] = "Verschieben|Punkt|-1|1|A|0|0|0|";
   RedoAll(ws);
   EXPECT_EQ(Cursor(), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));

@@ -11,10 +11,12 @@ using testing::PointRecord;
 class ReplayTest : public testing::HistoryTest {
  protected:
   ManualReplayTimer timer;
-  TReplay replay{ws, timer};
+  TReplay replay{ws};
   std::vector<std::string> stepped;
 
   void SetUp() override {
+    frontend.replayTimer = &timer;
+    timer.onTick = [this] { replay.Tick(); };
     replay.onStep = [this](const std::string& record) { stepped.push_back(record); };
   }
   int Done() const {
@@ -59,7 +61,7 @@ TEST_F(ReplayTest, PlayRunsOneRecordAtOnceAndTheRestEveryThreeSeconds) {
   timer.Advance(30000);
   EXPECT_EQ(timer.Fired(), 2);
   EXPECT_EQ(Done(), 1);
-  EXPECT_EQ(stepped, ws.actions.Strings);
+  EXPECT_EQ(stepped, ws.actions().Strings);
 }
 
 TEST_F(ReplayTest, PauseKeepsTheStateAndStopGoesBackToTheStart) {
@@ -114,7 +116,7 @@ TEST_F(ReplayTest, AFailingStepIsShownAndTriedAgainWhileTheTimerRuns) {
   EXPECT_EQ(Errors(), 2);
   EXPECT_EQ(Cursor(), 1);
 
-  ws.actions.Strings[1] = PointRecord("B", "1", "0", "0");
+  ws.actions().Strings[1] = PointRecord("B", "1", "0", "0");
   timer.Advance(6000);
   EXPECT_EQ(Cursor(), 3);
   EXPECT_FALSE(replay.LastStepFailed());

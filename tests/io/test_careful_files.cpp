@@ -129,8 +129,8 @@ TEST_F(CarefulFiles, SceneReaderLineEndsDamageAndForeignText) {
       EXPECT_NE(message.find("Zeile"), std::string::npos) << message;
       EXPECT_LT(message.size(), 400u) << "a message quotes an excerpt only";
     }
-    EXPECT_EQ(static_cast<int>(ws.document.AllObjects().size()), c.objects + 1);
-    EXPECT_NE(FindObject("vorher", ws.document), nullptr);
+    EXPECT_EQ(static_cast<int>(ws.document().AllObjects().size()), c.objects + 1);
+    EXPECT_NE(FindObject("vorher", ws.document()), nullptr);
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(CarefulFiles, EveryCutOfASceneLoadsWhatIsCompleteOrSaysSo) {
         for (std::size_t p = head.find("End\r"); p != std::string::npos; p = head.find("End\r", p + 1)) ++n;
         return n;
       }();
-      EXPECT_EQ(ws.document.AllObjects().size(), ends);
+      EXPECT_EQ(ws.document().AllObjects().size(), ends);
     }
   }
 }
@@ -221,10 +221,10 @@ TEST_F(CarefulFiles, ScriptLinesThatNoRecordCouldBeAreRefusedWithTheirLine) {
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
       EXPECT_LT(std::string(e.what()).size(), 400u);
     }
-    EXPECT_NE(FindObject("P", ws.document), nullptr);
-    EXPECT_EQ(FindObject("Q", ws.document), nullptr);
-    EXPECT_EQ(ws.actions.Count(), 3);
-    EXPECT_EQ(ws.actions.Cursor, 1);
+    EXPECT_NE(FindObject("P", ws.document()), nullptr);
+    EXPECT_EQ(FindObject("Q", ws.document()), nullptr);
+    EXPECT_EQ(ws.actions().Count(), 3);
+    EXPECT_EQ(ws.actions().Cursor, 1);
   }
 }
 
@@ -238,8 +238,8 @@ TEST_F(CarefulFiles, ScriptsInUtf16AndWithAnyLineEndLoad) {
     Write(file, bytes);
     Workspace ws(&fe, {});
     LoadScript(ws, file);
-    EXPECT_EQ(ws.actions.Cursor, 2);
-    EXPECT_NE(FindObject("Q", ws.document), nullptr);
+    EXPECT_EQ(ws.actions().Cursor, 2);
+    EXPECT_NE(FindObject("Q", ws.document()), nullptr);
   }
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "base/errors.h"
+#include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "io/scene_file.h"
 #include "io/text_file.h"
@@ -46,14 +48,14 @@ class SceneFileTest : public ::testing::Test {
   template <class T>
   T& Named(T& object, const std::string& name) {
     object.Name = name;
-    ws.tree.SetText(ws.tree.NodeOf(&object), name);
+    ws.tree().SetText(ws.tree().NodeOf(&object), name);
     if (TPunkt* p = AsPoint(&object); p && p->Label) p->Label->text.text = name;
     return object;
   }
 };
 
 TEST_F(SceneFileTest, ExampleSceneIsWrittenByteForByte) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   TPunkt& p = Named(NewPoint(ws, 1, 2, 0), "P1");
   p.Position = {"1", "a", "0"};
   p.SetColour({0, 0, 1, 1});
@@ -68,8 +70,8 @@ TEST_F(SceneFileTest, EmptySceneIsAnEmptyFileAndLoadsAsNothing) {
   EXPECT_EQ(fs::file_size(PathOf("empty.gmd")), 0u);
   Workspace other(&fe, {});
   LoadScene(other, PathOf("empty.gmd"));
-  EXPECT_TRUE(other.document.AllObjects().empty());
-  EXPECT_TRUE(other.vars.empty());
+  EXPECT_TRUE(other.document().AllObjects().empty());
+  EXPECT_TRUE(other.vars().empty());
 }
 
 
@@ -77,8 +79,8 @@ TEST_F(SceneFileTest, EmptySceneIsAnEmptyFileAndLoadsAsNothing) {
 class RoundTripTest : public SceneFileTest {
  protected:
   void Build() {
-    SetVariable("a", ws.vars, 2);
-    SetVariable("t", ws.vars, -0.125f);
+    SetVariable("a", ws.vars(), 2);
+    SetVariable("t", ws.vars(), -0.125f);
     TPunkt& p1 = Named(NewPoint(ws, 1, 2, 0), "P1");
     p1.Position = {"1", "a", "0"};
     p1.SetColour({1, 0, 0, 1});
@@ -116,18 +118,18 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
   EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
-  EXPECT_TRUE(loaded.actions.Strings.empty());
+  EXPECT_TRUE(loaded.actions().Strings.empty());
 
-  ASSERT_EQ(loaded.vars.size(), 2u);
-  EXPECT_EQ(loaded.vars[0].Name, "a");
-  EXPECT_EQ(loaded.vars[1].Value, -0.125f);
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Name, "a");
+  EXPECT_EQ(loaded.vars()[1].Value, -0.125f);
   std::vector<std::string> treeTexts;
-  for (TreeNode* n : loaded.tree.AllNodes()) treeTexts.push_back(n->Text);
+  for (TreeNode* n : loaded.tree().AllNodes()) treeTexts.push_back(n->Text);
   EXPECT_EQ(treeTexts, (std::vector<std::string>{"Punkte", "P1", "P2", "Strecken", "s1", "Geraden", "g1", "Ebenen",
                                                  "E1", "SX1", "SX2", "SX3", "Kreise", "k1", "Kugeln", "K1"}));
-  for (TObject* o : ws.document.AllObjects()) {
+  for (TObject* o : ws.document().AllObjects()) {
     SCOPED_TRACE(o->Name);
-    TObject* l = FindObject(o->Name, loaded.document);
+    TObject* l = FindObject(o->Name, loaded.document());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Type(), o->Type());
     EXPECT_EQ(l->Parents, o->Parents);
@@ -139,16 +141,16 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
       EXPECT_NEAR(l->Colour().w, o->Colour().w, 1e-6);
     }
   }
-  TPunkt* p1 = FindPoint("P1", loaded.document);
+  TPunkt* p1 = FindPoint("P1", loaded.document());
   EXPECT_EQ(p1->Position, (Texts3{"1", "a", "0"}));
   EXPECT_EQ(p1->Coords, (Vector3{1, 2, 0}));
   EXPECT_EQ(p1->Label->text.text, "P1");
-  EXPECT_EQ(FindLine("g1", loaded.document)->Richtung, (Texts3{"3-1", "0-a", "0"}));
-  EXPECT_EQ(FindSegment("s1", loaded.document)->Punkt2, (Texts3{"1", "1", "t"}));
-  EXPECT_EQ(FindCircle("k1", loaded.document)->Radius, "sqrt(4)");
-  EXPECT_FLOAT_EQ(FindCircle("k1", loaded.document)->RadiusValue(), 2);
-  EXPECT_EQ(FindSphere("K1", loaded.document)->Radius, "a");
-  TEbene* e = FindPlane("E1", loaded.document);
+  EXPECT_EQ(FindLine("g1", loaded.document())->Richtung, (Texts3{"3-1", "0-a", "0"}));
+  EXPECT_EQ(FindSegment("s1", loaded.document())->Punkt2, (Texts3{"1", "1", "t"}));
+  EXPECT_EQ(FindCircle("k1", loaded.document())->Radius, "sqrt(4)");
+  EXPECT_FLOAT_EQ(FindCircle("k1", loaded.document())->RadiusValue(), 2);
+  EXPECT_EQ(FindSphere("K1", loaded.document())->Radius, "a");
+  TEbene* e = FindPlane("E1", loaded.document());
   EXPECT_EQ(e->Normale, (Texts3{"2", "0", "0"}));
   // Not in the file: it follows from point and normal, so that the plane's
   // records carry a d that replays.
@@ -161,7 +163,7 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
 // back under its kind, and the block carries the table's keys in the table's
 // order, each followed by its texts.
 TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
-  SetVariable("a", ws.vars, 2);
+  SetVariable("a", ws.vars(), 2);
   std::vector<std::string> expectedLines;
   for (const KindTraits& kind : AllKinds()) {
     const std::vector<const TextField*> fields = FieldsOf(kind.kind, TextUse::Definition);
@@ -187,7 +189,7 @@ TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
       for (int i = 0; i < field->count; ++i) expectedLines.push_back(texts[at++]);
     }
   }
-  ASSERT_EQ(ws.document.AllObjects().size(), 6u);
+  ASSERT_EQ(ws.document().AllObjects().size(), 6u);
   const std::string path = PathOf("kinds.gmd");
   SaveScene(ws, path);
 
@@ -202,9 +204,9 @@ TEST_F(SceneFileTest, EveryKindOfTheTableRoundTrips) {
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
   EXPECT_EQ(SceneBytes(loaded), ReadFileBytes(path));
-  for (TObject* o : ws.document.AllObjects()) {
+  for (TObject* o : ws.document().AllObjects()) {
     SCOPED_TRACE(o->Name);
-    TObject* l = FindObject(o->Name, loaded.document);
+    TObject* l = FindObject(o->Name, loaded.document());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Type(), o->Type());
     EXPECT_EQ(TextsOf(*l, TextUse::Definition), TextsOf(*o, TextUse::Definition));
@@ -242,26 +244,26 @@ TEST_F(RoundTripTest, ColourNumbersAndAlphaRules) {
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
     LoadSceneFromBytes(w, text);
-    TObject* o = FindObject("X", w.document);
+    TObject* o = FindObject("X", w.document());
     ASSERT_NE(o, nullptr);
     EXPECT_FLOAT_EQ(o->Colour().w, c.alpha);
   }
 }
 
 TEST_F(SceneFileTest, WhatIsNotWritten) {
-  SetVariable("A", ws.vars, 5);  // upper case: written, not read back
+  SetVariable("A", ws.vars(), 5);  // upper case: written, not read back
   TPunkt& p = Named(NewPoint(ws, 1, 0, 0), "P1");
   TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
-  ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));  // a hidden auxiliary object
+  ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));  // a hidden auxiliary object
   hidden.Visible = false;
-  ws.sync.Show(hidden);
+  ws.sync().Show(hidden);
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};
   auto locus = MakeObject(ObjectKind::Locus);
   locus->Name = "OL1";
-  TObject& l = ws.document.Adopt(std::move(locus));
-  ws.tree.AddChild(*ws.tree.NodeOf(&p), "OL1", 7, &l);
+  TObject& l = ws.document().Adopt(std::move(locus));
+  ws.tree().AddChild(*ws.tree().NodeOf(&p), "OL1", 7, &l);
   p.Children = {"OL1"};
 
   std::vector<std::string> lines = SceneLines(ws);
@@ -276,10 +278,10 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   SaveScene(ws, path);
   Workspace loaded(&fe, {});
   LoadScene(loaded, path);
-  EXPECT_TRUE(loaded.vars.empty());
-  EXPECT_EQ(loaded.document.AllObjects().size(), 2u);
-  EXPECT_EQ(FindObject("s1", loaded.document), nullptr);
-  EXPECT_EQ(FindPoint("P2", loaded.document)->Parents, (std::vector<std::string>{"s1", "", ""}));
+  EXPECT_TRUE(loaded.vars().empty());
+  EXPECT_EQ(loaded.document().AllObjects().size(), 2u);
+  EXPECT_EQ(FindObject("s1", loaded.document()), nullptr);
+  EXPECT_EQ(FindPoint("P2", loaded.document())->Parents, (std::vector<std::string>{"s1", "", ""}));
 }
 
 TEST_F(SceneFileTest, ReadingRules) {
@@ -290,37 +292,37 @@ TEST_F(SceneFileTest, ReadingRules) {
       "Parent1\nEnd\nParent1\nBegin\nChild1\nX\nEnd\n"
       "b\n4,5\nEnd\nirgendwas\n7\n";
   LoadSceneFromBytes(ws, text);
-  TPunkt* p = FindPoint("End", ws.document);
+  TPunkt* p = FindPoint("End", ws.document());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->CreationMode, "Schnitt");
   EXPECT_EQ(p->Parents, (std::vector<std::string>{"Begin"}));
   EXPECT_EQ(p->Children, (std::vector<std::string>{"X"}));
   EXPECT_EQ(p->Coords, (Vector3{1, 2, 3}));
-  ASSERT_EQ(ws.vars.size(), 2u);  // "b" and "irgendwas"
-  EXPECT_EQ(ws.vars[0].Name, "b");
-  EXPECT_EQ(ws.vars[0].Value, 4.5f);
-  EXPECT_EQ(ws.vars[1].Name, "irgendwas");
+  ASSERT_EQ(ws.vars().size(), 2u);  // "b" and "irgendwas"
+  EXPECT_EQ(ws.vars()[0].Name, "b");
+  EXPECT_EQ(ws.vars()[0].Value, 4.5f);
+  EXPECT_EQ(ws.vars()[1].Name, "irgendwas");
   EXPECT_TRUE(fe.createdParameters.empty());
-  EXPECT_TRUE(ws.actions.Strings.empty());
+  EXPECT_TRUE(ws.actions().Strings.empty());
 
   // Loading into a table that is not empty replaces by name.
   LoadSceneFromBytes(ws, "irgendwas\r\n1\r\nc\r\n2\r\n");
-  ASSERT_EQ(ws.vars.size(), 3u);
-  EXPECT_EQ(ws.vars[0].Name, "b");
-  EXPECT_EQ(ws.vars[1].Value, 1);
+  ASSERT_EQ(ws.vars().size(), 3u);
+  EXPECT_EQ(ws.vars()[0].Name, "b");
+  EXPECT_EQ(ws.vars()[1].Value, 1);
   // A missing file does nothing and says nothing.
   LoadScene(ws, PathOf("fehlt.gmd"));
   EXPECT_TRUE(fe.messages.empty());
 }
 
 TEST_F(SceneFileTest, NonFiniteParameterValuesLoadAgain) {
-  SetVariable("a", ws.vars, INFINITY);
-  SetVariable("b", ws.vars, NAN);
+  SetVariable("a", ws.vars(), INFINITY);
+  SetVariable("b", ws.vars(), NAN);
   Workspace loaded(&fe, {});
   LoadSceneFromBytes(loaded, SceneBytes(ws));
-  ASSERT_EQ(loaded.vars.size(), 2u);
-  EXPECT_EQ(loaded.vars[0].Value, INFINITY);
-  EXPECT_TRUE(std::isnan(loaded.vars[1].Value));
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Value, INFINITY);
+  EXPECT_TRUE(std::isnan(loaded.vars()[1].Value));
 }
 
 TEST_F(SceneFileTest, NamesWindows1252CannotHoldAreRefusedAndNothingIsWritten) {
@@ -381,6 +383,12 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
       {"expression fails", Crlf({"Begin", "Punkt", "P2", "Position", "1+", "2", "3", "CreationMode", "", "Farbe",
                                  "255", "End"}),
        "fehlerhaft"},
+      {"no value and no parameter", Crlf({"Begin", "Punkt", "P2", "Position", "1/0", "2", "3", "CreationMode", "",
+                                          "Farbe", "255", "End"}),
+       "fehlerhaft"},
+      {"no value at any value of its parameter", Crlf({"Begin", "Punkt", "P2", "Position", "a+", "2", "3",
+                                                       "CreationMode", "", "Farbe", "255", "End"}),
+       "fehlerhaft"},
       {"character not allowed", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2#", "3", "CreationMode", "",
                                       "Farbe", "255", "End"}),
        "fehlerhaft"},
@@ -398,11 +406,65 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("besch\xC3\xA4" "digt"), std::string::npos) << e.what();
     }
-    EXPECT_NE(FindPoint("P1", w.document), nullptr);
-    EXPECT_EQ(FindObject("P2", w.document), nullptr);
-    EXPECT_EQ(w.vars.size(), 1u);
+    EXPECT_NE(FindPoint("P1", w.document()), nullptr);
+    EXPECT_EQ(FindObject("P2", w.document()), nullptr);
+    EXPECT_EQ(w.vars().size(), 1u);
     EXPECT_EQ(ReadFileBytes(path), bytes);
   }
+}
+
+// A parameter value can leave a definition without a value (a slider at 0 for
+// «1/b», a value beyond the single range). The program saves such a scene;
+// loading it must keep the object (hidden, as the slider left it) and all
+// that follows, and a parameter set below its users must reach them.
+TEST_F(SceneFileTest, ObjectsWithoutAValueAtTheSavedParameterLoadHiddenAndFollowLaterParameters) {
+  auto point = [](const std::string& name, const std::string& x) {
+    return Crlf({"Begin", "Punkt", name, "Position", x, "0", "0", "CreationMode", "", "Farbe", "255", "End"});
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool visible;   // A after loading
+    float x;        // A's first coordinate when visible
+  };
+  const Case cases[] = {
+      {"1/b at b = 0", Crlf({"b", "0"}) + point("A", "1/b") + kGoodPoint, false, 0},
+      {"b beyond the single range", Crlf({"b", "INF"}) + point("A", "b") + kGoodPoint, false, 0},
+      {"sqrt of a negative b", Crlf({"b", "-4"}) + point("A", "sqrt(b)") + kGoodPoint, false, 0},
+      {"parameter below its user", Crlf({"b", "1"}) + point("A", "2b") + kGoodPoint + Crlf({"b", "4"}), true, 8},
+      {"parameter below its user, no value then",
+       Crlf({"b", "1"}) + point("A", "1/b") + kGoodPoint + Crlf({"b", "-INF"}), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace w(&fe, {});
+    LoadSceneFromBytes(w, c.bytes);
+    TPunkt* a = FindPoint("A", w.document());
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(FindPoint("P1", w.document()), nullptr);
+    EXPECT_EQ(a->Visible, c.visible);
+    if (c.visible) {
+      EXPECT_EQ(a->Coords.x, c.x);
+    }
+
+    // Its own save loads again, to the same bytes.
+    const std::string saved = SceneBytes(w);
+    Workspace again(&fe, {});
+    LoadSceneFromBytes(again, saved);
+    EXPECT_EQ(SceneBytes(again), saved);
+    ASSERT_NE(FindPoint("A", again.document()), nullptr);
+    EXPECT_EQ(FindPoint("A", again.document())->Visible, c.visible);
+  }
+
+  // A value at which the definition exists again shows the object.
+  Workspace w(&fe, {});
+  LoadSceneFromBytes(w, cases[0].bytes);
+  SetVariable("b", w.vars(), 2);
+  ParameterChanged(w, "b");
+  TPunkt* a = FindPoint("A", w.document());
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->Visible);
+  EXPECT_EQ(a->Coords.x, 0.5f);
 }
 
 TEST_F(SceneFileTest, BinaryGarbageNeverCrashes) {
@@ -429,31 +491,49 @@ TEST_F(SceneFileTest, BinaryGarbageNeverCrashes) {
 
 class SceneCommandTest : public SceneFileTest {
  protected:
+  // The window's part of the whole-scene commands, recorded in `calls`;
+  // messages and questions go on to fe.
+  class WindowFrontend : public Frontend {
+   public:
+    explicit WindowFrontend(SceneCommandTest& test) : t_(test) {}
+    void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override {
+      t_.fe.ShowMessage(kind, caption, text);
+    }
+    Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override {
+      return t_.fe.Ask(caption, text, withCancel);
+    }
+    bool SaveDocument() override {
+      // Stands for a save that succeeds, or for a cancelled save dialog.
+      t_.calls.push_back(t_.saveSucceeds ? "save" : "dialog cancelled");
+      if (t_.saveSucceeds) t_.ws.MarkUnmodified();
+      return true;
+    }
+    std::string ChooseFileToOpen() override { return t_.chooseFile ? t_.chooseFile() : std::string(); }
+    void ParameterDropped(const std::string& name) override { t_.calls.push_back("window " + name); }
+    void DocumentCleared() override { t_.calls.push_back("caption"); }
+
+   private:
+    SceneCommandTest& t_;
+  };
+
+  SceneCommandTest() { ws.SetFrontend(&window); }
+
   std::vector<std::string> calls;
-  SceneCommandHooks Hooks() {
-    SceneCommandHooks h;
-    // Stands for a save that succeeds.
-    h.save = [this] {
-      calls.push_back("save");
-      ws.MarkUnmodified();
-    };
-    h.destroyParameterWindow = [this](const std::string& n) { calls.push_back("window " + n); };
-    h.resetCaption = [this] { calls.push_back("caption"); };
-    h.loadScript = [this](const std::string& f) { calls.push_back("script " + fs::path(f).filename().string()); };
-    return h;
-  }
+  bool saveSucceeds = true;
+  std::function<std::string()> chooseFile;  // the open dialog
+  WindowFrontend window{*this};
   void Populate() {
-    SetVariable("a", ws.vars, 1);
-    SetVariable("b", ws.vars, 2);
+    SetVariable("a", ws.vars(), 1);
+    SetVariable("b", ws.vars(), 2);
     TPunkt& p = Named(NewPoint(ws, 0, 0, 0), "P1");
     TGerade& g = Named(NewLine(ws, 0, 0, 0, 1, 0, 0), "g1");
     g.Parents = {"P1"};
     p.Children = {"g1"};
     TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
-    ws.tree.DeleteNode(ws.tree.NodeOf(&hidden));
+    ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));
     Named(NewPlane(ws, 0, 0, 1, 0), "E1");
-    AddAction(ws.actions, "Create|Punkt|-1|1|P1|0|0|0|x||");
-    ws.Memo1 = {"Zeile"};
+    AddAction(ws.actions(), "Create|Punkt|-1|1|P1|0|0|0|x||");
+    ws.Memo1() = {"Zeile"};
   }
 };
 
@@ -467,72 +547,83 @@ TEST_F(SceneCommandTest, NewAsksAndClearsEverything) {
     calls.clear();
     fe.questions.clear();
     fe.answers = {answer};
-    EXPECT_FALSE(ClearScene(ws, Hooks()));
+    EXPECT_FALSE(ClearScene(ws));
     EXPECT_EQ(calls, expectedCalls);
     ASSERT_EQ(fe.questions.size(), 1u);
     EXPECT_EQ(fe.questions[0].text, "Die vorhandene Szene wird gel\xC3\xB6scht, wollen Sie erst speichern?");
     EXPECT_TRUE(fe.questions[0].withCancel);
-    EXPECT_TRUE(ws.document.AllObjects().empty());
-    EXPECT_EQ(ws.tree.Count(), 6);
-    EXPECT_TRUE(ws.vars.empty());
-    EXPECT_EQ(ws.actions.Count(), 0);
-    EXPECT_EQ(ws.actions.Cursor, 0);
-    EXPECT_TRUE(ws.Memo1.empty());
+    EXPECT_TRUE(ws.document().AllObjects().empty());
+    EXPECT_EQ(ws.tree().Count(), 6);
+    EXPECT_TRUE(ws.vars().empty());
+    EXPECT_EQ(ws.actions().Count(), 0);
+    EXPECT_EQ(ws.actions().Cursor, 0);
+    EXPECT_TRUE(ws.Memo1().empty());
   }
   // An empty scene asks nothing.
   fe.questions.clear();
-  EXPECT_FALSE(ClearScene(ws, Hooks()));
+  EXPECT_FALSE(ClearScene(ws));
   EXPECT_TRUE(fe.questions.empty());
 }
 
 TEST_F(SceneCommandTest, YesWhoseSaveDidNotHappenKeepsTheScene) {
   Populate();
-  SceneCommandHooks hooks = Hooks();
-  hooks.save = [this] { calls.push_back("dialog cancelled"); };
+  saveSucceeds = false;
   fe.answers = {Answer::Yes};
-  EXPECT_TRUE(ClearScene(ws, hooks));
+  EXPECT_TRUE(ClearScene(ws));
   EXPECT_EQ(calls, std::vector<std::string>{"dialog cancelled"});
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
-  EXPECT_EQ(ws.actions.Count(), 1);
-  EXPECT_EQ(ws.vars.size(), 2u);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+  EXPECT_EQ(ws.actions().Count(), 1);
+  EXPECT_EQ(ws.vars().size(), 2u);
 }
 
 TEST_F(SceneCommandTest, CancelChangesNothing) {
   Populate();
   fe.answers = {Answer::Cancel};
-  EXPECT_TRUE(ClearScene(ws, Hooks()));
+  EXPECT_TRUE(ClearScene(ws));
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
-  EXPECT_EQ(ws.vars.size(), 2u);
-  EXPECT_EQ(ws.actions.Count(), 1);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+  EXPECT_EQ(ws.vars().size(), 2u);
+  EXPECT_EQ(ws.actions().Count(), 1);
 
   // "Öffnen" stops as well, without asking for a file.
   bool asked = false;
   fe.answers = {Answer::Cancel};
-  OpenCommand(ws, [&] { asked = true; return std::string(); }, Hooks());
+  chooseFile = [&] {
+    asked = true;
+    return std::string();
+  };
+  OpenCommand(ws);
   EXPECT_FALSE(asked);
-  EXPECT_EQ(ws.document.AllObjects().size(), 4u);
+  EXPECT_EQ(ws.document().AllObjects().size(), 4u);
 }
 
 TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   std::string scene = PathOf("scene.GmD");
   WriteFileAtomically(scene, kGoodPoint);
-  OpenCommand(ws, [&] { return scene; }, Hooks());
-  EXPECT_NE(FindPoint("P1", ws.document), nullptr);
+  chooseFile = [&] { return scene; };
+  OpenCommand(ws);
+  EXPECT_NE(FindPoint("P1", ws.document()), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
 
   calls.clear();
   fe.answers = {Answer::No};
-  OpenCommand(ws, [&] { return PathOf("bau.gms"); }, Hooks());
-  EXPECT_EQ(calls, (std::vector<std::string>{"caption", "script bau.gms"}));
-  EXPECT_TRUE(ws.document.AllObjects().empty());
+  WriteFileAtomically(PathOf("bau.gms"),
+                      Crlf({"Create|Punkt|-1|0|Q|1|0|0|1,000000000;0,000000000;0,000000000;1,000000000||"}));
+  chooseFile = [&] { return PathOf("bau.gms"); };
+  OpenCommand(ws);
+  EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
+  // Read as a construction script, into the cleared scene.
+  EXPECT_EQ(FindPoint("P1", ws.document()), nullptr);
+  EXPECT_NE(FindPoint("Q", ws.document()), nullptr);
+  EXPECT_EQ(ws.actions().Count(), 1);
 
   // A cancelled dialog loads nothing; a damaged file shows its own message.
   calls.clear();
-  OpenCommand(ws, [] { return std::string(); }, Hooks());
+  chooseFile = [] { return std::string(); };
+  OpenCommand(ws);
   EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
   WriteFileAtomically(scene, Crlf({"a", "x"}));
-  OpenChosenFile(ws, scene, Hooks());
+  OpenChosenFile(ws, scene);
   ASSERT_EQ(fe.messages.size(), 1u);
   EXPECT_EQ(fe.messages[0].kind, MessageKind::Error);
   EXPECT_NE(fe.messages[0].text.find("'x' ist kein g\xC3\xBCltiger Gleitkommawert"), std::string::npos)

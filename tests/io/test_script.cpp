@@ -47,18 +47,18 @@ TEST_F(ScriptTest, ASavedScriptHoldsTheUndoneRecordsTooAndLoadingRunsThemAll) {
   const std::string file = Path("s.gms");
   SaveScript(ws, file);
   std::string expected;
-  for (const std::string& line : ws.actions.Strings) expected += line + "\r\n";
+  for (const std::string& line : ws.actions().Strings) expected += line + "\r\n";
   // Windows-1252: "ä" is one byte.
   expected.replace(expected.find("Bä"), std::string("Bä").size(), "B\xE4");
   EXPECT_EQ(Bytes(file), expected);
 
   RecordingFrontend other;
-  Workspace fresh{&other, DescribeObject};
+  Workspace fresh{&other, PropertyDescriber()};
   LoadScript(fresh, file);
-  EXPECT_EQ(fresh.actions.Strings, ws.actions.Strings);
-  EXPECT_EQ(fresh.actions.Cursor, 3);
-  EXPECT_NE(FindObject("Bä", fresh.document), nullptr);
-  EXPECT_NE(FindObject("C", fresh.document), nullptr);
+  EXPECT_EQ(fresh.actions().Strings, ws.actions().Strings);
+  EXPECT_EQ(fresh.actions().Cursor, 3);
+  EXPECT_NE(FindObject("Bä", fresh.document()), nullptr);
+  EXPECT_NE(FindObject("C", fresh.document()), nullptr);
 }
 
 TEST_F(ScriptTest, ARenameInAScriptIsReproduced) {
@@ -67,12 +67,12 @@ TEST_F(ScriptTest, ARenameInAScriptIsReproduced) {
   const std::string file = Path("rename.gms");
   SaveScript(ws, file);
   RecordingFrontend other;
-  Workspace fresh{&other, DescribeObject};
+  Workspace fresh{&other, PropertyDescriber()};
   LoadScript(fresh, file);
-  EXPECT_EQ(FindObject("A", fresh.document), nullptr);
-  ASSERT_NE(FindObject("B", fresh.document), nullptr);
+  EXPECT_EQ(FindObject("A", fresh.document()), nullptr);
+  ASSERT_NE(FindObject("B", fresh.document()), nullptr);
   UndoAction(fresh);
-  EXPECT_NE(FindObject("A", fresh.document), nullptr);
+  EXPECT_NE(FindObject("A", fresh.document()), nullptr);
 }
 
 TEST(ScriptLines, ByteOrderMarksAndTheThreeLineEnds) {
@@ -117,7 +117,7 @@ TEST_F(ScriptTest, ADamagedScriptStopsAtTheFailingLineAndKeepsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     RecordingFrontend fe;
-    Workspace fresh{&fe, DescribeObject};
+    Workspace fresh{&fe, PropertyDescriber()};
     const std::string file = Path("bad.gms");
     const std::string bytes = good1 + "\r\n" + good2 + "\r\n" + c.bad + "\r\n" + good1 + "\r\n";
     Write(file, bytes);
@@ -130,10 +130,10 @@ TEST_F(ScriptTest, ADamagedScriptStopsAtTheFailingLineAndKeepsTheRest) {
     }
     // The lines before stay executed; the failing line and the rest stay
     // in the list behind the cursor; the file is untouched.
-    EXPECT_NE(FindObject("A", fresh.document), nullptr);
-    EXPECT_NE(FindObject("B", fresh.document), nullptr);
-    EXPECT_EQ(fresh.actions.Count(), 4);
-    EXPECT_LE(fresh.actions.Cursor, 4);
+    EXPECT_NE(FindObject("A", fresh.document()), nullptr);
+    EXPECT_NE(FindObject("B", fresh.document()), nullptr);
+    EXPECT_EQ(fresh.actions().Count(), 4);
+    EXPECT_LE(fresh.actions().Cursor, 4);
     EXPECT_EQ(Bytes(file), bytes);
   }
 }
@@ -156,7 +156,7 @@ TEST_F(ScriptTest, EmptyLinesAreEntriesThatDoNothing) {
   const std::string file = Path("leer.gms");
   Write(file, "\r\n" + PointRecord("A", "1", "0", "0") + "\n\r" + PointRecord("B", "2", "0", "0"));
   LoadScript(ws, file);
-  EXPECT_EQ(ws.actions.Strings, (std::vector<std::string>{"", PointRecord("A", "1", "0", "0"), "",
+  EXPECT_EQ(ws.actions().Strings, (std::vector<std::string>{"", PointRecord("A", "1", "0", "0"), "",
                                                           PointRecord("B", "2", "0", "0")}));
   EXPECT_EQ(Cursor(), 4);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
@@ -166,7 +166,7 @@ TEST_F(ScriptTest, EmptyLinesAreEntriesThatDoNothing) {
 
 TEST_F(ScriptTest, AMissingFileIsAClearError) {
   EXPECT_THROW(LoadScript(ws, Path("nothing.gms")), FileError);
-  EXPECT_EQ(ws.actions.Count(), 0);
+  EXPECT_EQ(ws.actions().Count(), 0);
 }
 
 TEST(ScriptFileName, TheEndingDecidesBetweenSceneAndScript) {
@@ -183,7 +183,7 @@ TEST(ScriptFileName, TheEndingDecidesBetweenSceneAndScript) {
 TEST_F(ScriptTest, OpenTakesEveryOtherEndingForAScript) {
   const std::string file = Path("konstruktion.txt");
   Write(file, PointRecord("A", "1", "0", "0") + "\r\n");
-  OpenChosenFile(ws, file, WithScriptLoading(ws));
+  OpenChosenFile(ws, file);
   EXPECT_NE(Find("A"), nullptr);
   EXPECT_EQ(Cursor(), 1);
 }

@@ -11,7 +11,7 @@ namespace {
 class DocumentTest : public ::testing::Test {
  protected:
   Workspace ws{nullptr, {}};
-  TDocument& doc = ws.document;
+  TDocument& doc = ws.document();
 
   TObject& Add(ObjectKind kind, const std::string& name) {
     TObject& o = doc.Create(kind);
@@ -42,7 +42,7 @@ TEST_F(DocumentTest, SevenGroupsInOrderWithTemplates) {
     EXPECT_EQ(doc.CountOf(kind), 0);
   }
   // The document hangs below the coordinate-system node.
-  EXPECT_EQ(objects.Parent(), ws.dummyCube1);
+  EXPECT_EQ(objects.Parent(), ws.dummyCube1());
 }
 
 TEST_F(DocumentTest, CreatedObjectsAreVisibleClonesOfTheTemplate) {
@@ -160,21 +160,21 @@ TEST_F(DocumentTest, NamesAndStems) {
 }
 
 TEST_F(DocumentTest, FindParameterIsExact) {
-  ws.vars.push_back({"a", 2});
-  ws.vars.push_back({"A", 3});
-  ASSERT_NE(FindParameter("A", ws.vars), nullptr);
-  EXPECT_EQ(FindParameter("A", ws.vars)->Value, 3);
-  EXPECT_EQ(FindParameter("b", ws.vars), nullptr);
+  ws.vars().push_back({"a", 2});
+  ws.vars().push_back({"A", 3});
+  ASSERT_NE(FindParameter("A", ws.vars()), nullptr);
+  EXPECT_EQ(FindParameter("A", ws.vars())->Value, 3);
+  EXPECT_EQ(FindParameter("b", ws.vars()), nullptr);
 }
 
 TEST_F(DocumentTest, DestroyRemovesObjectAndItsNodes) {
   TObject& p = Add(ObjectKind::Point, "P1");
-  TreeNode& node = ws.tree.AddChild(*ws.tree.GroupNode(ObjectKind::Point), "P1", 1, &p);
-  ws.tree.Select(&node);
+  TreeNode& node = ws.tree().AddChild(*ws.tree().GroupNode(ObjectKind::Point), "P1", 1, &p);
+  ws.tree().Select(&node);
   ws.DestroyObject(&p);
   EXPECT_EQ(FindObject("P1", doc), nullptr);
-  EXPECT_EQ(FindTreeNode("P1", ws.tree), nullptr);
-  EXPECT_EQ(ws.tree.SelectionCount(), 0);
+  EXPECT_EQ(FindTreeNode("P1", ws.tree()), nullptr);
+  EXPECT_EQ(ws.tree().SelectionCount(), 0);
   // Templates are not destroyed.
   ws.DestroyObject(doc.Template(ObjectKind::Point));
   EXPECT_NE(doc.Template(ObjectKind::Point), nullptr);
@@ -186,26 +186,33 @@ class MemoFrontend : public SilentFrontend {
   std::vector<std::string> shown{"never told"};
 };
 
+// Fails on the object named "bad" after its first line.
+class FailingDescriber : public Describer {
+ public:
+  void Describe(const TObject& o, std::vector<std::string>& memo, TVarsArray&) const override {
+    memo.push_back("Position:");
+    if (o.Name == "bad") throw ConversionError("Fehler");
+    memo.push_back(o.Name);
+  }
+};
+
 TEST(Workspace, DescribeReplacesTheMemoAndKeepsPartialLinesOnError) {
   MemoFrontend frontend;
-  Workspace ws{&frontend, [](const TObject& o, std::vector<std::string>& memo, TVarsArray&) {
-                 memo.push_back("Position:");
-                 if (o.Name == "bad") throw ConversionError("Fehler");
-                 memo.push_back(o.Name);
-               }};
-  ws.Memo1 = {"old"};
-  TObject& p = ws.document.Create(ObjectKind::Point);
+  FailingDescriber describer;
+  Workspace ws{&frontend, &describer};
+  ws.Memo1() = {"old"};
+  TObject& p = ws.document().Create(ObjectKind::Point);
   p.Name = "P1";
   ws.Describe(p);
-  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Position:", "P1"}));
-  EXPECT_EQ(frontend.shown, ws.Memo1);
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Position:", "P1"}));
+  EXPECT_EQ(frontend.shown, ws.Memo1());
   p.Name = "bad";
   EXPECT_THROW(ws.Describe(p), ConversionError);
-  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Position:"}));
-  EXPECT_EQ(frontend.shown, ws.Memo1);
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Position:"}));
+  EXPECT_EQ(frontend.shown, ws.Memo1());
   ws.ClearMemo();
   EXPECT_TRUE(frontend.shown.empty());
-  EXPECT_EQ(ws.vars.frontend, &frontend);
+  EXPECT_EQ(ws.vars().Port(), &frontend);
 }
 
 TEST(ColorNames, TableInBoxOrder) {

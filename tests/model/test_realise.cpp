@@ -26,14 +26,18 @@ class RecordingFrontend : public SilentFrontend {
 };
 
 // Stands in for the descriptions of analysis/: one line naming the object.
-void NameDescriber(const TObject& object, std::vector<std::string>& memo, TVarsArray&) {
-  memo = {Traits(object.Type()).kindWord + std::string(" ") + object.Name};
-}
+class NameDescriber : public Describer {
+ public:
+  void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray&) const override {
+    memo = {Traits(object.Type()).kindWord + std::string(" ") + object.Name};
+  }
+};
 
 class RealiseTest : public ::testing::Test {
  protected:
   RecordingFrontend frontend;
-  Workspace ws{&frontend, NameDescriber};
+  NameDescriber names;
+  Workspace ws{&frontend, &names};
 };
 
 TEST_F(RealiseTest, NewPointFieldsSceneAndTree) {
@@ -53,18 +57,18 @@ TEST_F(RealiseTest, NewPointFieldsSceneAndTree) {
   EXPECT_EQ(p.Label->text.extrusion, kLabelExtrusion);
   EXPECT_EQ(p.Label->GetPosition(), kLabelOffset);
 
-  TreeNode* node = ws.tree.Selected();
+  TreeNode* node = ws.tree().Selected();
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(ws.tree.SelectionCount(), 1);
+  EXPECT_EQ(ws.tree().SelectionCount(), 1);
   EXPECT_EQ(node->Text, "P1");
   EXPECT_EQ(node->Object, &p);
   EXPECT_EQ(node->ImageIndex, 1);
-  EXPECT_EQ(node->Parent(), ws.tree.GroupNode(ObjectKind::Point));
-  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Punkt P1"}));
-  EXPECT_EQ(frontend.shown.back(), ws.Memo1);
+  EXPECT_EQ(node->Parent(), ws.tree().GroupNode(ObjectKind::Point));
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Punkt P1"}));
+  EXPECT_EQ(frontend.shown.back(), ws.Memo1());
 
   EXPECT_EQ(NewPoint(ws, 0, 0, 0).Name, "P2");
-  EXPECT_EQ(ws.document.Points().IndexOf(&p), 1);
+  EXPECT_EQ(ws.document().Points().IndexOf(&p), 1);
 }
 
 TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
@@ -80,8 +84,8 @@ TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
   TGerade& g2 = NewLine(ws, 0, 0, 0, 0, 1, 0);
   for (Case c : {Case{"g1", &g}, Case{"s1", &s}, Case{"k1", &k}, Case{"K1", &K}, Case{"E1", &E}, Case{"g2", &g2}}) {
     EXPECT_EQ(c.object->Name, c.expected);
-    EXPECT_EQ(FindTreeNode(c.expected, ws.tree)->Object, c.object);
-    EXPECT_EQ(FindTreeNode(c.expected, ws.tree)->ImageIndex, Traits(c.object->Type()).imageIndex);
+    EXPECT_EQ(FindTreeNode(c.expected, ws.tree())->Object, c.object);
+    EXPECT_EQ(FindTreeNode(c.expected, ws.tree())->ImageIndex, Traits(c.object->Type()).imageIndex);
   }
 }
 
@@ -95,7 +99,7 @@ TEST_F(RealiseTest, SetKugelDrawsEveryPointWithTheSameRadius) {
   SetKugel(ws, K, {1, 2, 3}, 2);
   EXPECT_EQ(K.RadiusValue(), 2);
   EXPECT_EQ(K.Centre, (Vector3{3, 1, 2}));
-  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Kugel K1"}));
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Kugel K1"}));
 }
 
 TEST_F(RealiseTest, NewPlaneFootPointInterceptsAndMarkers) {
@@ -114,9 +118,9 @@ TEST_F(RealiseTest, NewPlaneFootPointInterceptsAndMarkers) {
   EXPECT_EQ(e.material.culling, FaceCulling::None);
 
   // Tree: E1 with SX1..SX3, the plane's node selected.
-  TreeNode* node = FindTreeNode("E1", ws.tree);
+  TreeNode* node = FindTreeNode("E1", ws.tree());
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(ws.tree.Selected(), node);
+  EXPECT_EQ(ws.tree().Selected(), node);
   ASSERT_EQ(node->ChildCount(), 3);
   for (int i = 0; i < 3; ++i) {
     TreeNode& sx = node->Child(i);
@@ -125,18 +129,18 @@ TEST_F(RealiseTest, NewPlaneFootPointInterceptsAndMarkers) {
     EXPECT_EQ(sx.Object, e.Markers[static_cast<std::size_t>(i)]);
     EXPECT_EQ(sx.Level(), 2);
   }
-  EXPECT_EQ(FindTreeNode("SX1", ws.tree), &node->Child(0));
-  EXPECT_EQ(FindObject("SX1", ws.document), nullptr);
-  EXPECT_EQ(FindObject("", ws.document), nullptr);  // markers have empty names
+  EXPECT_EQ(FindTreeNode("SX1", ws.tree()), &node->Child(0));
+  EXPECT_EQ(FindObject("SX1", ws.document()), nullptr);
+  EXPECT_EQ(FindObject("", ws.document()), nullptr);  // markers have empty names
 
   // Markers: complement colour, Coords the intercept points, drawn on the axis.
   Vector4 c = e.Colour();
   EXPECT_EQ(e.Markers[0]->Colour(), (Vector4{1 - c.x, 1 - c.y, 1 - c.z, 1}));
   EXPECT_TRUE(std::isinf(e.Markers[0]->Coords.x) || std::isnan(e.Markers[0]->Coords.x));
   EXPECT_EQ(e.Markers[2]->Coords, (Vector3{0, 0, 2}));
-  Vector3 inHolder = TransformPoint(e.Markers[2]->MatrixRelativeTo(ws.dummyCube1), {0, 0, 0});
+  Vector3 inHolder = TransformPoint(e.Markers[2]->MatrixRelativeTo(ws.dummyCube1()), {0, 0, 0});
   ExpectNear(inHolder, MathToScene({0, 0, 2}));
-  EXPECT_EQ(ws.Memo1, (std::vector<std::string>{"Ebene E1"}));
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Ebene E1"}));
 }
 
 TEST_F(RealiseTest, MarkersSitOnTheAxesAtEveryScale) {
@@ -146,7 +150,7 @@ TEST_F(RealiseTest, MarkersSitOnTheAxesAtEveryScale) {
   for (int i = 0; i < 3; ++i) {
     Vector3 onAxis;
     onAxis[i] = e.Intercepts[i];
-    Vector3 inHolder = TransformPoint(e.Markers[static_cast<std::size_t>(i)]->MatrixRelativeTo(ws.dummyCube1), {});
+    Vector3 inHolder = TransformPoint(e.Markers[static_cast<std::size_t>(i)]->MatrixRelativeTo(ws.dummyCube1()), {});
     ExpectNear(inHolder, MathToScene(onAxis) * 2, 1e-4f);
     EXPECT_EQ(e.Markers[static_cast<std::size_t>(i)]->Coords, onAxis);
   }
@@ -262,10 +266,10 @@ TEST_F(RealiseTest, CompensateSizesScalesUserObjectsOnly) {
   EXPECT_EQ(k.torus.minorRadius, 0.01f);
   EXPECT_EQ(K.GetScale(), (Vector3{1, 1, 1}));
   EXPECT_EQ(K.RadiusValue(), 1);
-  EXPECT_EQ(ws.document.Template(ObjectKind::Point)->GetScale(), (Vector3{1, 1, 1}));
-  EXPECT_EQ(ws.document.Template(ObjectKind::Plane)->plane.width, 11);
+  EXPECT_EQ(ws.document().Template(ObjectKind::Point)->GetScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(ws.document().Template(ObjectKind::Plane)->plane.width, 11);
   // The label faces the camera (on +z, the coordinate system turned).
-  Vector3 toCamera = Normalized(ws.scene.camera.position - p.AbsolutePosition());
+  Vector3 toCamera = Normalized(ws.scene().camera.position - p.AbsolutePosition());
   Vector3 labelDir = Normalized(p.LocalToAbsoluteVector(p.Label->GetDirection()));
   EXPECT_GT(Dot(labelDir, toCamera), 0.0f);
 }
@@ -323,7 +327,7 @@ TEST(DependsOnParameter, OwnTextsThenParentsAndNoEndlessLoop) {
   TEbene& e = NewPlane(ws, 0, 0, 1, 0);
   e.Normale = {"t", "0", "1"};  // the normal texts are not searched
   e.Konstante = "u";
-  auto& locus = static_cast<TOrtsLinie&>(ws.document.Create(ObjectKind::Locus));
+  auto& locus = static_cast<TOrtsLinie&>(ws.document().Create(ObjectKind::Locus));
   locus.Parameter = "v";
   locus.Parents = {"C"};
 
@@ -336,12 +340,12 @@ TEST(DependsOnParameter, OwnTextsThenParentsAndNoEndlessLoop) {
                  Case{&g, "s", true}, Case{&g, "x", false}, Case{&e, "t", false}, Case{&e, "u", true},
                  Case{&locus, "v", true}, Case{&locus, "S", true}, Case{&locus, "s", false},
                  Case{nullptr, "s", false}})
-    EXPECT_EQ(DependsOnParameter(k.object, k.name, ws.document), k.expected) << GetName(k.object) << " " << k.name;
+    EXPECT_EQ(DependsOnParameter(k.object, k.name, ws.document()), k.expected) << GetName(k.object) << " " << k.name;
 
   // A damaged file can make an object its own ancestor.
   a.Parents = {"g"};
   g.Parents = {"A"};
-  EXPECT_FALSE(DependsOnParameter(&g, "q", ws.document));
+  EXPECT_FALSE(DependsOnParameter(&g, "q", ws.document()));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ struct ConsoleSession {
     return lines;
   }
   Workspace& ws() { return console.ws(); }
-  TObject* Find(const std::string& name) { return FindObject(name, ws().document); }
+  TObject* Find(const std::string& name) { return FindObject(name, ws().document()); }
 
   std::ostringstream out, err;
   Console console{out, err};

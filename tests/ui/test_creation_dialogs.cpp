@@ -148,7 +148,7 @@ class CreationDialogsTest : public QObject {
       QTest::mouseClick(d->drawButton(), Qt::LeftButton);
       QVERIFY2(f.recorder.messages.empty(), f.recorder.messages.empty() ? "" : f.recorder.messages[0].c_str());
       QVERIFY(!d->isVisible());
-      TObject* o = FindObject(r.name, f.ws().document);
+      TObject* o = FindObject(r.name, f.ws().document());
       QVERIFY2(o, r.name);
       QCOMPARE(o->Type(), r.kind);
       QStringList stored;
@@ -179,13 +179,13 @@ class CreationDialogsTest : public QObject {
       }
       QCOMPARE(stored, r.stored);
       // The new object is the tree's selection and shows in the tree.
-      QCOMPARE(f.ws().tree.SelectionCount(), 1);
-      QCOMPARE(f.ws().tree.Selected()->Text, std::string(r.name));
+      QCOMPARE(f.ws().tree().SelectionCount(), 1);
+      QCOMPARE(f.ws().tree().Selected()->Text, std::string(r.name));
       QVERIFY(f.w.treeView()->selectionModel()->isSelected(f.w.treeView()->currentIndex()) ||
               !f.w.treeView()->selectionModel()->selectedIndexes().isEmpty());
     }
     // Every creation is one undoable record.
-    QCOMPARE(f.ws().actions.Count(), 9);
+    QCOMPARE(f.ws().actions().Count(), 9);
   }
 
   void refusals() {
@@ -214,8 +214,8 @@ class CreationDialogsTest : public QObject {
         in.fields = {"0", "0", "0"};
         QCOMPARE(CreateObject(f.ws(), in).status, CreationStatus::Created);
       }
-      const int before = static_cast<int>(f.ws().document.AllObjects().size());
-      const int records = f.ws().actions.Count();
+      const int before = static_cast<int>(f.ws().document().AllObjects().size());
+      const int records = f.ws().actions().Count();
       CreationDialog* d = f.Open(r.kind);
       QCOMPARE(d->nameBox()->text(), QString(r.kind == ObjectKind::Point ? "P3" : r.kind == ObjectKind::Sphere ? "K1" : r.kind == ObjectKind::Line ? "g1" : "s1"));
       d->nameBox()->setText(r.name);
@@ -226,8 +226,8 @@ class CreationDialogsTest : public QObject {
       QCOMPARE(d->nameBox()->text(), r.nameAfter);
       QCOMPARE(d->fields().back()->text(), r.lastAfter);
       QCOMPARE(d->fields().front()->text(), r.input.front());  // the contents stay
-      QCOMPARE(static_cast<int>(f.ws().document.AllObjects().size()), before);
-      QCOMPARE(f.ws().actions.Count(), records);
+      QCOMPARE(static_cast<int>(f.ws().document().AllObjects().size()), before);
+      QCOMPARE(f.ws().actions().Count(), records);
     }
   }
 
@@ -236,7 +236,7 @@ class CreationDialogsTest : public QObject {
     CreationDialog* d = f.Open(ObjectKind::Sphere);
     Fixture::Type(d, {"0", "0", "0", "3"});
     QTest::mouseClick(d->drawButton(), Qt::LeftButton);
-    QVERIFY(FindObject("K1", f.ws().document));
+    QVERIFY(FindObject("K1", f.ws().document()));
     d = f.Open(ObjectKind::Sphere);
     QCOMPARE(d->field("Edit4")->text(), QString("3"));  // kept while hidden
     QTest::keyClick(d->field("Edit4"), Qt::Key_Home);
@@ -245,7 +245,7 @@ class CreationDialogsTest : public QObject {
     QTest::mouseClick(d->drawButton(), Qt::LeftButton);
     QCOMPARE(f.recorder.messages, std::vector<std::string>{kNegativeRadiusMessage});
     QCOMPARE(d->field("Edit4")->text(), QString("3"));
-    QCOMPARE(f.ws().document.CountOf(ObjectKind::Sphere), 1);
+    QCOMPARE(f.ws().document().CountOf(ObjectKind::Sphere), 1);
   }
 
   void parameterMadeOnFirstUse() {
@@ -254,7 +254,7 @@ class CreationDialogsTest : public QObject {
     Fixture::Type(d, {"2*a", "0", "0"});
     QTest::mouseClick(d->drawButton(), Qt::LeftButton);
     QCOMPARE(f.recorder.parameters, std::vector<std::string>{"a"});
-    auto* p = static_cast<TPunkt*>(FindObject("P1", f.ws().document));
+    auto* p = static_cast<TPunkt*>(FindObject("P1", f.ws().document()));
     QVERIFY(p);
     QCOMPARE(QString::fromStdString(p->Position[0]), QString("2a"));
   }
@@ -289,7 +289,7 @@ class CreationDialogsTest : public QObject {
     plane->colorBox()->setColour(QColor(255, 0, 0));
     Fixture::Type(plane, {"1", "2", "3", "0", "0", "1"});
     QTest::mouseClick(plane->drawButton(), Qt::LeftButton);
-    TObject* e = FindObject("E1", f.ws().document);
+    TObject* e = FindObject("E1", f.ws().document());
     QVERIFY(e);
     QCOMPARE(e->material.frontDiffuse, (Vector4{1, 0, 0, 0.8f}));
     plane = f.Open(ObjectKind::Plane);

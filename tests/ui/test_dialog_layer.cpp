@@ -87,7 +87,7 @@ class DialogLayerTest : public QObject {
   }
 
   void keyboardHook() {
-    Workspace ws(nullptr, Describer{});
+    Workspace ws(nullptr, nullptr);
     FieldsDialog d(ws);
     d.Open();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -158,7 +158,7 @@ class DialogLayerTest : public QObject {
     // The window shows the table's message only when the core said nothing,
     // and puts the frontend back afterwards.
     Recorder recorder;
-    Workspace ws(&recorder, Describer{});
+    Workspace ws(&recorder, nullptr);
     FieldsDialog d(ws);
     QCOMPARE(d.Run(CreationStatus::BadInput, true), DialogReaction::Stay);
     QCOMPARE(recorder.messages, std::vector<std::string>{"vom Kern"});
@@ -166,8 +166,8 @@ class DialogLayerTest : public QObject {
     QCOMPARE(recorder.messages.back(), std::string(kBadInputMessage));
     QCOMPARE(d.Run(CreationStatus::Created, false), DialogReaction::Hide);
     QCOMPARE(recorder.messages.size(), std::size_t(2));
-    QCOMPARE(ws.frontend, static_cast<Frontend*>(&recorder));
-    QCOMPARE(ws.vars.frontend, static_cast<Frontend*>(&recorder));
+    QCOMPARE(ws.frontend(), static_cast<Frontend*>(&recorder));
+    QCOMPARE(ws.vars().Port(), static_cast<Frontend*>(&recorder));
   }
 };
 

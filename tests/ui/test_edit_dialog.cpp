@@ -183,19 +183,19 @@ class EditDialogTest : public QObject {
       TForm6* d = f.Edit(r.name);
       const QList<ExpressionEdit*> edits = d->fields(d->shownKind());
       for (int i = 0; i < edits.size(); ++i) Fixture::Type(edits[i], r.typed[i]);
-      const int records = f.ws().actions.Count();
+      const int records = f.ws().actions().Count();
       QTest::mouseClick(d->applyButton(), Qt::LeftButton);
       QVERIFY2(f.recorder.messages.empty(), f.recorder.messages.empty() ? "" : f.recorder.messages[0].c_str());
       QVERIFY(d->applySucceeded());
       QVERIFY(d->isVisible());  // "Übernehmen" keeps the window
       QCOMPARE(d->windowTitle(), QString(">8o)"));
-      QCOMPARE(f.ws().actions.Count(), records + 1);
-      QVERIFY(f.ws().actions.Strings.back().rfind("ChangeObject", 0) == 0);
+      QCOMPARE(f.ws().actions().Count(), records + 1);
+      QVERIFY(f.ws().actions().Strings.back().rfind("ChangeObject", 0) == 0);
       // What the window shows when opened again is what it applied.
       d = f.Edit(r.name);
       QCOMPARE(Texts(d->fields(d->shownKind())), r.typed);
     }
-    auto* a = static_cast<TPunkt*>(FindObject("A", f.ws().document));
+    auto* a = static_cast<TPunkt*>(FindObject("A", f.ws().document()));
     QCOMPARE(a->Coords, (Vector3{4, 5, 6}));
   }
 
@@ -209,7 +209,7 @@ class EditDialogTest : public QObject {
       QTest::mouseClick(d->quickPick(2), Qt::LeftButton);
       QTest::mouseClick(d->okButton(), Qt::LeftButton);
       QVERIFY(!d->isVisible());
-      TObject* o = FindObject(name, f.ws().document);
+      TObject* o = FindObject(name, f.ws().document());
       const float alpha = std::string(name) == "A" ? 1.0f : 0.8f;
       QCOMPARE(o->material.frontDiffuse, (Vector4{1, 0, 0, alpha}));
     }
@@ -228,14 +228,14 @@ class EditDialogTest : public QObject {
       TForm6* d = f.Edit("K1");
       Fixture::Type(d->field(r.field), r.typed);
       QTest::mouseClick(d->quickPick(4), Qt::LeftButton);
-      const int records = f.ws().actions.Count();
+      const int records = f.ws().actions().Count();
       QTest::mouseClick(d->okButton(), Qt::LeftButton);
       QCOMPARE(f.recorder.messages, std::vector<std::string>{r.message});
       QVERIFY(d->isVisible());  // "OK" leaves it open
       QVERIFY(!d->applySucceeded());
       QCOMPARE(d->field(r.field)->text(), r.after);
-      QCOMPARE(f.ws().actions.Count(), records);
-      auto* k = static_cast<TKugel*>(FindObject("K1", f.ws().document));
+      QCOMPARE(f.ws().actions().Count(), records);
+      auto* k = static_cast<TKugel*>(FindObject("K1", f.ws().document()));
       QCOMPARE(k->Radius, std::string("2"));
       // The colour chosen before is applied already.
       QCOMPARE(k->material.frontDiffuse, (Vector4{0, 0, 1, 0.8f}));
@@ -247,7 +247,7 @@ class EditDialogTest : public QObject {
     f.Make(ObjectKind::Point, "A", {"1", "2", "3"});
     TForm6* d = f.Edit("A");
     QVERIFY(d->isVisible());
-    f.ws().tree.Select(f.ws().tree.NodeOf(FindObject("A", f.ws().document)));
+    f.ws().tree().Select(f.ws().tree().NodeOf(FindObject("A", f.ws().document())));
     QVERIFY(DeleteSelection(f.ws()));
     QTest::mouseClick(d->applyButton(), Qt::LeftButton);
     QCOMPARE(f.recorder.messages.back(), std::string(kEditObjectGoneMessage));
@@ -271,7 +271,7 @@ class EditDialogTest : public QObject {
     Fixture::Type(d->field("PosX1P"), "9");
     QTest::keyClick(d->field("PosX1P"), Qt::Key_Escape);
     QVERIFY(!d->isVisible());
-    auto* a = static_cast<TPunkt*>(FindObject("A", f.ws().document));
+    auto* a = static_cast<TPunkt*>(FindObject("A", f.ws().document()));
     QCOMPARE(a->Coords, (Vector3{1, 2, 3}));
   }
 };

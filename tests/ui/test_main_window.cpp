@@ -323,7 +323,7 @@ class MainWindowTest : public QObject {
   void cameraConstants() {
     MainWindow w(nullptr, QuietOptions());
     Navigator& nav = w.navigator();
-    Camera& camera = w.workspace().scene.camera;
+    Camera& camera = w.workspace().scene().camera;
     TSetting& s = w.settings();
 
     // One wheel notch forward: 0.88 of the distance (perspective), scene scale x 1.12 (orthogonal).
@@ -400,27 +400,27 @@ class MainWindowTest : public QObject {
     w.edit1()->setText("3");
     nav.LookAlong(1);
     QCOMPARE(f.dummyCube->GetDirection(), (Vector3{-1, 0, 0}));
-    QCOMPARE(w.workspace().scene.camera.sceneScale, 1.5f);
+    QCOMPARE(w.workspace().scene().camera.sceneScale, 1.5f);
     nav.StandardView();
     QVERIFY(Length(f.dummyCube->GetDirection() - kStartDirection) < 1e-5f);
     QVERIFY(Length(f.dummyCube->GetUp() - kStartUp) < 1e-5f);
     QCOMPARE(w.settings().Scale, 1.0f);
     QCOMPARE(w.edit1()->text(), QString("1"));
-    QCOMPARE(w.workspace().scene.camera.sceneScale, 1.1f);
+    QCOMPARE(w.workspace().scene().camera.sceneScale, 1.1f);
 
     // Camera fields: the camera in the frame of the coordinate system.
     Orient(*f.dummyCube, {0, 0, 1}, {0, 1, 0});
-    w.workspace().scene.camera.position = {1, 2, 3};
+    w.workspace().scene().camera.position = {1, 2, 3};
     auto texts = nav.PositionTexts();
     QCOMPARE(QString::fromStdString(texts[0]), QString("3"));
     QCOMPARE(QString::fromStdString(texts[1]), QString("1"));
     QCOMPARE(QString::fromStdString(texts[2]), QString("2"));
     QVERIFY(nav.SetPositionFromTexts("4", "5", "6"));
-    QCOMPARE(w.workspace().scene.camera.position, (Vector3{5, 6, 4}));
+    QCOMPARE(w.workspace().scene().camera.position, (Vector3{5, 6, 4}));
     QVERIFY(!nav.SetPositionFromTexts("a", "5", "6"));
-    QCOMPARE(w.workspace().scene.camera.position, (Vector3{5, 6, 4}));
+    QCOMPARE(w.workspace().scene().camera.position, (Vector3{5, 6, 4}));
     QCOMPARE(QString::fromStdString(nav.SetZoomFromText("150")), QString("100"));
-    QCOMPARE(w.workspace().scene.camera.sceneScale, 100.0f);
+    QCOMPARE(w.workspace().scene().camera.sceneScale, 100.0f);
     QCOMPARE(QString::fromStdString(nav.SetZoomFromText("-1")), QString("0"));
     QVERIFY(nav.SetZoomFromText("x").empty());
   }
@@ -429,7 +429,7 @@ class MainWindowTest : public QObject {
     MainWindow w(nullptr, QuietOptions());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Camera& camera = w.workspace().scene.camera;
+    Camera& camera = w.workspace().scene().camera;
     const float before = camera.sceneScale;
     w.action("ActToggleLeft")->trigger();
     QVERIFY(!w.leftPanel()->isVisible());
@@ -488,6 +488,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(runs[3], 2);
     QCOMPARE(runs[1], 0);
 
+    // Folded with the mouse away, the button sleeps; the mouse coming wakes it.
+    TMultiButton idle(39, 38, &host);
+    QVERIFY(idle.pollTimer()->isActive());
+    idle.Poll({-5, -5});
+    QVERIFY(!idle.pollTimer()->isActive());
+    QVERIFY(!idle.drawTimer()->isActive());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&idle, &enter);
+    QVERIFY(idle.pollTimer()->isActive());
+    QVERIFY(idle.drawTimer()->isActive());
+
     // Only a top button: never unfolds.
     TMultiButton single(39, 38, &host);
     single.pollTimer()->stop();
@@ -502,18 +513,18 @@ class MainWindowTest : public QObject {
     QDir().mkpath(dir);
     {
       SilentFrontend silent;
-      Workspace ws(&silent, Describer{});
-      Rename(&NewPoint(ws, 1, 2, 3), "A", ws.document);
+      Workspace ws(&silent, nullptr);
+      Rename(&NewPoint(ws, 1, 2, 3), "A", ws.document());
       geomira::SaveScene(ws, (dir + "/start.GMD").toStdString());
     }
     MainWindowOptions o = QuietOptions();
     o.startFile = (dir + "/start.GMD").toStdString();
     {
       MainWindow w(nullptr, o);
-      QVERIFY(FindObject("A", w.workspace().document));
+      QVERIFY(FindObject("A", w.workspace().document()));
       // The node the loader selected is lit like a selection made by hand.
-      QCOMPARE(w.workspace().tree.SelectionCount(), 1);
-      QCOMPARE(w.workspace().tree.Selected()->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
+      QCOMPARE(w.workspace().tree().SelectionCount(), 1);
+      QCOMPARE(w.workspace().tree().Selected()->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
     }
     // A damaged file: the message, then the program starts with what was read.
     {
@@ -546,12 +557,12 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Workspace& ws = w.workspace();
     TPunkt& p1 = NewPoint(ws, 1, 0, 0);
-    Rename(&p1, "P1", ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(&p1), "P1");
+    Rename(&p1, "P1", ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(&p1), "P1");
     TGerade& g = NewLine(ws, 0, 0, 0, 1, 1, 0);
-    Rename(&g, "g1", ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(&g), "g1");
-    ws.tree.ClearSelection();
+    Rename(&g, "g1", ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(&g), "g1");
+    ws.tree().ClearSelection();
     w.AdvanceFrame(0);  // the view follows the core's tree
     const float radius = g.cylinder.topRadius;
 
@@ -563,9 +574,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(lineIndex.data().toString(), QString("g1"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(lineIndex).center());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(pointIndex).center());
-    QCOMPARE(ws.tree.SelectionCount(), 2);
-    QCOMPARE(ws.tree.Selection()[0]->Text, std::string("g1"));
-    QCOMPARE(ws.tree.Selection()[1]->Text, std::string("P1"));
+    QCOMPARE(ws.tree().SelectionCount(), 2);
+    QCOMPARE(ws.tree().Selection()[0]->Text, std::string("g1"));
+    QCOMPARE(ws.tree().Selection()[1]->Text, std::string("P1"));
     // Selected objects glow; lines get 0.001 thicker.
     QCOMPARE(g.material.frontEmission, (Vector4{1, 1, 1, 1}));
     QCOMPARE(p1.material.frontEmission, (Vector4{1, 1, 1, 1}));
@@ -573,7 +584,7 @@ class MainWindowTest : public QObject {
     QVERIFY(std::abs(g.cylinder.topRadius - (radius + 0.001f)) < 1e-7f);
     // Selecting the point alone restores the line.
     tree->selectionModel()->select(pointIndex, QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(ws.tree.SelectionCount(), 1);
+    QCOMPARE(ws.tree().SelectionCount(), 1);
     QCOMPARE(g.material.frontEmission, (Vector4{0, 0, 0, 1}));
     QVERIFY(std::abs(g.cylinder.topRadius - radius) < 1e-7f);
 
@@ -583,9 +594,9 @@ class MainWindowTest : public QObject {
       void ShowMessage(MessageKind, const std::string&, const std::string& text) override { messages.push_back(text); }
       Answer Ask(const std::string&, const std::string&, bool) override { return Answer::Yes; }
     } recorder;
-    Frontend* before = ws.frontend;
-    ws.frontend = &recorder;
-    TreeNode* lineNode = ws.tree.NodeOf(&g);
+    Frontend* before = ws.frontend();
+    ws.SetFrontend(&recorder);
+    TreeNode* lineNode = ws.tree().NodeOf(&g);
     QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "P1"), std::string("P2"));
     QCOMPARE(recorder.messages, std::vector<std::string>{"Name schon vorhanden"});
     QCOMPARE(g.Name, std::string("P2"));
@@ -593,8 +604,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "P2"), std::string("P2"));  // its own name: no message
     QCOMPARE(recorder.messages.size(), std::size_t(1));
     QCOMPARE(ObjectTreeModel::RenameObject(ws, *lineNode, "h"), std::string("h"));
-    QVERIFY(ws.actions.Strings.back().rfind("ChangeName", 0) == 0);  // recorded
-    ws.frontend = before;
+    QVERIFY(ws.actions().Strings.back().rfind("ChangeName", 0) == 0);  // recorded
+    ws.SetFrontend(before);
 
     // Space hides and shows the selected object.
     w.AdvanceFrame(0);
@@ -646,24 +657,24 @@ class MainWindowTest : public QObject {
     MainWindow w(nullptr, QuietOptions());
     Workspace& ws = w.workspace();
     TPunkt& a = NewPoint(ws, 0, 0, 0);
-    Rename(&a, "A", ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(&a), "A");
+    Rename(&a, "A", ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(&a), "A");
     TPunkt& b = NewPoint(ws, 1, 2, 3);
-    Rename(&b, "B", ws.document);
-    ws.tree.SetText(ws.tree.NodeOf(&b), "B");
-    ws.tree.Select(ws.tree.NodeOf(&a));
-    ws.tree.AddToSelection(ws.tree.NodeOf(&b));
+    Rename(&b, "B", ws.document());
+    ws.tree().SetText(ws.tree().NodeOf(&b), "B");
+    ws.tree().Select(ws.tree().NodeOf(&a));
+    ws.tree().AddToSelection(ws.tree().NodeOf(&b));
     // "Gerade durch 2 Punkte" from the first drop-down button.
     w.multiButton(0)->button(3)->click();
-    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    QCOMPARE(ws.document().CountOf(ObjectKind::Line), 1);
     QCOMPARE(w.multiButton(0)->button(0)->toolTip(), QString("Gerade durch 2 Punkte"));
     w.AdvanceFrame(0);
     QVERIFY(w.action("ActUndo")->isEnabled());
     w.action("ActUndo")->trigger();
-    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 0);
+    QCOMPARE(ws.document().CountOf(ObjectKind::Line), 0);
     QVERIFY(w.action("ActRedo")->isEnabled());
     w.action("ActRedo")->trigger();
-    QCOMPARE(ws.document.CountOf(ObjectKind::Line), 1);
+    QCOMPARE(ws.document().CountOf(ObjectKind::Line), 1);
     // Selecting a point shows its properties.
     QTreeView* tree = w.treeView();
     w.AdvanceFrame(0);
@@ -701,21 +712,21 @@ class MainWindowTest : public QObject {
       Workspace& ws = w.workspace();
       MessageRecorder recorder;
       ws.SetFrontend(&recorder);
-      ws.tree.ClearSelection();
+      ws.tree().ClearSelection();
       const Vector3 at[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
       std::vector<TreeNode*> nodes;
       for (int i = 0; i < r.points; ++i) {
         TPunkt& p = NewPoint(ws, at[i].x, at[i].y, at[i].z);
         const std::string name = std::string(1, char('A' + i));
-        Rename(&p, name, ws.document);
-        ws.tree.SetText(ws.tree.NodeOf(&p), name);
-        nodes.push_back(ws.tree.NodeOf(&p));
+        Rename(&p, name, ws.document());
+        ws.tree().SetText(ws.tree().NodeOf(&p), name);
+        nodes.push_back(ws.tree().NodeOf(&p));
       }
-      ws.tree.ClearSelection();
-      for (TreeNode* node : nodes) ws.tree.AddToSelection(node);
+      ws.tree().ClearSelection();
+      for (TreeNode* node : nodes) ws.tree().AddToSelection(node);
       w.multiButton(r.button)->button(0)->click();
       QVERIFY2(recorder.messages.empty(), recorder.messages.empty() ? "" : recorder.messages[0].c_str());
-      QCOMPARE(ws.document.CountOf(r.kind), 1);
+      QCOMPARE(ws.document().CountOf(r.kind), 1);
     }
   }
 
@@ -728,32 +739,32 @@ class MainWindowTest : public QObject {
       MessageRecorder recorder;
       ws.SetFrontend(&recorder);
       auto name = [&](TObject& o, const std::string& n) {
-        Rename(&o, n, ws.document);
-        ws.tree.SetText(ws.tree.NodeOf(&o), n);
-        return ws.tree.NodeOf(&o);
+        Rename(&o, n, ws.document());
+        ws.tree().SetText(ws.tree().NodeOf(&o), n);
+        return ws.tree().NodeOf(&o);
       };
       TreeNode* e = name(NewPlane(ws, 0, 0, 1, -2), "E1");
       TreeNode* a = name(NewPoint(ws, 1, 2, 3), "A");
       TreeNode* b = name(NewPoint(ws, 4, 0, 0), "B");
       TreeNode* c = name(NewPoint(ws, 0, 5, 0), "C");
       w.AdvanceFrame(0);
-      ws.tree.Select(e);
+      ws.tree().Select(e);
       w.HighlightSelection();
       QCOMPARE(e->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
       if (command == &MakeNormalClick) {
-        ws.tree.Select(a);
-        ws.tree.AddToSelection(e);
+        ws.tree().Select(a);
+        ws.tree().AddToSelection(e);
       } else {
-        ws.tree.Select(a);
-        ws.tree.AddToSelection(b);
-        ws.tree.AddToSelection(c);
+        ws.tree().Select(a);
+        ws.tree().AddToSelection(b);
+        ws.tree().AddToSelection(c);
       }
       w.HighlightSelection();
       w.RunCommand(command);
-      QVERIFY(ws.tree.SelectionCount() >= 1);
-      for (TObject* o : ws.document.AllObjects()) {
+      QVERIFY(ws.tree().SelectionCount() >= 1);
+      for (TObject* o : ws.document().AllObjects()) {
         bool selected = false;
-        for (TreeNode* n : ws.tree.Selection()) selected = selected || n->Object == o;
+        for (TreeNode* n : ws.tree().Selection()) selected = selected || n->Object == o;
         const Vector4 expected = selected ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 1};
         QVERIFY2(o->material.frontEmission == expected, o->Name.c_str());
       }
@@ -763,7 +774,7 @@ class MainWindowTest : public QObject {
   void arrowKeysPanEveryFrame() {
     MainWindow w(nullptr, QuietOptions());
     Navigator& nav = w.navigator();
-    Camera& camera = w.workspace().scene.camera;
+    Camera& camera = w.workspace().scene().camera;
     camera.position = {0, 0, 10};
     nav.ArrowKeys(false, true, true, false, 0.5);  // right and up together
     QVERIFY(std::abs(camera.position.x - 2.5f) < 1e-5f);

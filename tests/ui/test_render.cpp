@@ -26,7 +26,7 @@ namespace {
 
 // Where a point of the coordinate system's frame lands in the view's picture.
 QPoint Project(MainWindow& w, Vector3 local, QSize size) {
-  const Camera& camera = w.workspace().scene.camera;
+  const Camera& camera = w.workspace().scene().camera;
   const Vector3 world = w.fixedScene().dummyCube->LocalToAbsolute(local);
   const QVector4D clip = ProjectionMatrix(camera, size.width(), size.height()) * ToQMatrix(camera.ViewMatrix()) *
                          QVector4D(world.x, world.y, world.z, 1);
@@ -51,7 +51,7 @@ bool Dominant(const QImage& image, QPoint p, int c) {
 
 // Where a point of the scene (absolute coordinates) lands in the picture.
 QPoint ProjectWorld(MainWindow& w, Vector3 world, QSize size) {
-  const Camera& camera = w.workspace().scene.camera;
+  const Camera& camera = w.workspace().scene().camera;
   const QVector4D clip = ProjectionMatrix(camera, size.width(), size.height()) * ToQMatrix(camera.ViewMatrix()) *
                          QVector4D(world.x, world.y, world.z, 1);
   return {int(std::floor((clip.x() / clip.w() * 0.5f + 0.5f) * size.width())),
@@ -121,7 +121,7 @@ class RenderTest : public QObject {
     w.ApplySettings();
 
     // A red sphere of radius 1 at X3 = 2.
-    TObject& sphere = w.workspace().document.Create(ObjectKind::Sphere);
+    TObject& sphere = w.workspace().document().Create(ObjectKind::Sphere);
     sphere.visible = true;
     sphere.sphere.radius = 1;
     sphere.material.frontDiffuse = {1, 0, 0, 1};
@@ -152,12 +152,12 @@ class RenderTest : public QObject {
 
     // A transparent sphere in front does not hide the opaque one behind it.
     w.checkBox("Koordinatenkreuz")->click();
-    TObject& glass = w.workspace().document.Create(ObjectKind::Sphere);
+    TObject& glass = w.workspace().document().Create(ObjectKind::Sphere);
     glass.visible = true;
     glass.sphere.radius = 1.5f;
     glass.material.frontDiffuse = glass.material.backDiffuse = {0, 0, 1, 0.3f};
     glass.material.blending = true;
-    const Vector3 towardsCamera = w.fixedScene().dummyCube->AbsoluteToLocal(w.workspace().scene.camera.position);
+    const Vector3 towardsCamera = w.fixedScene().dummyCube->AbsoluteToLocal(w.workspace().scene().camera.position);
     glass.SetPosition(MathToScene({0, 0, 2}) + Normalized(towardsCamera - MathToScene({0, 0, 2})) * 3.0f);
     w.AdvanceFrame(0);
     const QImage behind = w.view()->Snapshot();
@@ -200,12 +200,12 @@ class RenderTest : public QObject {
     QDir().mkpath(dir);
     {
       SilentFrontend silent;
-      Workspace ws(&silent, Describer{});
+      Workspace ws(&silent, nullptr);
       TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
       ball.SetColour({1, 0, 0, 1});
-      ws.sync.Paint(ball);
+      ws.sync().Paint(ball);
       ball.material.blending = false;
-      Rename(&ball, "K1", ws.document);
+      Rename(&ball, "K1", ws.document());
       NewPoint(ws, 1, 2, 3);
       NewPlane(ws, 0, 0, 1, 1);
       SaveScene(ws, (dir + "/scene.gmd").toStdString());
@@ -271,7 +271,7 @@ class RenderTest : public QObject {
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       Bare(w);
-      Scene& scene = w.workspace().scene;
+      Scene& scene = w.workspace().scene();
       scene.camera.position = {0, 0, 10};
       scene.camera.up = {0, 1, 0};
       SceneNode& group = scene.root.AddNewChild(NodeKind::Group, "Test");
@@ -326,7 +326,7 @@ class RenderTest : public QObject {
     Bare(w);
     w.settings().AntiAliasing = true;
     w.ApplySettings();
-    Scene& scene = w.workspace().scene;
+    Scene& scene = w.workspace().scene();
     scene.camera.position = {0, 0, 10};
     scene.camera.up = {0, 1, 0};
     SceneNode& group = scene.root.AddNewChild(NodeKind::Group, "Test");
@@ -414,10 +414,10 @@ class RenderTest : public QObject {
     TPunkt& p = NewPoint(ws, 1, 1, 1);
     p.SetColour({0.1f, 0.05f, 0.25f, 1});
     p.LabelFront = {0.1f, 0.05f, 0.25f, 0.8f};
-    ws.sync.Paint(p);
-    Rename(&p, "Q", ws.document);
+    ws.sync().Paint(p);
+    Rename(&p, "Q", ws.document());
     p.Label->text.text = "Q";
-    ws.tree.ClearSelection();
+    ws.tree().ClearSelection();
     w.HighlightSelection();
     w.AdvanceFrame(0);
     const QImage image = w.view()->Snapshot();
@@ -504,13 +504,13 @@ class RenderTest : public QObject {
 
     // A document change (the core reports it) draws a frame.
     NewPoint(w.workspace(), 1, 2, 3);
-    w.workspace().frontend->SceneChanged();
+    w.workspace().frontend()->SceneChanged();
     QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.frameTimer()->isActive(), 10000);
 
     // A camera change made without input still gets its frame.
     frames = w.view()->framesDrawn();
-    w.workspace().scene.camera.position = {0, 1, 9};
+    w.workspace().scene().camera.position = {0, 1, 9};
     scheduler->Wake();
     QTRY_VERIFY_WITH_TIMEOUT(w.view()->framesDrawn() > frames, 10000);
 
@@ -534,10 +534,10 @@ class RenderTest : public QObject {
     Workspace& ws = w.workspace();
     TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
     ball.SetColour({1, 0, 0, 1});
-    ws.sync.Paint(ball);
+    ws.sync().Paint(ball);
     ball.material.blending = false;
     TPunkt& p = NewPoint(ws, 2, -1, 0);
-    Rename(&p, "P1", ws.document);
+    Rename(&p, "P1", ws.document());
     p.Label->text.text = "P1";
     NewPlane(ws, 0, 0, 1, 1);
     NewLine(ws, 0, 0, 0, 1, 1, 0);
@@ -574,9 +574,9 @@ class RenderTest : public QObject {
     QVERIFY2(Dominant(page, Project(w, MathToScene({0, 3.5f, 0}), page.size()), 1), "the green X2 axis");
 
     // Unwritable: false, nothing written, nothing left beside.
-    QVERIFY(!WriteVectorPicture(ws.scene, QSize(100, 100), Qt::black, "/nonexistent/dir/view.svg"));
+    QVERIFY(!WriteVectorPicture(ws.scene(), QSize(100, 100), Qt::black, "/nonexistent/dir/view.svg"));
     QString error;
-    QVERIFY(!WriteVectorPicture(ws.scene, QSize(100, 100), Qt::black, "/nonexistent/dir/view.pdf", &error));
+    QVERIFY(!WriteVectorPicture(ws.scene(), QSize(100, 100), Qt::black, "/nonexistent/dir/view.pdf", &error));
     QVERIFY(error.startsWith("Die Datei"));
     // A directory that can't be written (unless the tests run with every
     // right): no file and no temporary left.
@@ -646,24 +646,24 @@ class RenderTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Workspace& ws = w.workspace();
     TPunkt& p = NewPoint(ws, 2, 1, 3);
-    Rename(&p, "P1", ws.document);
+    Rename(&p, "P1", ws.document());
     TPunkt& q = NewPoint(ws, -2, 3, 1);
-    Rename(&q, "Q", ws.document);
+    Rename(&q, "Q", ws.document());
     NewSegment(ws, 2, 1, 3, -2, 3, 1);
     TGerade& g = NewLine(ws, 0, 0, 0, 1, -1, 0.5f);
     NewPlane(ws, 1, 1, 2, -4);
     NewCircle(ws, 0, -2, 1, 0, 0, 1, 1.5f);
     NewSphere(ws, -2, -3, 2, 1);
-    TObject& locus = ws.document.Create(ObjectKind::Locus);
+    TObject& locus = ws.document().Create(ObjectKind::Locus);
     locus.visible = true;
     locus.polyline.lineWidth = 3;
     locus.SetColour({1, 1, 0, 1});
-    ws.sync.Paint(locus);
+    ws.sync().Paint(locus);
     for (int i = 0; i <= 40; ++i) {
       const float t = i / 40.0f * 6.2832f;
       locus.polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
     }
-    ws.tree.Select(ws.tree.NodeOf(&g));
+    ws.tree().Select(ws.tree().NodeOf(&g));
     w.HighlightSelection();
     QTest::qWait(300);
     SaveShot(w, "objects");

@@ -51,6 +51,12 @@ struct Recorder : Frontend {
   void ClearHighlights() override { inner.ClearHighlights(); }
   void PropertiesChanged(const std::vector<std::string>& lines) override { inner.PropertiesChanged(lines); }
   void SceneChanged() override { inner.SceneChanged(); }
+  void CompensateViewSizes(float k) override { inner.CompensateViewSizes(k); }
+  bool SaveDocument() override { return inner.SaveDocument(); }
+  std::string ChooseFileToOpen() override { return inner.ChooseFileToOpen(); }
+  void ParameterDropped(const std::string& name) override { inner.ParameterDropped(name); }
+  void DocumentCleared() override { inner.DocumentCleared(); }
+  void ReplayTimerChanged(bool on, int intervalMs) override { inner.ReplayTimerChanged(on, intervalMs); }
   void WorkStarted(const std::string& caption, long long total) override { inner.WorkStarted(caption, total); }
   void WorkProgressed(long long done) override { inner.WorkProgressed(done); }
   void WorkFinished() override { inner.WorkFinished(); }
@@ -74,9 +80,9 @@ struct Fixture {
     in.name = name;
     in.fields = {x1, x2, x3};
     CreateObject(ws(), in);
-    return FindPoint(name, ws().document);
+    return FindPoint(name, ws().document());
   }
-  float Value(const std::string& name) { return ws().vars[static_cast<std::size_t>(FindVariable(name, ws().vars))].Value; }
+  float Value(const std::string& name) { return ws().vars()[static_cast<std::size_t>(FindVariable(name, ws().vars()))].Value; }
 
   MainWindow w;
   Recorder recorder;
@@ -311,14 +317,14 @@ class ToolWindowsTest : public QObject {
     QVERIFY(button->isEnabled());
 
     // Nothing selected: the message, no tool.
-    f.ws().tree.ClearSelection();
+    f.ws().tree().ClearSelection();
     button->trigger();
     TOrtsLinieTool* tool = f.w.locusTool();
     QVERIFY(!tool->isVisible());
     QCOMPARE(f.recorder.messages, std::vector<std::string>{"Wählen Sie bitte erst einen Punkt aus"});
     f.recorder.messages.clear();
 
-    f.ws().tree.Select(FindTreeNode("P", f.ws().tree));
+    f.ws().tree().Select(FindTreeNode("P", f.ws().tree()));
     button->trigger();
     QVERIFY(tool->isVisible());
     QCOMPARE(tool->windowTitle(), QString("OrtsLinien - Tool"));
@@ -342,19 +348,19 @@ class ToolWindowsTest : public QObject {
     Type(tool->MaxEdit(), "2");
     QTest::mouseClick(tool->OK(), Qt::LeftButton);
     QVERIFY(!tool->isVisible());
-    TOrtsLinie* locus = FindLocus("OL1", f.ws().document);
+    TOrtsLinie* locus = FindLocus("OL1", f.ws().document());
     QVERIFY(locus);
     QCOMPARE(locus->polyline.nodes.size(), size_t(101));
     QCOMPARE(f.Value("a"), 1.0f);  // restored after sampling
-    QVERIFY(FindTreeNode("OL1", f.ws().tree));
-    QCOMPARE(QString::fromStdString(f.ws().actions.Strings.back()).left(6), QString("Create"));
+    QVERIFY(FindTreeNode("OL1", f.ws().tree()));
+    QCOMPARE(QString::fromStdString(f.ws().actions().Strings.back()).left(6), QString("Create"));
   }
 
   void replayWindowPlaysPausesStepsAndStops() {
     Fixture f;
     for (const char* name : {"A", "B", "C", "D"}) f.Point(name, "1");
     UndoAll(f.ws());
-    QCOMPARE(f.ws().actions.Cursor, 0);
+    QCOMPARE(f.ws().actions().Cursor, 0);
     QVERIFY(f.w.action("ActReplay")->isEnabled());
     f.w.action("ActReplay")->trigger();
     TForm8* r = f.w.replayWindow();
@@ -365,18 +371,18 @@ class ToolWindowsTest : public QObject {
     // One timeout of the step timer, without waiting three seconds.
     auto tick = [r] { r->timer().onTick(); };
     auto press = [r](const char* name) { QTest::mouseClick(r->button(name), Qt::LeftButton); };
-    auto cursor = [&f] { return f.ws().actions.Cursor; };
+    auto cursor = [&f] { return f.ws().actions().Cursor; };
 
     press("Play");  // one step at once, the rest by the timer
     QCOMPARE(cursor(), 1);
-    QVERIFY(FindPoint("A", f.ws().document));
+    QVERIFY(FindPoint("A", f.ws().document()));
     QVERIFY(timer.isActive());
     tick();
     QCOMPARE(cursor(), 2);
     press("Pause");
     QVERIFY(!timer.isActive());
     const int paused = cursor();
-    QVERIFY(FindTreeNode("B", f.ws().tree));
+    QVERIFY(FindTreeNode("B", f.ws().tree()));
     press("StepBack");
     QCOMPARE(cursor(), paused - 1);
     press("StepForward");
@@ -388,7 +394,7 @@ class ToolWindowsTest : public QObject {
     press("Stop");  // back to the start of the history
     QVERIFY(!timer.isActive());
     QCOMPARE(cursor(), 0);
-    QVERIFY(!FindPoint("A", f.ws().document));
+    QVERIFY(!FindPoint("A", f.ws().document()));
 
     press("AllForward");
     QCOMPARE(cursor(), 4);
@@ -477,7 +483,7 @@ class ToolWindowsTest : public QObject {
     const int n = 200;
     for (int i = 1; i <= n; ++i) f.Point("P" + std::to_string(i), std::to_string(i));
     UndoAll(f.ws());
-    const std::string before = f.ws().actions.Text();
+    const std::string before = f.ws().actions().Text();
 
     // While the records are redone: the bar shows, timers run, a repaint
     // happens, and neither the close button nor the replay timer gets in
@@ -512,9 +518,9 @@ class ToolWindowsTest : public QObject {
     QVERIFY(f.w.view()->framesDrawn() > framesBefore);
     QVERIFY(f.w.isVisible());
     QVERIFY(!f.w.workProgressBar()->isVisible());
-    QCOMPARE(f.ws().actions.Cursor, n);
-    QCOMPARE(f.ws().actions.Text(), before);
-    QVERIFY(FindPoint("P200", f.ws().document));
+    QCOMPARE(f.ws().actions().Cursor, n);
+    QCOMPARE(f.ws().actions().Text(), before);
+    QVERIFY(FindPoint("P200", f.ws().document()));
     QVERIFY(f.recorder.messages.empty());
   }
 };

@@ -24,8 +24,8 @@ using namespace geomira::ui;
 namespace {
 
 void Name(Workspace& ws, TObject& o, const std::string& name) {
-  Rename(&o, name, ws.document);
-  ws.tree.SetText(ws.tree.NodeOf(&o), name);
+  Rename(&o, name, ws.document());
+  ws.tree().SetText(ws.tree().NodeOf(&o), name);
 }
 
 // Answers the core's questions from a list and keeps its messages.
@@ -82,7 +82,7 @@ class TreeMenusTest : public QObject {
   Answers answers;
 
   QModelIndex Index(const std::string& text) {
-    TreeNode* node = FindTreeNode(text, ws->tree);
+    TreeNode* node = FindTreeNode(text, ws->tree());
     return node ? panel->treeModel()->IndexOf(node) : QModelIndex();
   }
   QPoint At(const std::string& text) {
@@ -107,7 +107,7 @@ class TreeMenusTest : public QObject {
   }
   QStringList Selection() {
     QStringList texts;
-    for (TreeNode* n : ws->tree.Selection()) texts << QString::fromStdString(n->Text);
+    for (TreeNode* n : ws->tree().Selection()) texts << QString::fromStdString(n->Text);
     return texts;
   }
 
@@ -128,7 +128,7 @@ class TreeMenusTest : public QObject {
     Name(*ws, NewPlane(*ws, 0, 0, 1, -2), "E1");
     Name(*ws, NewPlane(*ws, 0, 0, 1, -5), "E2");
     Name(*ws, NewCircle(*ws, 0, 0, 0, 0, 0, 1, 1), "k1");
-    ws->tree.ClearSelection();
+    ws->tree().ClearSelection();
     panel->SyncTree();
   }
   void cleanup() {
@@ -144,14 +144,14 @@ class TreeMenusTest : public QObject {
                                        "Abstand zwischen den Punkten P2 und P1 bestimmen"}));
     // Its entry runs the command.
     Entry(menu, "Gerade durch P2 und P1 erstellen")->trigger();
-    QVERIFY(FindObject("g1 (P2, P1)", ws->document));
+    QVERIFY(FindObject("g1 (P2, P1)", ws->document()));
 
     Press("P1", Qt::LeftButton);
     Press("P2", Qt::LeftButton, Qt::ControlModifier);
     menu = RightClick("P3");
     QCOMPARE(Texts(menu), (QStringList{"Objekte schneiden", "-", "Ebene durch P3 , P1 und P2 erstellen"}));
     Entry(menu, "Ebene durch P3 , P1 und P2 erstellen")->trigger();
-    QVERIFY(FindObject("E3 (P3, P1, P2)", ws->document));
+    QVERIFY(FindObject("E3 (P3, P1, P2)", ws->document()));
 
     // Two planes: distance and angle, and both run.
     Press("E1", Qt::LeftButton);
@@ -168,13 +168,13 @@ class TreeMenusTest : public QObject {
     menu = RightClick("E1");
     QCOMPARE(Texts(menu), (QStringList{"Spurgeraden einzeichnen", "Ebene löschen", "Objekt ausblenden"}));
     Entry(menu, "Objekt ausblenden")->trigger();
-    QVERIFY(!FindObject("E1", ws->document)->visible);
+    QVERIFY(!FindObject("E1", ws->document())->visible);
     // Hidden: greyed in the tree, and the entry shows it again.
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
     menu = RightClick("E1");
     QCOMPARE(Texts(menu).last(), QString("Objekt einblenden"));
     Entry(menu, "Objekt einblenden")->trigger();
-    QVERIFY(FindObject("E1", ws->document)->visible);
+    QVERIFY(FindObject("E1", ws->document())->visible);
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 128));
   }
 
@@ -202,7 +202,7 @@ class TreeMenusTest : public QObject {
     Press("Kreise", Qt::LeftButton);
     menu = RightClick("Kreise");
     Entry(menu, "Alle Kreise löschen")->trigger();
-    QCOMPARE(ws->document.CountOf(ObjectKind::Circle), 0);
+    QCOMPARE(ws->document().CountOf(ObjectKind::Circle), 0);
     QVERIFY(answers.questions.empty());
   }
 
@@ -221,8 +221,8 @@ class TreeMenusTest : public QObject {
     QCOMPARE(answers.questions,
              (std::vector<std::string>{"Wirklich löschen?",
                                        "Möchten Sie alle Objekte, die von diesem abhängen ebenfalls löschen?"}));
-    QVERIFY(!FindObject("P1", ws->document));
-    QCOMPARE(ws->document.CountOf(ObjectKind::Line), 1);
+    QVERIFY(!FindObject("P1", ws->document()));
+    QCOMPARE(ws->document().CountOf(ObjectKind::Line), 1);
     QVERIFY(Index("g1 (P2, P1)").isValid());
   }
 
@@ -235,7 +235,7 @@ class TreeMenusTest : public QObject {
     QCOMPARE(Selection(), (QStringList{"P1"}));
     Press("P2", Qt::LeftButton, Qt::ControlModifier);
     w->RunCommand(&StreckeDurch2Punkte);
-    QVERIFY(FindObject("s1 (P1, P2)", ws->document));
+    QVERIFY(FindObject("s1 (P1, P2)", ws->document()));
     // A press outside every node unselects the first selected one (fewer
     // nodes, so that the tree has room below its last one).
     DeleteAllOfGroup(*ws, "Ebenen");

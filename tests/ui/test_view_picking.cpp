@@ -29,8 +29,8 @@ QMatrix4x4 ToQ(const Matrix4& m) {
 }
 
 void Name(Workspace& ws, TObject& o, const std::string& name) {
-  Rename(&o, name, ws.document);
-  ws.tree.SetText(ws.tree.NodeOf(&o), name);
+  Rename(&o, name, ws.document());
+  ws.tree().SetText(ws.tree().NodeOf(&o), name);
 }
 
 void Send(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -54,15 +54,15 @@ class ViewPickingTest : public QObject {
   QPointF Pixel(MainWindow& w, Vector3 math) {
     Workspace& ws = w.workspace();
     View3D* view = w.view();
-    const Vector3 abs = ws.document.Objects().LocalToAbsolute(MathToScene(math));
-    const QMatrix4x4 m = ProjectionMatrix(ws.scene.camera, view->width(), view->height()) * ToQ(ws.scene.camera.ViewMatrix());
+    const Vector3 abs = ws.document().Objects().LocalToAbsolute(MathToScene(math));
+    const QMatrix4x4 m = ProjectionMatrix(ws.scene().camera, view->width(), view->height()) * ToQ(ws.scene().camera.ViewMatrix());
     const QVector4D clip = m * QVector4D(abs.x, abs.y, abs.z, 1);
     const float x = clip.x() / clip.w(), y = clip.y() / clip.w();
     return {(x + 1) / 2 * view->width(), (1 - y) / 2 * view->height()};
   }
   QString Selection(MainWindow& w) {
     QStringList texts;
-    for (TreeNode* n : w.workspace().tree.Selection()) texts << QString::fromStdString(n->Text);
+    for (TreeNode* n : w.workspace().tree().Selection()) texts << QString::fromStdString(n->Text);
     return texts.join(",");
   }
 
@@ -77,7 +77,7 @@ class ViewPickingTest : public QObject {
     Name(ws, NewLine(ws, 0, 4, 0, 1, 0, 0), "g");
     Name(ws, NewPlane(ws, 0, 0, 1, 5), "E");  // x3 = -5
     Name(ws, NewSphere(ws, 0, -4, 1, 1), "K");
-    ws.tree.ClearSelection();
+    ws.tree().ClearSelection();
     View3D* view = w.view();
 
     struct Case {
@@ -107,16 +107,16 @@ class ViewPickingTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Workspace& ws = w.workspace();
     Name(ws, NewSphere(ws, 0, 0, 0, 2), "K");
-    ws.tree.ClearSelection();
+    ws.tree().ClearSelection();
     View3D* view = w.view();
     const QPointF start = Pixel(w, {0, 0, 0});
-    const Vector3 before = ws.scene.camera.position;
+    const Vector3 before = ws.scene().camera.position;
     Send(view, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     for (int dx = 2; dx <= 10; dx += 2)
       Send(view, QEvent::MouseMove, start + QPointF(dx, 0), Qt::NoButton, Qt::LeftButton);
     Send(view, QEvent::MouseButtonRelease, start + QPointF(10, 0), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(Selection(w), QString());
-    QVERIFY(Length(ws.scene.camera.position - before) > 1e-3f);
+    QVERIFY(Length(ws.scene().camera.position - before) > 1e-3f);
   }
 };
 

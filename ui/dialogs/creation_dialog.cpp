@@ -183,7 +183,7 @@ void CreationDialog::ShowPanel(int index) {
 void CreationDialog::Activate() {
   const BoxColour c = ProposeColour(workspace());
   colour_->setColour(QColor(c.red, c.green, c.blue));
-  name_->setText(QString::fromStdString(ProposeName(kind_, workspace().document)));
+  name_->setText(QString::fromStdString(ProposeName(kind_, workspace().document())));
   const QList<ExpressionEdit*> visible = fields();
   if (!visible.isEmpty()) visible.front()->setFocus();
 }

@@ -238,7 +238,7 @@ void DialogBase::MoveFocusAmongSiblings(QWidget* focused, int step) {
 
 // --------------------------------------------------------- MessageCounter
 
-DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ws_(ws), inner_(ws.frontend) { ws_.SetFrontend(this); }
+DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ws_(ws), inner_(ws.frontend()) { ws_.SetFrontend(this); }
 
 DialogBase::MessageCounter::~MessageCounter() { Finish(); }
 
@@ -278,6 +278,24 @@ void DialogBase::MessageCounter::SceneChanged() {
 
 void DialogBase::MessageCounter::CompensateViewSizes(float k) {
   if (inner_) inner_->CompensateViewSizes(k);
+}
+
+bool DialogBase::MessageCounter::SaveDocument() { return inner_ && inner_->SaveDocument(); }
+
+std::string DialogBase::MessageCounter::ChooseFileToOpen() {
+  return inner_ ? inner_->ChooseFileToOpen() : std::string();
+}
+
+void DialogBase::MessageCounter::ParameterDropped(const std::string& name) {
+  if (inner_) inner_->ParameterDropped(name);
+}
+
+void DialogBase::MessageCounter::DocumentCleared() {
+  if (inner_) inner_->DocumentCleared();
+}
+
+void DialogBase::MessageCounter::ReplayTimerChanged(bool on, int intervalMs) {
+  if (inner_) inner_->ReplayTimerChanged(on, intervalMs);
 }
 
 void DialogBase::MessageCounter::WorkStarted(const std::string& caption, long long total) {

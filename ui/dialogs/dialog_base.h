@@ -145,6 +145,11 @@ class DialogBase : public QDialog {
     void PropertiesChanged(const std::vector<std::string>& lines) override;
     void SceneChanged() override;
     void CompensateViewSizes(float k) override;
+    bool SaveDocument() override;
+    std::string ChooseFileToOpen() override;
+    void ParameterDropped(const std::string& name) override;
+    void DocumentCleared() override;
+    void ReplayTimerChanged(bool on, int intervalMs) override;
     void WorkStarted(const std::string& caption, long long total) override;
     void WorkProgressed(long long done) override;
     void WorkFinished() override;
