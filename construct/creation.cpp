@@ -284,17 +284,10 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
   TObject* object = nullptr;
   try {
     object = &Make(ws, input, values);
-<<<<<<< HEAD
     TreeNode* node = ws.tree().NodeOf(object);
     ws.tree().SetText(node, input.name);
     Rename(object, input.name, ws.document());
     SetDialogColour(ws, *object, input.colour);
-=======
-    TreeNode* node = ws.tree().NodeOf(object);
-    ws.tree().SetText(node, input.name);
-    Rename(object, input.name, ws.document());
-    SetDialogColour(*object, input.colour);
->>>>>>> main
     if (input.kind != ObjectKind::Circle && input.kind != ObjectKind::Sphere) ws.Describe(*object);
   } catch (const std::exception&) {
     if (object) {

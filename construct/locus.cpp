@@ -146,14 +146,9 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
   locus.polyline.lineWidth = 2;
   locus.polyline.nodeAspect = NodeAspect::Invisible;
   locus.polyline.spline = SplineMode::Lines;
-<<<<<<< HEAD
   locus.LineColour = colour;
   ws.sync().Paint(locus);
   ws.document().SetName(locus, name);
-=======
-  locus.polyline.lineColor = colour;
-  ws.document().SetName(locus, name);
->>>>>>> main
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;
   locus.Steps = std::max(1, steps);

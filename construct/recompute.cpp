@@ -622,20 +622,12 @@ void ParameterChanged(Workspace& ws, const std::string& parameter) {
 }
 
 void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {
-<<<<<<< HEAD
   Vector4 colour = oldObject.Front;
   newObject.Front = colour;
   newObject.Back = colour;
   if (auto* point = AsPoint(&newObject); point && point->Label) point->LabelFront = colour;
   ws.sync().Paint(newObject);
   Rename(&newObject, oldObject.Name, ws.document());
-=======
-  Vector4 colour = oldObject.material.frontDiffuse;
-  newObject.material.frontDiffuse = colour;
-  newObject.material.backDiffuse = colour;
-  if (auto* point = AsPoint(&newObject); point && point->Label) point->Label->material.frontDiffuse = colour;
-  Rename(&newObject, oldObject.Name, ws.document());
->>>>>>> main
   for (const std::string& child : oldObject.Children) newObject.Children.push_back(child);
   for (const std::string& parent : oldObject.Parents) newObject.Parents.push_back(parent);
   newObject.CreationMode = oldObject.CreationMode;

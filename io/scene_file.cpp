@@ -390,11 +390,8 @@ class SceneReader {
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
     if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
-<<<<<<< HEAD
     ws_.sync().Paint(*object);
-=======
     return *object;
->>>>>>> main
   }
 
   Workspace& ws_;
