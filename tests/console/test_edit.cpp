@@ -118,18 +118,21 @@ TEST_P(ColourRule, KeepsOrDropsTheAlpha) {
   Session run({"color 255 0 0", c.create});
   TObject* x = run.Find("X");
   ASSERT_TRUE(x);
-  x->material.frontDiffuse.w = c.alpha;
-  x->material.backDiffuse.w = c.alpha;
+  x->Front.w = c.alpha;
+  x->Back.w = c.alpha;
+  run.ws().sync().Paint(*x);
   std::optional<EditView> view = EditDialogView(run.ws(), "X");
   ASSERT_TRUE(view);
   EditResult result = ApplyEdit(run.ws(), "X", view->fields, {0, 0, 255});
   ASSERT_EQ(result.status, EditStatus::Applied);
-  Vector4 front = x->material.frontDiffuse;
+  Vector4 front = x->Front;
   EXPECT_EQ(ToBoxColour(front), (BoxColour{0, 0, 255}));
   EXPECT_FLOAT_EQ(front.w, c.frontAlpha);
+  EXPECT_EQ(x->material.frontDiffuse, front);  // the drawing follows
   if (c.backAlpha >= 0) {
-    EXPECT_EQ(ToBoxColour(x->material.backDiffuse), (BoxColour{0, 0, 255}));
-    EXPECT_FLOAT_EQ(x->material.backDiffuse.w, c.backAlpha);
+    EXPECT_EQ(ToBoxColour(x->Back), (BoxColour{0, 0, 255}));
+    EXPECT_FLOAT_EQ(x->Back.w, c.backAlpha);
+    EXPECT_EQ(x->material.backDiffuse, x->Back);
   }
   if (TPunkt* p = AsPoint(x)) {
     ASSERT_TRUE(p->Label);
