@@ -76,7 +76,7 @@ std::string UniqueName(const Workspace& ws, const std::string& stem) { return Fr
 TObject* SelectedObject(const Workspace& ws, int selectionIndex) {
   if (selectionIndex < 0 || selectionIndex >= ws.tree().SelectionCount()) return nullptr;
   TObject* object = ws.tree().Selection()[static_cast<std::size_t>(selectionIndex)]->Object;
-  if (!object || ws.document().Group(object->Type()).IndexOf(object) < 0) return nullptr;
+  if (!object || !ws.document().Contains(object)) return nullptr;
   return object;
 }
 

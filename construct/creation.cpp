@@ -95,7 +95,7 @@ void SetDialogColour(Workspace& ws, TObject& object, BoxColour colour) {
       auto& point = static_cast<TPunkt&>(object);
       point.SetColour(ToColour(colour, 1.0f));
       // The label stays a little transparent, as the creator made it.
-      if (point.Label) point.LabelFront.w = 0.8f;
+      point.LabelFront.w = 0.8f;
       break;
     }
     case ObjectKind::Segment:

@@ -143,9 +143,6 @@ bool DrawLocus(Workspace& ws, const std::string& pointName, const std::string& p
 TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, TPunkt& point,
                         const std::string& parameter, float endValue, float startValue, int steps, bool record) {
   auto& locus = static_cast<TOrtsLinie&>(ws.document().Adopt(MakeObject(ObjectKind::Locus)));
-  locus.polyline.lineWidth = 2;
-  locus.polyline.nodeAspect = NodeAspect::Invisible;
-  locus.polyline.spline = SplineMode::Lines;
   locus.LineColour = colour;
   ws.sync().Paint(locus);
   ws.document().SetName(locus, name);

@@ -625,7 +625,7 @@ void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {
   Vector4 colour = oldObject.Front;
   newObject.Front = colour;
   newObject.Back = colour;
-  if (auto* point = AsPoint(&newObject); point && point->Label) point->LabelFront = colour;
+  if (auto* point = AsPoint(&newObject)) point->LabelFront = colour;
   ws.sync().Paint(newObject);
   Rename(&newObject, oldObject.Name, ws.document());
   for (const std::string& child : oldObject.Children) newObject.Children.push_back(child);

@@ -5,7 +5,7 @@
 namespace geomira {
 
 TreeNode* PickTreeNode(const Workspace& ws, const Ray& ray, PickTolerance tolerance) {
-  for (const PickHit& hit : PickNodes(ws.document().Objects(), ray, tolerance)) {
+  for (const PickHit& hit : PickNodes(ws.sync().Objects(), ray, tolerance)) {
     // Labels and other parts of an object are not picked.
     const TObject* object = ws.sync().ObjectOf(hit.node);
     if (!object) continue;

@@ -53,7 +53,7 @@ std::vector<std::string> ValueTexts(const TActions& a, int first, int count) {
 void ApplyColour(Workspace& ws, TObject& object, Vector4 colour) {
   object.Front = colour;
   object.Back = colour;
-  if (auto* point = AsPoint(&object); point && point->Label) {
+  if (auto* point = AsPoint(&object)) {
     point->LabelFront = colour;
     point->LabelBack = colour;
   }
@@ -89,8 +89,8 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
 // Gives a freshly made object its recorded name (node text, Name, label).
 void Christen(Workspace& ws, TObject& object, const std::string& name) {
   if (TreeNode* node = ws.tree().NodeOf(&object)) ws.tree().SetText(node, name);
-  ws.document().SetName(object, name);
   object.SetLabel(name);
+  ws.document().SetName(object, name);
 }
 
 // ---- block 1: creation ----

@@ -8,25 +8,9 @@
 namespace geomira {
 namespace {
 
-// Lines have no template: a kind without template settings has none.
-bool HasTemplate(ObjectKind kind) { return Traits(kind).prepareTemplate != nullptr; }
-
-std::unique_ptr<TObject> MakeTemplate(ObjectKind kind) {
-  auto t = MakeObject(kind);
-  // The template itself is never shown.
-  t->Visible = t->visible = false;
-  Traits(kind).prepareTemplate(*t);
-  return t;
-}
-
 template <class T>
 T* FindIn(ObjectKind kind, const std::string& name, const TDocument& doc) {
-  SceneNode& group = doc.Group(kind);
-  for (int i = TDocument::FirstUserIndex(kind); i < group.ChildCount(); ++i) {
-    auto* object = dynamic_cast<T*>(&group.Child(i));
-    if (object && object->Name == name) return object;
-  }
-  return nullptr;
+  return static_cast<T*>(doc.FirstNamed(kind, name));
 }
 
 int FindIgnoringCase(const std::vector<std::string>& list, const std::string& name) {
@@ -44,73 +28,52 @@ TObject* ResolveEntry(const std::vector<std::string>& list, int index, const TDo
 
 }  // namespace
 
-TDocument::TDocument(SceneNode& holder) {
-  objects_ = &holder.AddNewChild(NodeKind::Group, "Objects");
-  for (ObjectKind kind : KindsInSceneOrder()) {
-    bool particles = HasTemplate(kind);
-    SceneNode& group = objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, Traits(kind).sceneGroup);
-    if (particles) group.AddChild(MakeTemplate(kind));
-    groups_[static_cast<int>(kind)] = &group;
-  }
-  Planes().drawChildrenFarthestFirst = true;
-}
-
-int TDocument::FirstUserIndex(ObjectKind kind) { return HasTemplate(kind) ? 1 : 0; }
-
-SceneNode& TDocument::Group(ObjectKind kind) const { return *groups_[static_cast<int>(kind)]; }
-
-TObject* TDocument::Template(ObjectKind kind) const {
-  if (!HasTemplate(kind)) return nullptr;
-  return dynamic_cast<TObject*>(&Group(kind).Child(0));
+TDocument::~TDocument() {
+  // The observer outlives no object's drawing: it forgets them all itself.
+  observer_ = nullptr;
 }
 
 std::vector<TObject*> TDocument::ObjectsOf(ObjectKind kind) const {
   std::vector<TObject*> result;
-  SceneNode& group = Group(kind);
-  for (int i = FirstUserIndex(kind); i < group.ChildCount(); ++i)
-    if (auto* object = dynamic_cast<TObject*>(&group.Child(i))) result.push_back(object);
+  const auto& list = List(kind);
+  result.reserve(list.size());
+  for (const auto& object : list) result.push_back(object.get());
   return result;
 }
 
 std::vector<TObject*> TDocument::AllObjects() const {
   std::vector<TObject*> result;
-  for (ObjectKind kind : KindsInSceneOrder()) {
-    auto part = ObjectsOf(kind);
-    result.insert(result.end(), part.begin(), part.end());
-  }
+  for (ObjectKind kind : KindsInSceneOrder())
+    for (const auto& object : List(kind)) result.push_back(object.get());
   return result;
 }
 
-int TDocument::CountOf(ObjectKind kind) const {
-  return Group(kind).ChildCount() - FirstUserIndex(kind);
+int TDocument::CountOf(ObjectKind kind) const { return static_cast<int>(List(kind).size()); }
+
+TObject* TDocument::FirstNamed(ObjectKind kind, const std::string& name) const {
+  for (const auto& object : List(kind))
+    if (object->Name == name) return object.get();
+  return nullptr;
 }
 
-TObject& TDocument::Create(ObjectKind kind) {
-  if (!HasTemplate(kind)) {
-    auto& line = static_cast<TObject&>(Lines().AddChild(MakeObject(kind)));
-    Enter(line);
-    return line;
-  }
-  auto& object = static_cast<TObject&>(Group(kind).CreateParticle());
-  object.Visible = object.visible = true;  // a clone of the template, which is hidden
-  Enter(object);
-  return object;
-}
+TObject& TDocument::Create(ObjectKind kind) { return Adopt(MakeObject(kind)); }
 
 void TDocument::Destroy(TObject* object) {
-  if (!object || !Contains(object)) return;  // not ours, or the template
-  SceneNode& group = Group(object->Type());
-  int index = group.IndexOf(object);
-  if (index < FirstUserIndex(object->Type())) return;
+  if (!object || !Contains(object)) return;  // not ours
+  auto& list = List(object->Type());
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == object; });
+  if (at == list.end()) return;
+  if (observer_) observer_->ObjectRemoved(*object);
   Unindex(object);
   members_.erase(object);
-  group.DeleteChild(index);
+  list.erase(at);
 }
 
 TObject& TDocument::Adopt(std::unique_ptr<TObject> object) {
-  ObjectKind kind = object->Type();
-  auto& adopted = static_cast<TObject&>(Group(kind).AddChild(std::move(object)));
+  TObject& adopted = *object;
+  List(adopted.Type()).push_back(std::move(object));
   Enter(adopted);
+  if (observer_) observer_->ObjectAdded(adopted);
   return adopted;
 }
 
@@ -138,7 +101,9 @@ void TDocument::Unindex(const TObject* object) const {
 
 void TDocument::SetName(TObject& object, const std::string& name) {
   object.Name = name;
-  if (Contains(&object)) Index(&object, name);
+  if (!Contains(&object)) return;
+  Index(&object, name);
+  if (observer_) observer_->ObjectRenamed(object);
 }
 
 TObject* TDocument::Named(const std::string& name) const {
@@ -155,13 +120,9 @@ TObject* TDocument::Named(const std::string& name) const {
       const std::vector<TObject*>& bearers = list->second;
       if (bearers.size() == 1) return bearers.front();
       // A shared name: the first in search order, lower group index first.
-      for (ObjectKind kind : KindsInLookupOrder()) {
-        SceneNode& group = Group(kind);
-        for (int i = FirstUserIndex(kind); i < group.ChildCount(); ++i)
-          if (auto* object = dynamic_cast<TObject*>(&group.Child(i));
-              object && std::find(bearers.begin(), bearers.end(), object) != bearers.end())
-            return object;
-      }
+      for (ObjectKind kind : KindsInLookupOrder())
+        for (const auto& object : List(kind))
+          if (std::find(bearers.begin(), bearers.end(), object.get()) != bearers.end()) return object.get();
     }
   }
   for (ObjectKind kind : KindsInLookupOrder())
@@ -195,8 +156,8 @@ std::string GetName(const TObject* object) { return object ? object->Name : std:
 void Rename(TObject* object, const std::string& newName, TDocument& doc) {
   if (!object) return;
   std::string oldName = object->Name;
-  doc.SetName(*object, newName);
   object->SetLabel(newName);
+  doc.SetName(*object, newName);
   for (const std::string& parentName : object->Parents) {
     if (parentName.empty()) continue;
     if (TObject* parent = FindObject(parentName, doc)) {

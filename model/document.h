@@ -1,9 +1,10 @@
 #pragma once
-// The scene document: all user objects under the scene node "Objects" in seven
-// groups, in this order: Points, Lines, Strecken, Circles, OrtsLinien, Spheres,
-// Planes. Every group but Lines is a particle group whose child 0 is the
-// template of its kind (never shown, listed or saved); user objects are the
-// children from index 1 (from index 0 in Lines).
+// The scene document: all user objects, kept per kind in creation order. The
+// kinds follow each other in the order Points, Lines, Strecken, Circles,
+// OrtsLinien, Spheres, Planes (AllObjects, the drawing's groups). The
+// document tells an observer (the synchronisation with the scene) when an
+// object enters, leaves or is renamed, so that its drawing follows.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,53 +12,49 @@
 
 #include "expr/variables.h"
 #include "model/objects.h"
-#include "scene/node.h"
 
 namespace geomira {
 
+class DocumentObserver {
+ public:
+  virtual ~DocumentObserver() = default;
+  virtual void ObjectAdded(TObject& object) = 0;
+  // Called before the object is deleted.
+  virtual void ObjectRemoved(TObject& object) = 0;
+  virtual void ObjectRenamed(TObject& object) = 0;
+};
+
 class TDocument {
  public:
-  // Appends the "Objects" group with its seven groups and templates to `holder`
-  // (the coordinate-system node); the holder owns the nodes and must outlive
-  // the document.
-  explicit TDocument(SceneNode& holder);
+  TDocument() = default;
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
+  ~TDocument();
 
-  SceneNode& Objects() const { return *objects_; }
-  SceneNode& Group(ObjectKind kind) const;
-  SceneNode& Points() const { return Group(ObjectKind::Point); }
-  SceneNode& Lines() const { return Group(ObjectKind::Line); }
-  SceneNode& Strecken() const { return Group(ObjectKind::Segment); }
-  SceneNode& Circles() const { return Group(ObjectKind::Circle); }
-  SceneNode& OrtsLinien() const { return Group(ObjectKind::Locus); }
-  SceneNode& Spheres() const { return Group(ObjectKind::Sphere); }
-  SceneNode& Planes() const { return Group(ObjectKind::Plane); }
+  // Told of every object that enters, leaves or is renamed; null: nobody.
+  void SetObserver(DocumentObserver* observer) { observer_ = observer; }
 
-  // Index of the first user object in a group: 1 behind the template, 0
-  // in a group without one (Lines).
-  static int FirstUserIndex(ObjectKind kind);
-  // The template of a kind (nullptr for lines).
-  TObject* Template(ObjectKind kind) const;
-  // User objects of one kind in group order.
+  // User objects of one kind in creation order.
   std::vector<TObject*> ObjectsOf(ObjectKind kind) const;
-  // All user objects, group by group in the document's group order (Points,
-  // Lines, Strecken, Circles, OrtsLinien, Spheres, Planes).
+  // All user objects, kind by kind in the document's order (Points, Lines,
+  // Strecken, Circles, OrtsLinien, Spheres, Planes).
   std::vector<TObject*> AllObjects() const;
   // Count of user objects of a kind.
   int CountOf(ObjectKind kind) const;
+  // The first object of the kind that bears the name exactly (a scan).
+  TObject* FirstNamed(ObjectKind kind, const std::string& name) const;
 
-  // Step 1 of every creator: a new child of Lines, else a clone of the
-  // group's template appended to the group. Nothing else is set.
+  // Step 1 of every creator: a new object of the kind with default values,
+  // appended to its kind. Nothing else is set.
   TObject& Create(ObjectKind kind);
-  // Removes a user object (with its label or markers) from its group.
-  // Tree nodes are not touched: use Workspace::DestroyObject for that.
+  // Removes a user object (with its markers). Tree nodes are not touched:
+  // use Workspace::DestroyObject for that.
   void Destroy(TObject* object);
-  // Moves an object made elsewhere (MakeObject) into its group.
+  // Moves an object made elsewhere (MakeObject) into the document.
   TObject& Adopt(std::unique_ptr<TObject> object);
 
-  // True for a user object of this document (not a template, marker or
-  // object made elsewhere).
+  // True for a user object of this document (not a marker or an object
+  // made elsewhere).
   bool Contains(const TObject* object) const { return members_.count(object) > 0; }
 
   // ---- the name index ----
@@ -73,8 +70,11 @@ class TDocument {
   void Index(TObject* object, const std::string& name) const;
   void Unindex(const TObject* object) const;
 
-  SceneNode* objects_ = nullptr;
-  SceneNode* groups_[7] = {};
+  std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) { return lists_[static_cast<int>(kind)]; }
+  const std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) const { return lists_[static_cast<int>(kind)]; }
+
+  DocumentObserver* observer_ = nullptr;
+  std::vector<std::unique_ptr<TObject>> lists_[7];
   std::unordered_set<const TObject*> members_;
   // name -> the objects indexed under it; object -> the name it is indexed
   // under (an entry whose object now bears another name is dropped on sight).

@@ -134,15 +134,22 @@ std::vector<KindTraits> MakeTable() {
     t.values = {{"Coords", 3, ReadVector<TPunkt, &TPunkt::Coords>}};
     t.recordEvaluation = {0, 1, 2};
     t.make = Make<TPunkt>;
-    t.prepareTemplate = [](TObject& o) { o.sphere.radius = kPointRadius; };
-    t.compensateSize = [](Workspace& ws, TObject& object, float k) {
-      auto& point = static_cast<TPunkt&>(object);
-      point.SetScale(1 / k);
-      if (point.Label) {
+    t.nodeKind = NodeKind::Sphere;
+    t.prepareTemplate = [](SceneNode& node) { node.sphere.radius = kPointRadius; };
+    // The label: a text child beside the point.
+    t.dress = [](SceneNode& node) {
+      SceneNode& label = node.AddNewChild(NodeKind::Text3D);
+      label.SetScale(kLabelScale);
+      label.text.extrusion = kLabelExtrusion;
+      label.SetPosition(kLabelOffset);
+    };
+    t.compensateSize = [](Workspace& ws, TObject& object, SceneNode& node, float k) {
+      node.SetScale(1 / k);
+      if (SceneNode* label = ws.sync().LabelOf(static_cast<TPunkt&>(object))) {
         // Face the camera: the line of sight, in the frame the label sits in.
-        Vector3 toCamera = ws.scene().camera.position - point.AbsolutePosition();
-        point.Label->SetDirection(point.AbsoluteToLocalVector(toCamera));
-        point.Label->SetUp({0, 1, 0});
+        Vector3 toCamera = ws.scene().camera.position - node.AbsolutePosition();
+        label->SetDirection(node.AbsoluteToLocalVector(toCamera));
+        label->SetUp({0, 1, 0});
       }
     };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewPoint(ws, v[0], v[1], v[2]); };
@@ -179,9 +186,11 @@ std::vector<KindTraits> MakeTable() {
                 {"EndPoint", 3, ReadVector<TStrecke, &TStrecke::EndPoint>}};
     t.recordEvaluation = {0, 1, 2, 3, 4, 5};
     t.make = Make<TStrecke>;
-    t.prepareTemplate = [](TObject& o) { o.material.blending = true; };
-    t.compensateSize = [](Workspace&, TObject& o, float k) {
-      o.cylinder.topRadius = o.cylinder.bottomRadius = kSegmentRadius / k;
+    t.nodeKind = NodeKind::Cylinder;
+    t.prepareTemplate = [](SceneNode& node) { node.material.blending = true; };
+    t.dress = [](SceneNode& node) { node.cylinder.topRadius = node.cylinder.bottomRadius = kSegmentRadius; };
+    t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) {
+      node.cylinder.topRadius = node.cylinder.bottomRadius = kSegmentRadius / k;
     };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& {
       return NewSegment(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
@@ -220,7 +229,12 @@ std::vector<KindTraits> MakeTable() {
                 {"DirVector", 3, ReadVector<TGerade, &TGerade::DirVector>}};
     t.recordEvaluation = {0, 1, 2, 3, 4, 5};
     t.make = Make<TGerade>;
-    t.compensateSize = [](Workspace&, TObject& o, float k) { o.SetScale(1 / k); };
+    t.nodeKind = NodeKind::Cylinder;
+    t.dress = [](SceneNode& node) {
+      node.cylinder.topRadius = node.cylinder.bottomRadius = kLineRadius;
+      node.cylinder.height = kLineLength;
+    };
+    t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) { node.SetScale(1 / k); };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& {
       return NewLine(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
     };
@@ -269,16 +283,18 @@ std::vector<KindTraits> MakeTable() {
     t.editShowsSimplified = true;
     t.fileKeepsAlpha = true;
     t.make = Make<TEbene>;
-    t.prepareTemplate = [](TObject& o) {
-      o.plane.width = 11;
-      o.plane.height = 11;
-      o.material.blending = true;
+    t.nodeKind = NodeKind::Plane;
+    t.prepareTemplate = [](SceneNode& node) {
+      node.plane.width = 11;
+      node.plane.height = 11;
+      node.material.blending = true;
     };
-    t.compensateSize = [](Workspace&, TObject& object, float k) {
-      auto& plane = static_cast<TEbene&>(object);
-      plane.plane.width = plane.plane.height = kPlaneSide / k;
-      for (TPunkt* marker : plane.Markers)
-        if (marker) marker->sphere.radius = kMarkerRadius / k;
+    t.dress = [](SceneNode& node) { node.material.culling = FaceCulling::None; };
+    t.compensateSize = [](Workspace& ws, TObject& object, SceneNode& node, float k) {
+      node.plane.width = node.plane.height = kPlaneSide / k;
+      for (TPunkt* marker : static_cast<TEbene&>(object).Markers)
+        if (SceneNode* markerNode = marker ? ws.sync().NodeOf(*marker) : nullptr)
+          markerNode->sphere.radius = kMarkerRadius / k;
     };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewPlane(ws, v[0], v[1], v[2], v[3]); };
     t.createFromDefinition = [](Workspace& ws, const std::vector<float>& v) -> TObject& {
@@ -345,8 +361,14 @@ std::vector<KindTraits> MakeTable() {
     t.editRadius = 6;
     t.editShowsSimplified = true;
     t.make = Make<TKreis>;
-    t.prepareTemplate = [](TObject&) {};
-    t.compensateSize = [](Workspace&, TObject& o, float k) { o.torus.minorRadius = kCircleTube / k; };
+    t.nodeKind = NodeKind::Torus;
+    t.prepareTemplate = [](SceneNode&) {};
+    t.dress = [](SceneNode& node) {
+      node.material.culling = FaceCulling::None;
+      node.torus.rings = kCircleRings;
+      node.torus.sides = kCircleSides;
+    };
+    t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) { node.torus.minorRadius = kCircleTube / k; };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& {
       return NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     };
@@ -387,11 +409,13 @@ std::vector<KindTraits> MakeTable() {
     t.editShowsSimplified = true;
     t.fileKeepsAlpha = true;
     t.make = Make<TKugel>;
-    t.prepareTemplate = [](TObject& o) {
-      o.material.blending = true;
-      o.sphere.slices = 50;
-      o.sphere.stacks = 50;
+    t.nodeKind = NodeKind::Sphere;
+    t.prepareTemplate = [](SceneNode& node) {
+      node.material.blending = true;
+      node.sphere.slices = 50;
+      node.sphere.stacks = 50;
     };
+    t.dress = [](SceneNode& node) { node.material.culling = FaceCulling::Back; };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewSphere(ws, v[0], v[1], v[2], v[3]); };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) { SetKugel(ws, o, MathToScene(At(v, 0)), v[3]); };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
@@ -423,7 +447,13 @@ std::vector<KindTraits> MakeTable() {
     t.consoleFields = "";
     t.recordValues = 5;
     t.make = Make<TOrtsLinie>;
-    t.prepareTemplate = [](TObject&) {};
+    t.nodeKind = NodeKind::Polyline;
+    t.prepareTemplate = [](SceneNode&) {};
+    t.dress = [](SceneNode& node) {
+      node.polyline.lineWidth = 2;
+      node.polyline.nodeAspect = NodeAspect::Invisible;
+      node.polyline.spline = SplineMode::Lines;
+    };
     t.ownRecordValues = [](const TObject& o) {
       const auto& locus = static_cast<const TOrtsLinie&>(o);
       return std::vector<std::string>{locus.TracedPoint, locus.Parameter, NumberText(locus.EndValue),

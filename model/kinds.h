@@ -15,6 +15,7 @@
 
 #include "expr/variables.h"
 #include "model/objects.h"
+#include "scene/node.h"
 
 namespace geomira {
 
@@ -89,10 +90,14 @@ struct KindTraits {
 
   // A fresh object of the kind, in no document.
   std::unique_ptr<TObject> (*make)();
-  // The group's template settings; null for a kind without template (lines).
-  void (*prepareTemplate)(TObject& object) = nullptr;
-  // Drawn sizes for the view scale k; null: the kind keeps its sizes.
-  void (*compensateSize)(Workspace& ws, TObject& object, float k) = nullptr;
+  // How the kind is drawn: the kind of its scene nodes; the settings of its
+  // group's template node (null: a group without template, lines); the
+  // drawing constants every new node of the kind gets (null: none); the drawn
+  // sizes for the view scale k (null: the kind keeps its sizes).
+  NodeKind nodeKind = NodeKind::Group;
+  void (*prepareTemplate)(SceneNode& node) = nullptr;
+  void (*dress)(SceneNode& node) = nullptr;
+  void (*compensateSize)(Workspace& ws, TObject& object, SceneNode& node, float k) = nullptr;
   // The creator from a record's numbers, and from the numbers of the
   // definition texts (null: the definition is the record's texts).
   TObject& (*create)(Workspace& ws, const RecordValues& v) = nullptr;

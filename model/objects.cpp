@@ -14,30 +14,18 @@ T* As(Source* object, ObjectKind kind) {
 
 TObject::~TObject() = default;
 
-TPunkt::TPunkt(const TPunkt& other)
-    : TObject(other),
-      Position(other.Position),
-      Coords(other.Coords),
-      LabelFront(other.LabelFront),
-      LabelBack(other.LabelBack) {
-  // The label is the copied child at the same index.
-  if (int i = other.IndexOf(other.Label); i >= 0) Label = &Child(i);
-}
-
-std::unique_ptr<SceneNode> TPunkt::Clone() const { return std::unique_ptr<SceneNode>(new TPunkt(*this)); }
+std::unique_ptr<TObject> TPunkt::Clone() const { return std::make_unique<TPunkt>(*this); }
 
 void TPunkt::SetColour(Vector4 colour) {
   Front = colour;
-  if (Label) LabelFront = colour;
+  LabelFront = colour;
 }
 
-void TPunkt::SetLabel(const std::string& name) {
-  if (Label) Label->text.text = name;
-}
+void TPunkt::SetLabel(const std::string& name) { LabelText = name; }
 
-std::unique_ptr<SceneNode> TStrecke::Clone() const { return std::unique_ptr<SceneNode>(new TStrecke(*this)); }
+std::unique_ptr<TObject> TStrecke::Clone() const { return std::make_unique<TStrecke>(*this); }
 
-std::unique_ptr<SceneNode> TGerade::Clone() const { return std::unique_ptr<SceneNode>(new TGerade(*this)); }
+std::unique_ptr<TObject> TGerade::Clone() const { return std::make_unique<TGerade>(*this); }
 
 TEbene::TEbene(const TEbene& other)
     : TObject(other),
@@ -50,21 +38,32 @@ TEbene::TEbene(const TEbene& other)
       Anchor(other.Anchor),
       Axis(other.Axis) {
   for (std::size_t i = 0; i < Markers.size(); ++i)
-    if (int at = other.IndexOf(other.Markers[i]); at >= 0) Markers[i] = static_cast<TPunkt*>(&Child(at));
+    if (other.Markers[i]) {
+      markerStore_[i] = std::make_unique<TPunkt>(*other.Markers[i]);
+      Markers[i] = markerStore_[i].get();
+    }
 }
 
-std::unique_ptr<SceneNode> TEbene::Clone() const { return std::unique_ptr<SceneNode>(new TEbene(*this)); }
+void TEbene::MakeMarkers() {
+  for (std::size_t i = 0; i < Markers.size(); ++i)
+    if (!Markers[i]) {
+      markerStore_[i] = std::make_unique<TPunkt>();
+      Markers[i] = markerStore_[i].get();
+    }
+}
+
+std::unique_ptr<TObject> TEbene::Clone() const { return std::make_unique<TEbene>(*this); }
 
 void TEbene::SetColour(Vector4 colour) {
   Front = colour;
   Back = colour;
 }
 
-std::unique_ptr<SceneNode> TKreis::Clone() const { return std::unique_ptr<SceneNode>(new TKreis(*this)); }
+std::unique_ptr<TObject> TKreis::Clone() const { return std::make_unique<TKreis>(*this); }
 
-std::unique_ptr<SceneNode> TKugel::Clone() const { return std::unique_ptr<SceneNode>(new TKugel(*this)); }
+std::unique_ptr<TObject> TKugel::Clone() const { return std::make_unique<TKugel>(*this); }
 
-std::unique_ptr<SceneNode> TOrtsLinie::Clone() const { return std::unique_ptr<SceneNode>(new TOrtsLinie(*this)); }
+std::unique_ptr<TObject> TOrtsLinie::Clone() const { return std::make_unique<TOrtsLinie>(*this); }
 
 void SetUnit(Vector3& unit, Vector3 v) {
   const Vector3 s = MathToScene(v);

@@ -1,10 +1,11 @@
 #pragma once
 // The seven object kinds. Each object keeps its definition texts (math order
 // X1, X2, X3), the last values computed from them, its name, family links by
-// name, creation mode and mark. Every value is a plain field, read by the
-// core; the object's scene node (a sphere, cylinder, plane, torus or
-// polyline) only shows them and is written by the synchronisation with the
-// scene (model/scene_sync.h), never read back.
+// name, creation mode, mark, colour and visibility. An object is plain data:
+// its scene node (a sphere, cylinder, plane, torus or polyline) belongs to the
+// synchronisation with the scene (model/scene_sync.h), which makes it when the
+// object enters a document and writes it from these values; it is never read
+// back.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "base/vectors.h"
-#include "scene/node.h"
 
 namespace geomira {
 
@@ -26,10 +26,13 @@ inline constexpr float kMarkNormal = 0;
 inline constexpr float kMarkKeptHidden = -2;
 inline constexpr float kMarkPointPair = -1;
 
-class TObject : public SceneNode {
+class TObject {
  public:
-  ~TObject() override;
+  virtual ~TObject();
+  TObject& operator=(const TObject&) = delete;
   virtual ObjectKind Type() const = 0;
+  // A copy of every value (a plane's markers included), in no document.
+  virtual std::unique_ptr<TObject> Clone() const = 0;
 
   std::string Name;
   std::vector<std::string> Parents;   // may hold empty entries
@@ -48,19 +51,18 @@ class TObject : public SceneNode {
   virtual Vector4 Colour() const { return Front; }
   // Sets the front colour; planes also the back, points also their label.
   virtual void SetColour(Vector4 colour) { Front = colour; }
-  // Shows the name on the object's label (points); no other kind has one.
+  // Sets the text of the object's label (points; other kinds have none).
   virtual void SetLabel(const std::string& name) { (void)name; }
 
  protected:
-  TObject(NodeKind nodeKind) : SceneNode(nodeKind) {}
+  TObject() = default;
   TObject(const TObject&) = default;
 };
 
 class TPunkt : public TObject {
  public:
-  TPunkt() : TObject(NodeKind::Sphere) {}
   ObjectKind Type() const override { return ObjectKind::Point; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
   void SetColour(Vector4 colour) override;
   void SetLabel(const std::string& name) override;
 
@@ -69,17 +71,15 @@ class TPunkt : public TObject {
   // The label's colour, front and back (painted only where there is a label).
   Vector4 LabelFront{0.8f, 0.8f, 0.8f, 1};
   Vector4 LabelBack{0.8f, 0.8f, 0.8f, 1};
-  SceneNode* Label = nullptr;  // a Text3D child showing Name; none on templates and markers
-
- protected:
-  TPunkt(const TPunkt& other);
+  // The text the label shows (the name, as given by SetLabel). Only points
+  // of a document have a label; a plane's markers have none.
+  std::string LabelText;
 };
 
 class TStrecke : public TObject {
  public:
-  TStrecke() : TObject(NodeKind::Cylinder) {}
   ObjectKind Type() const override { return ObjectKind::Segment; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
 
   Texts3 Punkt1, Punkt2;
   Vector3 StartPoint, EndPoint;
@@ -91,9 +91,8 @@ class TStrecke : public TObject {
 
 class TGerade : public TObject {
  public:
-  TGerade() : TObject(NodeKind::Cylinder) {}
   ObjectKind Type() const override { return ObjectKind::Line; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
 
   Texts3 Aufpunkt, Richtung;
   Vector3 BasePoint, DirVector;
@@ -105,9 +104,8 @@ class TGerade : public TObject {
 
 class TEbene : public TObject {
  public:
-  TEbene() : TObject(NodeKind::Plane) {}
   ObjectKind Type() const override { return ObjectKind::Plane; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
   void SetColour(Vector4 colour) override;
 
   Texts3 Aufpunkt, Normale;
@@ -118,19 +116,23 @@ class TEbene : public TObject {
   // from the origin) and its unit normal.
   Vector3 Anchor;
   Vector3 Axis{1, 0, 0};
-  // Intercept points SX1..SX3: point children of this node, empty names,
-  // not in the Points group. Null until the creator makes them.
+  // Intercept points SX1..SX3, owned by the plane: empty names, not in the
+  // document's points. Null until the creator makes them (MakeMarkers).
   std::array<TPunkt*, 3> Markers{nullptr, nullptr, nullptr};
+  // Gives the plane its three markers (kept when it has them already).
+  void MakeMarkers();
 
- protected:
+  TEbene() = default;
   TEbene(const TEbene& other);
+
+ private:
+  std::array<std::unique_ptr<TPunkt>, 3> markerStore_;
 };
 
 class TKreis : public TObject {
  public:
-  TKreis() : TObject(NodeKind::Torus) {}
   ObjectKind Type() const override { return ObjectKind::Circle; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
 
   Texts3 Position, Direction;
   std::string Radius;
@@ -144,9 +146,8 @@ class TKreis : public TObject {
 
 class TKugel : public TObject {
  public:
-  TKugel() : TObject(NodeKind::Sphere) {}
   ObjectKind Type() const override { return ObjectKind::Sphere; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
 
   Texts3 Position;
   std::string Radius;
@@ -157,9 +158,8 @@ class TKugel : public TObject {
 
 class TOrtsLinie : public TObject {
  public:
-  TOrtsLinie() : TObject(NodeKind::Polyline) {}
   ObjectKind Type() const override { return ObjectKind::Locus; }
-  std::unique_ptr<SceneNode> Clone() const override;
+  std::unique_ptr<TObject> Clone() const override;
   Vector4 Colour() const override { return LineColour; }
   void SetColour(Vector4 colour) override { LineColour = colour; }
 

@@ -114,16 +114,11 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
   auto& point = static_cast<TPunkt&>(ws.document().Create(ObjectKind::Point));
   Vector4 colour = ws.RandomColour(1.0f);
   point.SetColour(colour);
-  SceneNode& label = point.AddNewChild(NodeKind::Text3D);
-  point.Label = &label;
   point.LabelFront = {colour.x, colour.y, colour.z, kLabelAlpha};
-  ws.sync().Paint(point);
-  label.SetScale(kLabelScale);
-  label.text.extrusion = kLabelExtrusion;
-  label.SetPosition(kLabelOffset);
   point.Position = ExactTexts(x1, x2, x3);
   TreeNode& node = AddTreeNode(ws, point);
-  label.text.text = point.Name;
+  point.SetLabel(point.Name);
+  ws.sync().Paint(point);
   ws.tree().Select(&node);
   SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
   // After placing: the label faces the camera from where the point is.
@@ -136,8 +131,6 @@ TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, floa
   segment.SetColour(ws.RandomColour(1.0f));
   ws.sync().Paint(segment);
   Vector3 a{a1, a2, a3}, b{b1, b2, b3};
-  segment.cylinder.topRadius = segment.cylinder.bottomRadius = kSegmentRadius;
-  segment.cylinder.height = Length(a - b);
   segment.Punkt1 = ExactTexts(a1, a2, a3);
   segment.Punkt2 = ExactTexts(b1, b2, b3);
   ws.tree().Select(&AddTreeNode(ws, segment));
@@ -150,8 +143,6 @@ TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2
   auto& line = static_cast<TGerade&>(ws.document().Create(ObjectKind::Line));
   line.SetColour(ws.RandomColour(1.0f));
   ws.sync().Paint(line);
-  line.cylinder.topRadius = line.cylinder.bottomRadius = kLineRadius;
-  line.cylinder.height = kLineLength;
   line.Aufpunkt = ExactTexts(p1, p2, p3);
   line.Richtung = ExactTexts(r1, r2, r3);
   ws.tree().Select(&AddTreeNode(ws, line));
@@ -164,12 +155,8 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   auto& plane = static_cast<TEbene&>(ws.document().Create(ObjectKind::Plane));
   Vector4 colour = ws.RandomColour(0.8f);
   plane.SetColour(colour);
-  plane.material.culling = FaceCulling::None;
-  for (auto& marker : plane.Markers) {
-    auto owned = std::make_unique<TPunkt>();
-    owned->Front = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
-    marker = static_cast<TPunkt*>(&plane.AddChild(std::move(owned)));
-  }
+  plane.MakeMarkers();
+  for (TPunkt* marker : plane.Markers) marker->Front = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
   ws.sync().Paint(plane);
   // The foot of the perpendicular from the origin, each component rounded
   // to six decimals (ties to even) before its exact form is taken.
@@ -206,10 +193,6 @@ TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n
   auto& circle = static_cast<TKreis&>(ws.document().Create(ObjectKind::Circle));
   circle.SetColour(ws.RandomColour(0.8f));
   ws.sync().Paint(circle);
-  circle.material.culling = FaceCulling::None;
-  circle.torus.rings = kCircleRings;
-  circle.torus.sides = kCircleSides;
-  circle.torus.majorRadius = r;
   circle.Position = ExactTexts(c1, c2, c3);
   circle.Direction = ExactTexts(n1, n2, n3);
   circle.Radius = ExactNumberText(r);
@@ -223,8 +206,6 @@ TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
   auto& sphere = static_cast<TKugel&>(ws.document().Create(ObjectKind::Sphere));
   sphere.SetColour(ws.RandomColour(0.8f));
   ws.sync().Paint(sphere);
-  sphere.material.culling = FaceCulling::Back;
-  sphere.sphere.radius = r;
   sphere.Position = ExactTexts(c1, c2, c3);
   sphere.Radius = ExactNumberText(r);
   ws.tree().Select(&AddTreeNode(ws, sphere));

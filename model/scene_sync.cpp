@@ -26,48 +26,145 @@ bool IsStraight(const TObject& o) { return o.Type() == ObjectKind::Line || o.Typ
 // A highlighted line or segment is drawn this much thicker.
 constexpr float kGlowGrowth = 0.001f;
 
+// A point's label is its node's only child.
+SceneNode* LabelNode(SceneNode& pointNode) { return pointNode.ChildCount() > 0 ? &pointNode.Child(0) : nullptr; }
+
 }  // namespace
 
+// ---- the groups ----
+
+void SceneSync::Attach(SceneNode& holder) {
+  objects_ = &holder.AddNewChild(NodeKind::Group, "Objects");
+  for (ObjectKind kind : KindsInSceneOrder()) {
+    const KindTraits& traits = Traits(kind);
+    const bool particles = traits.prepareTemplate != nullptr;
+    SceneNode& group =
+        objects_->AddNewChild(particles ? NodeKind::ParticleGroup : NodeKind::Group, traits.sceneGroup);
+    if (particles) {
+      SceneNode& templ = group.AddNewChild(traits.nodeKind);
+      templ.visible = false;  // never shown
+      traits.prepareTemplate(templ);
+    }
+    groups_[static_cast<int>(kind)] = &group;
+  }
+  Group(ObjectKind::Plane).drawChildrenFarthestFirst = true;
+}
+
+SceneNode* SceneSync::Template(ObjectKind kind) const {
+  if (!Traits(kind).prepareTemplate) return nullptr;
+  return &Group(kind).Child(0);
+}
+
+// ---- objects and their nodes ----
+
+SceneNode* SceneSync::NodeOf(const TObject& object) const {
+  auto at = nodes_.find(&object);
+  return at == nodes_.end() ? nullptr : at->second;
+}
+
+SceneNode* SceneSync::LabelOf(const TPunkt& point) const {
+  SceneNode* node = NodeOf(point);
+  return node ? LabelNode(*node) : nullptr;  // a marker's node has no children
+}
+
+const TObject* SceneSync::ObjectOf(const SceneNode* node) const {
+  auto at = objectOf_.find(node);
+  return at == objectOf_.end() ? nullptr : at->second;
+}
+
+void SceneSync::Enter(TObject& object, SceneNode& node) {
+  nodes_[&object] = &node;
+  objectOf_[&node] = &object;
+}
+
+void SceneSync::Leave(const TObject& object) {
+  if (auto at = nodes_.find(&object); at != nodes_.end()) {
+    objectOf_.erase(at->second);
+    nodes_.erase(at);
+  }
+  Forget(&object);
+}
+
+// A new object gets a node in its kind's group (a copy of the template, or a
+// fresh node), the drawing constants of its kind, and everything its values say.
+void SceneSync::ObjectAdded(TObject& object) {
+  if (!objects_) return;
+  const KindTraits& traits = Traits(object.Type());
+  SceneNode& group = Group(object.Type());
+  SceneNode& node = traits.prepareTemplate ? group.CreateParticle() : group.AddNewChild(traits.nodeKind);
+  Enter(object, node);
+  if (traits.dress) traits.dress(node);
+  Place(object);
+  Paint(object);
+  Show(object);
+  CompensateSize(object, ws_.k());
+}
+
+void SceneSync::ObjectRemoved(TObject& object) {
+  SceneNode* node = NodeOf(object);
+  if (auto* plane = AsPlane(&object))
+    for (TPunkt* marker : plane->Markers)
+      if (marker) Leave(*marker);
+  Leave(object);
+  if (node && node->Parent()) node->Parent()->DeleteChild(node->Parent()->IndexOf(node));
+}
+
+void SceneSync::ObjectRenamed(TObject& object) {
+  if (auto* point = AsPoint(&object))
+    if (SceneNode* label = LabelOf(*point)) label->text.text = point->LabelText;
+}
+
+SceneNode& SceneSync::MarkerNode(SceneNode& planeNode, TPunkt& marker) {
+  if (SceneNode* node = NodeOf(marker)) return *node;
+  SceneNode& node = planeNode.AddNewChild(NodeKind::Sphere);
+  Enter(marker, node);
+  return node;
+}
+
+// ---- writing nodes from values ----
+
 void SceneSync::Place(TObject& object) {
+  SceneNode* node = NodeOf(object);
+  if (!node) return;
   switch (object.Type()) {
     case ObjectKind::Point: {
       auto& point = static_cast<TPunkt&>(object);
-      point.SetPosition(MathToScene(point.Coords));
-      point.sphere.radius = kPointRadius;
+      node->SetPosition(MathToScene(point.Coords));
+      node->sphere.radius = kPointRadius;
       break;
     }
     case ObjectKind::Segment: {
       auto& segment = static_cast<TStrecke&>(object);
-      segment.SetPosition(MathToScene(segment.Middle));
-      FollowUp(segment, segment.Axis);
-      segment.cylinder.height = segment.Span;
+      node->SetPosition(MathToScene(segment.Middle));
+      FollowUp(*node, segment.Axis);
+      node->cylinder.height = segment.Span;
       break;
     }
     case ObjectKind::Line: {
       auto& line = static_cast<TGerade&>(object);
-      line.SetPosition(MathToScene(line.Anchor));
-      FollowUp(line, line.Axis);
+      node->SetPosition(MathToScene(line.Anchor));
+      FollowUp(*node, line.Axis);
       break;
     }
     case ObjectKind::Plane: {
       auto& plane = static_cast<TEbene&>(object);
-      plane.SetPosition(MathToScene(plane.Anchor));
-      FollowDirection(plane, plane.Axis);
-      PlaceMarkers(plane);
+      node->SetPosition(MathToScene(plane.Anchor));
+      FollowDirection(*node, plane.Axis);
+      PlaceMarkers(plane, *node);
       break;
     }
     case ObjectKind::Circle: {
       auto& circle = static_cast<TKreis&>(object);
-      circle.SetPosition(MathToScene(circle.Centre));
-      FollowDirection(circle, circle.Axis);
-      circle.torus.majorRadius = circle.RadiusNumber;
-      circle.torus.minorRadius = kCircleTube;
+      node->SetPosition(MathToScene(circle.Centre));
+      FollowDirection(*node, circle.Axis);
+      node->torus.majorRadius = circle.RadiusNumber;
+      node->torus.minorRadius = kCircleTube;
       break;
     }
     case ObjectKind::Sphere: {
       auto& sphere = static_cast<TKugel&>(object);
-      sphere.SetPosition(MathToScene(sphere.Centre));
-      sphere.sphere.radius = sphere.RadiusNumber;
+      node->SetPosition(MathToScene(sphere.Centre));
+      node->sphere.radius = sphere.RadiusNumber;
       break;
     }
     case ObjectKind::Locus: {
@@ -75,106 +172,117 @@ void SceneSync::Place(TObject& object) {
       std::vector<Vector3> nodes;
       nodes.reserve(locus.Path.size());
       for (Vector3 p : locus.Path) nodes.push_back(MathToScene(p));
-      locus.polyline.nodes = std::move(nodes);
+      node->polyline.nodes = std::move(nodes);
       break;
     }
   }
 }
 
-void SceneSync::Show(TObject& object) { object.visible = object.Visible; }
+void SceneSync::Show(TObject& object) {
+  if (SceneNode* node = NodeOf(object)) node->visible = object.Visible;
+}
 
 void SceneSync::Paint(TObject& object) {
-  object.material.frontDiffuse = object.Front;
-  object.material.backDiffuse = object.Back;
-  if (auto* point = AsPoint(&object); point && point->Label) {
-    point->Label->material.frontDiffuse = point->LabelFront;
-    point->Label->material.backDiffuse = point->LabelBack;
-  }
+  SceneNode* node = NodeOf(object);
+  if (!node) return;
+  node->material.frontDiffuse = object.Front;
+  node->material.backDiffuse = object.Back;
+  if (auto* point = AsPoint(&object))
+    if (SceneNode* label = LabelOf(*point)) {
+      label->material.frontDiffuse = point->LabelFront;
+      label->material.backDiffuse = point->LabelBack;
+      label->text.text = point->LabelText;
+    }
   if (auto* plane = AsPlane(&object))
     for (TPunkt* marker : plane->Markers)
-      if (marker) Paint(*marker);
-  if (auto* locus = AsLocus(&object)) locus->polyline.lineColor = locus->LineColour;
+      if (marker) {
+        SceneNode& markerNode = MarkerNode(*node, *marker);
+        markerNode.material.frontDiffuse = marker->Front;
+        markerNode.material.backDiffuse = marker->Back;
+      }
+  if (auto* locus = AsLocus(&object)) node->polyline.lineColor = locus->LineColour;
 }
 
 // The markers are children of the plane: the intercept points go from the
 // frame that holds the scaled Objects group into the plane's frame.
-void SceneSync::PlaceMarkers(TEbene& plane) {
-  const SceneNode* holder = ws_.document().Objects().Parent();
-  Matrix4 toPlane = AffineInverse(plane.MatrixRelativeTo(holder));
+void SceneSync::PlaceMarkers(TEbene& plane, SceneNode& node) {
+  const SceneNode* holder = objects_->Parent();
+  Matrix4 toPlane = AffineInverse(node.MatrixRelativeTo(holder));
   for (TPunkt* marker : plane.Markers) {
     if (!marker) continue;
-    marker->SetPosition(TransformPoint(toPlane, MathToScene(marker->Coords) * ws_.k()));
-    marker->sphere.radius = kPointRadius;
+    SceneNode& markerNode = MarkerNode(node, *marker);
+    markerNode.SetPosition(TransformPoint(toPlane, MathToScene(marker->Coords) * ws_.k()));
+    markerNode.sphere.radius = kPointRadius;
   }
 }
 
 // ---- highlighting ----
 
-void SceneSync::ResetGlow(TObject& o) {
+void SceneSync::ResetGlow(TObject& o, SceneNode& node) {
   if (IsStraight(o)) {
-    o.cylinder.topRadius -= kGlowGrowth;
-    o.cylinder.bottomRadius -= kGlowGrowth;
+    node.cylinder.topRadius -= kGlowGrowth;
+    node.cylinder.bottomRadius -= kGlowGrowth;
   }
-  SetEmission(o, {0, 0, 0, 1});
-  if (o.ChildCount() > 0) SetEmission(o.Child(0), {0, 0, 0, 1});
+  SetEmission(node, {0, 0, 0, 1});
+  if (node.ChildCount() > 0) SetEmission(node.Child(0), {0, 0, 0, 1});
 }
 
 void SceneSync::Highlight(const std::vector<TObject*>& objects) {
   ClearHighlights();
   for (TObject* o : objects) {
-    SetEmission(*o, {1, 1, 1, 1});
-    if (o->Type() == ObjectKind::Point && o->ChildCount() > 0) SetEmission(o->Child(0), {1, 1, 1, 1});
+    SceneNode* node = o ? NodeOf(*o) : nullptr;
+    if (!node) continue;
+    SetEmission(*node, {1, 1, 1, 1});
+    if (o->Type() == ObjectKind::Point && node->ChildCount() > 0) SetEmission(node->Child(0), {1, 1, 1, 1});
     if (IsStraight(*o)) {
-      o->cylinder.topRadius += kGlowGrowth;
-      o->cylinder.bottomRadius += kGlowGrowth;
+      node->cylinder.topRadius += kGlowGrowth;
+      node->cylinder.bottomRadius += kGlowGrowth;
     }
   }
   highlighted_ = objects;
 }
 
 void SceneSync::ClearHighlights() {
-  // Objects deleted meanwhile are skipped (the document knows its own).
+  // Objects deleted meanwhile have left the map with their node.
   for (TObject* o : highlighted_)
-    if (o && ws_.document().Contains(o)) ResetGlow(*o);
+    if (SceneNode* node = o ? NodeOf(*o) : nullptr) ResetGlow(*o, *node);
   highlighted_.clear();
 }
 
 void SceneSync::Forget(const TObject* object) { std::erase(highlighted_, object); }
 
-void SceneSync::DimFront(TObject& object) { object.material.frontEmission = {0, 0, 0, 1}; }
+void SceneSync::DimFront(TObject& object) {
+  if (SceneNode* node = NodeOf(object)) node->material.frontEmission = {0, 0, 0, 1};
+}
 
 // ---- sizes ----
 
 void SceneSync::CompensateSize(TObject& object, float k) {
-  if (const auto compensate = Traits(object.Type()).compensateSize) compensate(ws_, object, k);
+  if (const auto compensate = Traits(object.Type()).compensateSize)
+    if (SceneNode* node = NodeOf(object)) compensate(ws_, object, *node, k);
 }
 
 void SceneSync::CompensateSizes(float k) {
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
-      for (TObject* o : ws_.document().ObjectsOf(kind.kind)) kind.compensateSize(ws_, *o, k);
+      for (TObject* o : ws_.document().ObjectsOf(kind.kind))
+        if (SceneNode* node = NodeOf(*o)) kind.compensateSize(ws_, *o, *node, k);
   if (ws_.frontend()) ws_.frontend()->CompensateViewSizes(k);
 }
 
 void SceneSync::SetCircleTubes(float radius) {
-  for (TObject* circle : ws_.document().ObjectsOf(ObjectKind::Circle)) circle->torus.minorRadius = radius;
+  for (TObject* circle : ws_.document().ObjectsOf(ObjectKind::Circle))
+    if (SceneNode* node = NodeOf(*circle)) node->torus.minorRadius = radius;
 }
 
 void SceneSync::FaceLabels(Vector3 toCamera) {
   if (!(Length(toCamera) > 0)) return;
   for (TObject* object : ws_.document().ObjectsOf(ObjectKind::Point)) {
-    auto* point = static_cast<TPunkt*>(object);
-    if (!point->Label) continue;
-    point->Label->SetDirection(toCamera);
-    point->Label->SetUp({0, 1, 0});
+    SceneNode* label = LabelOf(static_cast<TPunkt&>(*object));
+    if (!label) continue;
+    label->SetDirection(toCamera);
+    label->SetUp({0, 1, 0});
   }
-}
-
-// ---- picking ----
-
-const TObject* SceneSync::ObjectOf(const SceneNode* node) const {
-  // Objects are still their own nodes; labels and other parts are not objects.
-  return dynamic_cast<const TObject*>(node);
 }
 
 }  // namespace geomira

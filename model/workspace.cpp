@@ -20,15 +20,21 @@ SceneNode& BuildFixedScene(Scene& scene, SceneNode*& targetCube, SceneNode*& dum
 }
 
 // The object and the objects inside it (a plane's intercept markers).
-void CollectObjects(SceneNode& node, std::vector<const TObject*>& out) {
-  if (auto* object = dynamic_cast<const TObject*>(&node)) out.push_back(object);
-  for (int i = 0; i < node.ChildCount(); ++i) CollectObjects(node.Child(i), out);
+std::vector<const TObject*> ObjectsWithin(const TObject& object) {
+  std::vector<const TObject*> out{&object};
+  if (const TEbene* plane = AsPlane(&object))
+    for (const TPunkt* marker : plane->Markers)
+      if (marker) out.push_back(marker);
+  return out;
 }
 
 }  // namespace
 
 Workspace::Workspace(Frontend* fe, const Describer* describe)
-    : frontend_(fe), describer_(describe), document_(BuildFixedScene(scene_, targetCube_, dummyCube1_)) {}
+    : frontend_(fe), describer_(describe) {
+  sync_.Attach(BuildFixedScene(scene_, targetCube_, dummyCube1_));
+  document_.SetObserver(&sync_);
+}
 
 void Workspace::Describe(const TObject& object) {
   memo_.clear();
@@ -70,8 +76,7 @@ void Workspace::Seed(std::uint32_t seed) { rngState_ = seed; }
 
 void Workspace::DestroyObject(TObject* object) {
   if (!object) return;
-  std::vector<const TObject*> inside;
-  CollectObjects(*object, inside);
+  const std::vector<const TObject*> inside = ObjectsWithin(*object);
   for (const TObject* o : inside)
     for (TreeNode* node = tree_.NodeOf(o), *last = nullptr; node && node != last; node = tree_.NodeOf(o)) {
       tree_.DeleteNode(node);
@@ -84,7 +89,7 @@ void Workspace::DestroyObject(TObject* object) {
 
 void Workspace::SetScale(float newK) {
   k_ = newK;
-  document_.Objects().SetScale(newK);
+  sync_.Objects().SetScale(newK);
 }
 
 void Workspace::Message(MessageKind kind, const std::string& caption, const std::string& text) {
@@ -99,8 +104,8 @@ DescriptionHold::~DescriptionHold() {
   if (--ws_.descriptionHolds_ > 0) return;
   const TObject* last = std::exchange(ws_.heldObject_, nullptr);
   // Objects leave the document through DestroyObject, which forgets them;
-  // the group check guards against one removed by other means.
-  if (!last || ws_.document_.Group(last->Type()).IndexOf(last) < 0) return;
+  // the membership check guards against one removed by other means.
+  if (!last || !ws_.document_.Contains(last)) return;
   try {
     ws_.Describe(*last);
   } catch (const std::exception&) {

@@ -51,8 +51,8 @@ class Workspace {
 
   TDocument& document() { return document_; }
   const TDocument& document() const { return document_; }
-  // Writes the objects' scene nodes from their values; owns highlighting and
-  // the size compensation of the objects.
+  // Makes and writes the objects' scene nodes from their values; owns
+  // highlighting and the size compensation of the objects.
   SceneSync& sync() { return sync_; }
   const SceneSync& sync() const { return sync_; }
   ObjectTree& tree() { return tree_; }
@@ -110,8 +110,8 @@ class Workspace {
   Scene scene_;
   SceneNode* targetCube_ = nullptr;
   SceneNode* dummyCube1_ = nullptr;
-  TDocument document_;  // after the scene: it hangs its groups into it
-  SceneSync sync_{*this};
+  TDocument document_;
+  SceneSync sync_{*this};  // after the scene: it hangs its groups into it
   ObjectTree tree_;
   TVarsArray vars_{&frontend_};  // tells our frontend of parameters made on first use
   std::vector<std::string> memo_;

@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   // document's groups; the axes, grids, ticks and planes are added here.
   ws_ = std::make_unique<Workspace>(frontend_.get(), PropertyDescriber());
   ws_->Seed(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
-  fixed_ = BuildFixedScene(ws_->scene(), *ws_->targetCube(), *ws_->dummyCube1(), ws_->document().Objects());
+  fixed_ = BuildFixedScene(ws_->scene(), *ws_->targetCube(), *ws_->dummyCube1(), ws_->sync().Objects());
   frontend_->onCompensateView = [this](float k) { ViewPartOfCompensate(k); };
   navigator_ = std::make_unique<Navigator>(*ws_, fixed_, settings_);
   navigator_->applySettings = [this] { ApplySettings(); };

@@ -67,7 +67,7 @@ const QColor kBackground(54, 54, 54);
 
 bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::string& output, std::string& error) {
   Workspace ws(nullptr, nullptr);
-  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.sync().Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);
   if (!LoadForPicture(ws, frontend, fileName, size, error)) return false;
@@ -81,7 +81,7 @@ bool WriteSceneFileVectors(const std::string& fileName, QSize size, const std::s
 
 QImage RenderSceneFile(const std::string& fileName, QSize size, std::string& error) {
   Workspace ws(nullptr, nullptr);
-  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.sync().Objects());
   PictureFrontend frontend(ws, fixed);
   ws.SetFrontend(&frontend);
   if (!LoadForPicture(ws, frontend, fileName, size, error)) return {};

@@ -30,7 +30,7 @@ double Ms(const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec)
 struct View {
   SilentFrontend silent;
   Workspace ws{&silent, nullptr};
-  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.document().Objects());
+  FixedScene fixed = BuildFixedScene(ws.scene(), *ws.targetCube(), *ws.dummyCube1(), ws.sync().Objects());
 };
 
 void AddLocus(Workspace& ws, float x, float y, float z) {
