@@ -136,6 +136,10 @@ std::vector<KindTraits> MakeTable() {
     t.make = Make<TPunkt>;
     t.nodeKind = NodeKind::Sphere;
     t.prepareTemplate = [](SceneNode& node) { node.sphere.radius = kPointRadius; };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      node.SetPosition(MathToScene(static_cast<const TPunkt&>(o).Coords));
+      node.sphere.radius = kPointRadius;
+    };
     // The label: a text child beside the point.
     t.dress = [](SceneNode& node) {
       SceneNode& label = node.AddNewChild(NodeKind::Text3D);
@@ -189,6 +193,12 @@ std::vector<KindTraits> MakeTable() {
     t.nodeKind = NodeKind::Cylinder;
     t.prepareTemplate = [](SceneNode& node) { node.material.blending = true; };
     t.dress = [](SceneNode& node) { node.cylinder.topRadius = node.cylinder.bottomRadius = kSegmentRadius; };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& segment = static_cast<const TStrecke&>(o);
+      node.SetPosition(MathToScene(segment.Middle));
+      FollowUp(node, segment.Axis);
+      node.cylinder.height = segment.Span;
+    };
     t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) {
       node.cylinder.topRadius = node.cylinder.bottomRadius = kSegmentRadius / k;
     };
@@ -233,6 +243,11 @@ std::vector<KindTraits> MakeTable() {
     t.dress = [](SceneNode& node) {
       node.cylinder.topRadius = node.cylinder.bottomRadius = kLineRadius;
       node.cylinder.height = kLineLength;
+    };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& line = static_cast<const TGerade&>(o);
+      node.SetPosition(MathToScene(line.Anchor));
+      FollowUp(node, line.Axis);
     };
     t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) { node.SetScale(1 / k); };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& {
@@ -290,6 +305,11 @@ std::vector<KindTraits> MakeTable() {
       node.material.blending = true;
     };
     t.dress = [](SceneNode& node) { node.material.culling = FaceCulling::None; };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& plane = static_cast<const TEbene&>(o);
+      node.SetPosition(MathToScene(plane.Anchor));
+      FollowDirection(node, plane.Axis);
+    };
     t.compensateSize = [](Workspace& ws, TObject& object, SceneNode& node, float k) {
       node.plane.width = node.plane.height = kPlaneSide / k;
       for (TPunkt* marker : static_cast<TEbene&>(object).Markers)
@@ -368,6 +388,13 @@ std::vector<KindTraits> MakeTable() {
       node.torus.rings = kCircleRings;
       node.torus.sides = kCircleSides;
     };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& circle = static_cast<const TKreis&>(o);
+      node.SetPosition(MathToScene(circle.Centre));
+      FollowDirection(node, circle.Axis);
+      node.torus.majorRadius = circle.RadiusNumber;
+      node.torus.minorRadius = kCircleTube;
+    };
     t.compensateSize = [](Workspace&, TObject&, SceneNode& node, float k) { node.torus.minorRadius = kCircleTube / k; };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& {
       return NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
@@ -416,6 +443,11 @@ std::vector<KindTraits> MakeTable() {
       node.sphere.stacks = 50;
     };
     t.dress = [](SceneNode& node) { node.material.culling = FaceCulling::Back; };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& sphere = static_cast<const TKugel&>(o);
+      node.SetPosition(MathToScene(sphere.Centre));
+      node.sphere.radius = sphere.RadiusNumber;
+    };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewSphere(ws, v[0], v[1], v[2], v[3]); };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) { SetKugel(ws, o, MathToScene(At(v, 0)), v[3]); };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
@@ -453,6 +485,13 @@ std::vector<KindTraits> MakeTable() {
       node.polyline.lineWidth = 2;
       node.polyline.nodeAspect = NodeAspect::Invisible;
       node.polyline.spline = SplineMode::Lines;
+    };
+    t.placeNode = [](const TObject& o, SceneNode& node) {
+      const auto& path = static_cast<const TOrtsLinie&>(o).Path;
+      std::vector<Vector3> nodes;
+      nodes.reserve(path.size());
+      for (Vector3 p : path) nodes.push_back(MathToScene(p));
+      node.polyline.nodes = std::move(nodes);
     };
     t.ownRecordValues = [](const TObject& o) {
       const auto& locus = static_cast<const TOrtsLinie&>(o);

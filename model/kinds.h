@@ -98,6 +98,9 @@ struct KindTraits {
   void (*prepareTemplate)(SceneNode& node) = nullptr;
   void (*dress)(SceneNode& node) = nullptr;
   void (*compensateSize)(Workspace& ws, TObject& object, SceneNode& node, float k) = nullptr;
+  // Writes the node's place, axes and shape sizes from the object's values
+  // (SceneSync::Place; a plane's markers are placed by the sync itself).
+  void (*placeNode)(const TObject& object, SceneNode& node) = nullptr;
   // The creator from a record's numbers, and from the numbers of the
   // definition texts (null: the definition is the record's texts).
   TObject& (*create)(Workspace& ws, const RecordValues& v) = nullptr;

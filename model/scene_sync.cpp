@@ -11,16 +11,6 @@ void SetEmission(SceneNode& node, Vector4 emission) {
   node.material.frontEmission = node.material.backEmission = emission;
 }
 
-// The node's axes are set only when the value moved: setting one axis turns
-// the other a little, and an unchanged value (a zero vector given, or the
-// line placed again after centring) leaves the node as it was.
-void FollowUp(SceneNode& node, Vector3 unit) {
-  if (const Vector3 up = MathToScene(unit); node.GetUp() != up) node.SetUnitUp(up);
-}
-void FollowDirection(SceneNode& node, Vector3 unit) {
-  if (const Vector3 d = MathToScene(unit); node.GetDirection() != d) node.SetUnitDirection(d);
-}
-
 bool IsStraight(const TObject& o) { return o.Type() == ObjectKind::Line || o.Type() == ObjectKind::Segment; }
 
 // A highlighted line or segment is drawn this much thicker.
@@ -30,6 +20,13 @@ constexpr float kGlowGrowth = 0.001f;
 SceneNode* LabelNode(SceneNode& pointNode) { return pointNode.ChildCount() > 0 ? &pointNode.Child(0) : nullptr; }
 
 }  // namespace
+
+void FollowUp(SceneNode& node, Vector3 unit) {
+  if (const Vector3 up = MathToScene(unit); node.GetUp() != up) node.SetUnitUp(up);
+}
+void FollowDirection(SceneNode& node, Vector3 unit) {
+  if (const Vector3 d = MathToScene(unit); node.GetDirection() != d) node.SetUnitDirection(d);
+}
 
 // ---- the groups ----
 
@@ -126,56 +123,8 @@ SceneNode& SceneSync::MarkerNode(SceneNode& planeNode, TPunkt& marker) {
 void SceneSync::Place(TObject& object) {
   SceneNode* node = NodeOf(object);
   if (!node) return;
-  switch (object.Type()) {
-    case ObjectKind::Point: {
-      auto& point = static_cast<TPunkt&>(object);
-      node->SetPosition(MathToScene(point.Coords));
-      node->sphere.radius = kPointRadius;
-      break;
-    }
-    case ObjectKind::Segment: {
-      auto& segment = static_cast<TStrecke&>(object);
-      node->SetPosition(MathToScene(segment.Middle));
-      FollowUp(*node, segment.Axis);
-      node->cylinder.height = segment.Span;
-      break;
-    }
-    case ObjectKind::Line: {
-      auto& line = static_cast<TGerade&>(object);
-      node->SetPosition(MathToScene(line.Anchor));
-      FollowUp(*node, line.Axis);
-      break;
-    }
-    case ObjectKind::Plane: {
-      auto& plane = static_cast<TEbene&>(object);
-      node->SetPosition(MathToScene(plane.Anchor));
-      FollowDirection(*node, plane.Axis);
-      PlaceMarkers(plane, *node);
-      break;
-    }
-    case ObjectKind::Circle: {
-      auto& circle = static_cast<TKreis&>(object);
-      node->SetPosition(MathToScene(circle.Centre));
-      FollowDirection(*node, circle.Axis);
-      node->torus.majorRadius = circle.RadiusNumber;
-      node->torus.minorRadius = kCircleTube;
-      break;
-    }
-    case ObjectKind::Sphere: {
-      auto& sphere = static_cast<TKugel&>(object);
-      node->SetPosition(MathToScene(sphere.Centre));
-      node->sphere.radius = sphere.RadiusNumber;
-      break;
-    }
-    case ObjectKind::Locus: {
-      auto& locus = static_cast<TOrtsLinie&>(object);
-      std::vector<Vector3> nodes;
-      nodes.reserve(locus.Path.size());
-      for (Vector3 p : locus.Path) nodes.push_back(MathToScene(p));
-      node->polyline.nodes = std::move(nodes);
-      break;
-    }
-  }
+  Traits(object.Type()).placeNode(object, *node);
+  if (auto* plane = AsPlane(&object)) PlaceMarkers(*plane, *node);
 }
 
 void SceneSync::Show(TObject& object) {

@@ -23,6 +23,12 @@ namespace geomira {
 
 class Workspace;
 
+// A node's axis follows a unit value (math order) only when the value moved:
+// setting one axis turns the other a little, and an unchanged value (a zero
+// vector given, or a line placed again after centring) leaves the node as it was.
+void FollowUp(SceneNode& node, Vector3 unit);
+void FollowDirection(SceneNode& node, Vector3 unit);
+
 class SceneSync : public DocumentObserver {
  public:
   explicit SceneSync(Workspace& ws) : ws_(ws) {}

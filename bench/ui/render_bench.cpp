@@ -34,13 +34,12 @@ struct View {
 };
 
 void AddLocus(Workspace& ws, float x, float y, float z) {
-  TObject& locus = ws.document().Create(ObjectKind::Locus);
-  locus.visible = true;
-  locus.polyline.lineWidth = 2;
+  auto& locus = static_cast<TOrtsLinie&>(ws.document().Create(ObjectKind::Locus));
   for (int k = 0; k <= 50; ++k) {
     const float t = float(k) / 50 * 6.2832f;
-    locus.polyline.nodes.push_back(MathToScene({x + std::cos(t), y + std::sin(t), z + t * 0.1f}));
+    locus.Path.push_back({x + std::cos(t), y + std::sin(t), z + t * 0.1f});
   }
+  ws.sync().Place(locus);
 }
 
 // Objects of all seven kinds in turn (planes left out when asked), spread over
@@ -106,7 +105,10 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
     // The same objects with the planes (and their markers) not drawn: the
     // difference to Mixed is what filling the planes costs.
     if (content == Content::MixedPlanesHidden)
-      for (TObject* plane : view.ws.document().ObjectsOf(ObjectKind::Plane)) plane->visible = false;
+      for (TObject* plane : view.ws.document().ObjectsOf(ObjectKind::Plane)) {
+        plane->Visible = false;
+        view.ws.sync().Show(*plane);
+      }
     view.ws.scene().camera.sceneScale = 1.1f * 1016 / 1160;
     CompensateSizes(view.ws, 1);
     RebuildTicks(view.fixed, view.ws.scene().camera, 1, 1);

@@ -31,7 +31,6 @@ TEST_P(PointDescription, Lines) {
   TPunkt point;
   point.Position = c.texts;
   point.Coords = c.coords;
-  point.SetPosition(MathToScene(c.coords));
   TVarsArray table;
   Memo memo{"old line"};
   DescribePoint(point, memo, table);

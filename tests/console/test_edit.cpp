@@ -10,6 +10,7 @@
 #include "model/action_list.h"
 #include "model/document.h"
 #include "tests/support/console_session.h"
+#include "tests/support/drawn.h"
 
 namespace geomira::console {
 namespace {
@@ -128,15 +129,15 @@ TEST_P(ColourRule, KeepsOrDropsTheAlpha) {
   Vector4 front = x->Front;
   EXPECT_EQ(ToBoxColour(front), (BoxColour{0, 0, 255}));
   EXPECT_FLOAT_EQ(front.w, c.frontAlpha);
-  EXPECT_EQ(x->material.frontDiffuse, front);  // the drawing follows
+  EXPECT_EQ(Drawn(run.ws(), *x).material.frontDiffuse, front);  // the drawing follows
   if (c.backAlpha >= 0) {
     EXPECT_EQ(ToBoxColour(x->Back), (BoxColour{0, 0, 255}));
     EXPECT_FLOAT_EQ(x->Back.w, c.backAlpha);
-    EXPECT_EQ(x->material.backDiffuse, x->Back);
+    EXPECT_EQ(Drawn(run.ws(), *x).material.backDiffuse, x->Back);
   }
   if (TPunkt* p = AsPoint(x)) {
-    ASSERT_TRUE(p->Label);
-    EXPECT_EQ(ToBoxColour(p->Label->material.frontDiffuse), (BoxColour{0, 0, 255}));
+    ASSERT_TRUE(run.ws().sync().LabelOf(*p));
+    EXPECT_EQ(ToBoxColour(DrawnLabel(run.ws(), *p).material.frontDiffuse), (BoxColour{0, 0, 255}));
   }
   // The record's new colour is the applied one.
   EXPECT_NE(run.LastRecord().find(Vector4Text(front) + "|"), std::string::npos);
@@ -179,9 +180,9 @@ TEST_P(Refusal, KeepsTheGeometryAndRecordsNothing) {
   TObject* x = run.Find("X");
   ASSERT_TRUE(x);
   Lines before = EditDialogView(run.ws(), "X")->fields;
-  Vector3 position = x->GetPosition();
-  Vector3 direction = x->GetDirection();
-  const float radius = x->sphere.radius + x->torus.majorRadius;
+  Vector3 position = Drawn(run.ws(), *x).GetPosition();
+  Vector3 direction = Drawn(run.ws(), *x).GetDirection();
+  const float radius = Drawn(run.ws(), *x).sphere.radius + Drawn(run.ws(), *x).torus.majorRadius;
   const Lines records = run.ws().actions().Strings;
 
   // The last line: "edit X FIELD... --color 0 0 255".
@@ -192,11 +193,11 @@ TEST_P(Refusal, KeepsTheGeometryAndRecordsNothing) {
   ASSERT_EQ(run.Messages(), Lines{c.message});
   EXPECT_EQ(run.ws().actions().Strings, records);
   EXPECT_EQ(EditDialogView(run.ws(), "X")->fields, before);
-  EXPECT_EQ(x->GetPosition().x, position.x);
-  EXPECT_EQ(x->GetPosition().y, position.y);
-  EXPECT_EQ(x->GetPosition().z, position.z);
-  EXPECT_EQ(x->GetDirection().x, direction.x);
-  EXPECT_EQ(x->sphere.radius + x->torus.majorRadius, radius);
+  EXPECT_EQ(Drawn(run.ws(), *x).GetPosition().x, position.x);
+  EXPECT_EQ(Drawn(run.ws(), *x).GetPosition().y, position.y);
+  EXPECT_EQ(Drawn(run.ws(), *x).GetPosition().z, position.z);
+  EXPECT_EQ(Drawn(run.ws(), *x).GetDirection().x, direction.x);
+  EXPECT_EQ(Drawn(run.ws(), *x).sphere.radius + Drawn(run.ws(), *x).torus.majorRadius, radius);
   EXPECT_EQ(ToBoxColour(x->Colour()) == (BoxColour{0, 0, 255}), c.colourApplied);
   if (c.status == EditStatus::NegativeRadius) {
     EXPECT_EQ(result.revertField, static_cast<int>(fields.size()) - 1);

@@ -8,6 +8,7 @@
 #include "construct/context_menu.h"
 #include "model/document.h"
 #include "tests/support/console_session.h"
+#include "tests/support/drawn.h"
 
 namespace geomira::console {
 namespace {
@@ -120,7 +121,7 @@ TEST(Menu, HiddenObjectOffersToShowIt) {
   Session run({"sphere K 0 0 0 1", "select K", "toggle"});
   EXPECT_EQ(run.Run("menu"), (Lines{"Kugel löschen", "Objekt einblenden"}));
   run.Run("menu-run Objekt einblenden");
-  EXPECT_TRUE(run.Find("K")->visible);
+  EXPECT_TRUE(run.Find("K")->Visible);
   EXPECT_EQ(run.Run("menu"), (Lines{"Kugel löschen", "Objekt ausblenden"}));
 }
 

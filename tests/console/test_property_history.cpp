@@ -58,6 +58,7 @@
 #include "model/realise.h"
 #include "analysis/descriptions.h"
 #include "console/console.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -132,7 +133,7 @@ std::vector<ObjectState> Snapshot(const Workspace& ws) {
     } else if (auto* t = AsLocus(o)) {
       s.texts = {t->TracedPoint, t->Parameter, NumberText(t->StartValue), NumberText(t->EndValue),
                  std::to_string(t->Steps)};
-      for (Vector3 n : t->polyline.nodes) Add(s.values, n);
+      for (Vector3 n : Drawn(ws, *t).polyline.nodes) Add(s.values, n);
     }
     all.push_back(std::move(s));
   }

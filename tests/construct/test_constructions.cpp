@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "construct_fixture.h"
+#include "tests/support/drawn.h"
 
 namespace geomira::testing {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(ConstructionsTest, IntersectionKinds) {
     EXPECT_EQ(made->Type(), c.kind);
     EXPECT_EQ(made->Parents, c.parents);
     EXPECT_EQ(made->CreationMode, "Schnitt");
-    EXPECT_TRUE(made->visible);
+    EXPECT_TRUE(made->Visible);
   }
   auto* line = AsLine(Find("S(E;F)"));
   // The cross product of the later operand's normal with the earlier one's.
@@ -256,7 +257,7 @@ TEST_F(ConstructionsTest, PointPairIsOneThreeRecordMacro) {
 
   auto* segment = AsSegment(Find("S(g;K)"));
   ASSERT_NE(segment, nullptr);
-  EXPECT_FALSE(segment->visible);
+  EXPECT_FALSE(segment->Visible);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
   EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   EXPECT_EQ(segment->Children, (std::vector<std::string>{"P2", "P3"}));
@@ -272,8 +273,8 @@ TEST_F(ConstructionsTest, PointPairIsOneThreeRecordMacro) {
   EXPECT_EQ(end->CreationMode, "Endpunkt");
   EXPECT_EQ(start->Parents, (std::vector<std::string>{"S(g;K)", "", ""}));
   EXPECT_EQ(start->Colour(), segment->Colour());
-  EXPECT_EQ(start->Label->material.frontDiffuse, segment->Colour());
-  EXPECT_TRUE(start->visible && end->visible);
+  EXPECT_EQ(DrawnLabel(ws, *start).material.frontDiffuse, segment->Colour());
+  EXPECT_TRUE(start->Visible && end->Visible);
 
   ASSERT_EQ(ws.actions().Count(), 3);
   EXPECT_EQ(ws.actions().Cursor, 3);
@@ -307,7 +308,7 @@ TEST_F(ConstructionsTest, FourObjectsAreAllParents) {
   SetEbene(ws, *d, MathToScene({1, 1, 2}), MathToScene({1, 1, 1}));
   CentrePlane(ws, *d);
   RecomputeChildren(ws, d, "");
-  EXPECT_FALSE(p->visible);
+  EXPECT_FALSE(p->Visible);
 }
 
 // ---- normal, traces, end points ----
@@ -351,7 +352,7 @@ TEST_F(ConstructionsTest, TraceLines) {
   Plane("E", {1, 1, 1}, -1);
   Select({"E"});
   Spurgeraden(ws);
-  const Vector4 marker = AsPlane(Find("E"))->Markers[0]->material.frontDiffuse;
+  const Vector4 marker = Drawn(ws, *AsPlane(Find("E"))->Markers[0]).material.frontDiffuse;
   struct Case {
     const char* name;
     Vector3 base, direction;

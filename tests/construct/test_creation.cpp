@@ -6,6 +6,7 @@
 #include "construct/creation.h"
 #include "model/action_list.h"
 #include "model/document.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -164,13 +165,13 @@ TEST_F(CreationTest, CreatedObjectTakesNameNodeColourAndIsSelected) {
   ASSERT_EQ(r.status, CreationStatus::Created);
   auto* point = AsPoint(r.object);
   EXPECT_EQ(point->Name, "Q");
-  ASSERT_NE(point->Label, nullptr);
-  EXPECT_EQ(point->Label->text.text, "Q");
+  ASSERT_NE(ws.sync().LabelOf(*point), nullptr);
+  EXPECT_EQ(DrawnLabel(ws, *point).text.text, "Q");
   ASSERT_NE(ws.tree().Selected(), nullptr);
   EXPECT_EQ(ws.tree().Selected()->Text, "Q");
   EXPECT_EQ(ws.tree().Selected()->Object, point);
   EXPECT_EQ(point->Colour(), (Vector4{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
-  EXPECT_FLOAT_EQ(point->Label->material.frontDiffuse.y, 32 / 255.0f);
+  EXPECT_FLOAT_EQ(DrawnLabel(ws, *point).material.frontDiffuse.y, 32 / 255.0f);
   EXPECT_EQ(ws.Memo1().front(), "Position:");
   EXPECT_EQ(FindObject("Q", ws.document()), point);
 }
@@ -195,10 +196,10 @@ TEST_F(CreationTest, ColourAlphaByKind) {
     SCOPED_TRACE(Traits(c.kind).kindWord);
     CreationResult r = Draw(c.kind, ProposeName(c.kind, ws.document()), c.fields, PV, KG, {0, 128, 255});
     ASSERT_EQ(r.status, CreationStatus::Created);
-    Vector4 front = r.object->material.frontDiffuse;
+    Vector4 front = Drawn(ws, *r.object).material.frontDiffuse;
     EXPECT_EQ(front, (Vector4{0, 128 / 255.0f, 1, c.alpha}));
     if (c.backToo) {
-      EXPECT_EQ(r.object->material.backDiffuse, front);
+      EXPECT_EQ(Drawn(ws, *r.object).material.backDiffuse, front);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "construct/locus.h"
 #include "construct_fixture.h"
+#include "tests/support/drawn.h"
 
 namespace geomira::testing {
 namespace {
@@ -22,7 +23,7 @@ class LocusTest : public ConstructTest {
   }
   std::vector<float> X1s(const TOrtsLinie& locus) {
     std::vector<float> xs;
-    for (Vector3 n : locus.polyline.nodes) xs.push_back(SceneToMath(n).x);
+    for (Vector3 n : Drawn(ws, locus).polyline.nodes) xs.push_back(SceneToMath(n).x);
     return xs;
   }
 };
@@ -34,8 +35,8 @@ TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
   ASSERT_TRUE(DrawLocus(ws, "P", "a", "-10", "10", "100", "OL1", {1, 0, 0, 0.5f}));
   auto* locus = AsLocus(Find("OL1"));
   ASSERT_NE(locus, nullptr);
-  ASSERT_EQ(locus->polyline.nodes.size(), 101u);
-  for (int k = 0; k <= 100; ++k) EXPECT_EQ(SceneToMath(locus->polyline.nodes[static_cast<std::size_t>(k)]).x, LocusSampleValue(-10, 10, 100, k));
+  ASSERT_EQ(Drawn(ws, *locus).polyline.nodes.size(), 101u);
+  for (int k = 0; k <= 100; ++k) EXPECT_EQ(SceneToMath(Drawn(ws, *locus).polyline.nodes[static_cast<std::size_t>(k)]).x, LocusSampleValue(-10, 10, 100, k));
   EXPECT_EQ(X1s(*locus).front(), -10);
   EXPECT_EQ(X1s(*locus).back(), 10);
   EXPECT_NEAR(X1s(*locus)[1], -9.8f, 1e-5f);
@@ -50,8 +51,8 @@ TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
   EXPECT_EQ(locus->CreationMode, "Ortslinie");
   EXPECT_EQ(locus->Parents, (std::vector<std::string>{"P"}));
   EXPECT_EQ(p.Children, (std::vector<std::string>{"OL1"}));
-  EXPECT_EQ(locus->polyline.lineWidth, 2);
-  EXPECT_EQ(locus->polyline.lineColor, (Vector4{1, 0, 0, 1}));
+  EXPECT_EQ(Drawn(ws, *locus).polyline.lineWidth, 2);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.lineColor, (Vector4{1, 0, 0, 1}));
   TreeNode* node = ws.tree().NodeOf(locus);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Parent(), ws.tree().NodeOf(&p));
@@ -159,7 +160,7 @@ TEST_F(LocusTest, HiddenSamplesAddNoNodeAndResamplingRebuildsTheList) {
   auto* locus = AsLocus(Find("OL1"));
   EXPECT_EQ(X1s(*locus), (std::vector<float>{-1, 0, 1}));
   EXPECT_EQ(Value("a"), 0);
-  EXPECT_TRUE(p.visible);
+  EXPECT_TRUE(p.Visible);
 
   // Another parameter of the point: the locus is sampled again from scratch.
   Set("b", 2);
@@ -167,15 +168,15 @@ TEST_F(LocusTest, HiddenSamplesAddNoNodeAndResamplingRebuildsTheList) {
   Set("b", 0.5f);
   EXPECT_EQ(X1s(*locus), (std::vector<float>{0}));
   Set("b", 3);
-  EXPECT_EQ(locus->polyline.nodes.size(), 5u);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.nodes.size(), 5u);
   EXPECT_EQ(Value("a"), 0);
   // Back among the point's children, once.
   EXPECT_EQ(std::count(p.Children.begin(), p.Children.end(), "OL1"), 1);
 
   // Its own parameter moves the point along the unchanged locus.
-  const auto nodes = locus->polyline.nodes;
+  const auto nodes = Drawn(ws, *locus).polyline.nodes;
   Set("a", 1);
-  EXPECT_EQ(locus->polyline.nodes, nodes);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.nodes, nodes);
   EXPECT_EQ(p.Coords, (Vector3{1, 1, 0}));
 }
 
@@ -188,7 +189,7 @@ TEST_F(LocusTest, TracedPointReplacedDuringSampling) {
   // At a = 0 the lines coincide and the point turns into a line for a while.
   ASSERT_TRUE(DrawLocus(ws, "S(g1;g2)", "a", "-1", "1", "2", "OL1", {0, 0, 1, 1}));
   auto* locus = AsLocus(Find("OL1"));
-  EXPECT_EQ(locus->polyline.nodes.size(), 2u);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.nodes.size(), 2u);
   TPunkt* point = FindPoint("S(g1;g2)", ws.document());
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->Children, (std::vector<std::string>{"OL1"}));
@@ -204,13 +205,13 @@ TEST_F(LocusTest, ResamplingWithoutItsPointHidesTheLocus) {
   // A renamed point is still found through the locus's parent entry.
   Name(p, "Renamed");
   ResampleLocus(ws, *locus);
-  EXPECT_TRUE(locus->visible);
+  EXPECT_TRUE(locus->Visible);
   EXPECT_EQ(locus->TracedPoint, "Renamed");
   locus->TracedPoint = "gone";
   locus->Parents = {"gone"};
   ResampleLocus(ws, *locus);
-  EXPECT_FALSE(locus->visible);
-  EXPECT_EQ(locus->polyline.nodes.size(), 2u);
+  EXPECT_FALSE(locus->Visible);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.nodes.size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "construct_fixture.h"
+#include "tests/support/drawn.h"
 
 namespace geomira::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
   };
   for (Step step : {Step{1, false}, Step{2, true}, Step{1, false}, Step{0, true}}) {
     Set("a", step.a);
-    EXPECT_EQ(s->visible, step.visible) << step.a;
+    EXPECT_EQ(s->Visible, step.visible) << step.a;
   }
   Set("a", 2);
   EXPECT_EQ(AsSegment(s)->Punkt1, T3("2", "0", "0"));
@@ -38,9 +39,9 @@ TEST_F(RecomputeTest, SegmentHidesWhileItsPointsCoincide) {
   // Hidden by the user: stays hidden both ways.
   UserHide(*s);
   Set("a", 1);
-  EXPECT_FALSE(s->visible);
+  EXPECT_FALSE(s->Visible);
   Set("a", 3);
-  EXPECT_FALSE(s->visible);
+  EXPECT_FALSE(s->Visible);
   EXPECT_EQ(AsSegment(s)->StartPoint, (Vector3{3, 0, 0}));
 }
 
@@ -57,7 +58,7 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
   EXPECT_EQ(e->Konstante, "-1");
   ExpectNear(e->PlanePoint, {0, 0, 1});
   ExpectNear(e->NormalVector, {0, 0, 1});
-  EXPECT_TRUE(e->visible);
+  EXPECT_TRUE(e->Visible);
 
   // C on the line AB: hidden, and back.
   PointT("D", "2", "b", "0");
@@ -67,9 +68,9 @@ TEST_F(RecomputeTest, PlaneThroughThreePoints) {
   auto* f = AsPlane(Construct({"O", "X", "D"}, EbeneDurch3Punkte));
   ASSERT_NE(f, nullptr);
   Set("b", 0);
-  EXPECT_FALSE(f->visible);
+  EXPECT_FALSE(f->Visible);
   Set("b", 2);
-  EXPECT_TRUE(f->visible);
+  EXPECT_TRUE(f->Visible);
 }
 
 TEST_F(RecomputeTest, PlaneThroughPointAndLine) {
@@ -79,9 +80,9 @@ TEST_F(RecomputeTest, PlaneThroughPointAndLine) {
   auto* e = AsPlane(Construct({"g", "P"}, EbeneDurchPunktGerade));
   ASSERT_NE(e, nullptr);
   Set("a", 0);  // on the line
-  EXPECT_FALSE(e->visible);
+  EXPECT_FALSE(e->Visible);
   Set("a", 3);
-  EXPECT_TRUE(e->visible);
+  EXPECT_TRUE(e->Visible);
   // The plane X3 = 0.
   ExpectNear(e->NormalVector * (e->NormalVector.z < 0 ? -1.0f : 1.0f), {0, 0, 1});
 }
@@ -112,15 +113,15 @@ TEST_F(RecomputeTest, IntersectionPointTurnsIntoALineAndBack) {
   EXPECT_EQ(node->Parent()->Text, "Geraden");
   EXPECT_GE(frontend.highlightClears, 1);
   // A segment cannot run from a line: hidden.
-  EXPECT_FALSE(Find(childName)->visible);
+  EXPECT_FALSE(Find(childName)->Visible);
 
   Set("a", 2);
   TObject* back = Find("S(g1;g2)");
   ASSERT_NE(AsPoint(back), nullptr);
   EXPECT_EQ(AsPoint(back)->Coords, (Vector3{0, 0, 0}));
   EXPECT_EQ(ws.tree().NodeOf(back)->Parent()->Text, "Punkte");
-  EXPECT_EQ(AsPoint(back)->Label->text.text, "S(g1;g2)");
-  EXPECT_TRUE(Find(childName)->visible);
+  EXPECT_EQ(DrawnLabel(ws, *AsPoint(back)).text.text, "S(g1;g2)");
+  EXPECT_TRUE(Find(childName)->Visible);
   EXPECT_EQ(ws.document().CountOf(ObjectKind::Line), 2);
 }
 
@@ -135,7 +136,7 @@ TEST_F(RecomputeTest, TouchingPointBecomesAPointPairAndTheEndPointsFollow) {
   auto* segment = AsSegment(Find("S(g;K)"));
   ASSERT_NE(segment, nullptr);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
-  EXPECT_FALSE(segment->visible);
+  EXPECT_FALSE(segment->Visible);
   EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   ASSERT_EQ(segment->Children.size(), 2u);
   auto* start = AsPoint(Find(segment->Children[0]));
@@ -149,14 +150,14 @@ TEST_F(RecomputeTest, TouchingPointBecomesAPointPairAndTheEndPointsFollow) {
 
   // The line leaves the sphere: the two points have no result.
   Set("a", 5);
-  EXPECT_FALSE(start->visible);
-  EXPECT_FALSE(end->visible);
+  EXPECT_FALSE(start->Visible);
+  EXPECT_FALSE(end->Visible);
   Set("a", 1);
-  EXPECT_TRUE(start->visible);
-  EXPECT_TRUE(end->visible);
+  EXPECT_TRUE(start->Visible);
+  EXPECT_TRUE(end->Visible);
   ExpectNear(start->Coords, {-std::sqrt(3.0f), 1, 0});
   ExpectNear(end->Coords, {std::sqrt(3.0f), 1, 0});
-  EXPECT_FALSE(segment->visible);  // kept hidden
+  EXPECT_FALSE(segment->Visible);  // kept hidden
   EXPECT_EQ(ws.actions().Count(), records + 2);
 }
 
@@ -165,7 +166,7 @@ TEST_F(RecomputeTest, CircleHidesWhileItsRadiusIsNotPositive) {
   k.Radius = "r-1";
   for (auto [r, visible] : {std::pair{2.0f, true}, {1.0f, false}, {0.5f, false}, {3.0f, true}}) {
     Set("r", r);
-    EXPECT_EQ(k.visible, visible) << r;
+    EXPECT_EQ(k.Visible, visible) << r;
   }
   EXPECT_EQ(k.RadiusValue(), 2);
 }
@@ -178,7 +179,7 @@ TEST_F(RecomputeTest, NormalFollowsTheFootAlongTheSegment) {
   ASSERT_NE(n, nullptr);
   for (auto [a, visible] : {std::pair{3.0f, false}, {2.0f, true}, {-0.5f, false}, {0.0f, true}, {1.5f, true}}) {
     Set("a", a);
-    EXPECT_EQ(n->visible, visible) << a;
+    EXPECT_EQ(n->Visible, visible) << a;
   }
   ExpectNear(n->BasePoint, {1.5f, 1, 0});
   ExpectNear(n->DirVector, {0, -1, 0});
@@ -193,11 +194,11 @@ TEST_F(RecomputeTest, NormalToAPlaneReturnsAfterItsPointHadNoResult) {
   ASSERT_NE(n, nullptr);
   p.Position = T3("1", "b#", "0");
   Set("b", 2);
-  EXPECT_FALSE(p.visible);
-  EXPECT_FALSE(n->visible);
+  EXPECT_FALSE(p.Visible);
+  EXPECT_FALSE(n->Visible);
   p.Position = T3("1", "b", "0");
   Set("b", 3);
-  EXPECT_TRUE(n->visible);
+  EXPECT_TRUE(n->Visible);
   EXPECT_EQ(n->BasePoint, (Vector3{1, 3, 0}));
 }
 
@@ -210,13 +211,13 @@ TEST_F(RecomputeTest, TraceLineInX2PlaneAndItsLossWhenParallelToX1) {
   EXPECT_EQ(Find("E")->Children, (std::vector<std::string>{"Sg1"}));
   e.Normale = T3("b", "0", "1");
   Set("b", 1);
-  EXPECT_TRUE(trace->visible);
+  EXPECT_TRUE(trace->Visible);
   EXPECT_EQ(trace->BasePoint, (Vector3{2, 0, 0}));
   EXPECT_EQ(trace->DirVector, (Vector3{-2, 0, 2}));
   Set("b", 0);  // x3 = 1: s1 infinite
-  EXPECT_FALSE(trace->visible);
+  EXPECT_FALSE(trace->Visible);
   Set("b", 1);
-  EXPECT_TRUE(trace->visible);
+  EXPECT_TRUE(trace->Visible);
 }
 
 TEST_F(RecomputeTest, ParameterNamesAreFoundAsPlainSubstrings) {
@@ -233,7 +234,7 @@ TEST_F(RecomputeTest, UserHiddenObjectsStayHiddenAndStillMove) {
   e.Aufpunkt = T3("0", "0", "a");
   UserHide(e);
   Set("a", 4);
-  EXPECT_FALSE(e.visible);
+  EXPECT_FALSE(e.Visible);
   ExpectNear(e.PlanePoint, {0, 0, 4});
 }
 
@@ -244,14 +245,14 @@ TEST_F(RecomputeTest, FailedEvaluationHidesKeepsFieldsAndStillWalksTheChildren) 
   TObject* s = Construct({"P", "Q"}, StreckeDurch2Punkte);
   p.Position = T3("a", "#", "0");
   Set("a", 2);
-  EXPECT_FALSE(p.visible);
+  EXPECT_FALSE(p.Visible);
   EXPECT_EQ(p.Coords, (Vector3{1, 0, 0}));
   EXPECT_EQ(p.Position, T3("a", "#", "0"));
-  EXPECT_FALSE(s->visible);  // its point has no result
+  EXPECT_FALSE(s->Visible);  // its point has no result
   p.Position = T3("a", "0", "0");
   Set("a", 3);
-  EXPECT_TRUE(p.visible);
-  EXPECT_TRUE(s->visible);
+  EXPECT_TRUE(p.Visible);
+  EXPECT_TRUE(s->Visible);
   EXPECT_EQ(AsSegment(s)->StartPoint, (Vector3{3, 0, 0}));
 }
 
@@ -261,14 +262,14 @@ TEST_F(RecomputeTest, MissingOrWrongParentsHideWithoutComputing) {
   TObject* s = Construct({"A", "B"}, StreckeDurch2Punkte);
   s->Parents[1] = "nobody";
   Recompute(ws, s, "");
-  EXPECT_FALSE(s->visible);
+  EXPECT_FALSE(s->Visible);
   Line("L", {0, 0, 0}, {0, 1, 0});
   s->Parents[1] = "L";  // a line where a point belongs
   Recompute(ws, s, "");
-  EXPECT_FALSE(s->visible);
+  EXPECT_FALSE(s->Visible);
   s->Parents[1] = "B";
   Recompute(ws, s, "");
-  EXPECT_TRUE(s->visible);
+  EXPECT_TRUE(s->Visible);
 }
 
 TEST_F(RecomputeTest, NameCyclesDoNotRecurseForEver) {
@@ -314,7 +315,7 @@ TEST_F(RecomputeTest, SharedDependantsAreRecomputedOnceInDependencyOrder) {
   for (float a : {2.0f, -3.0f}) {
     Set("a", a);
     ASSERT_NE(AsPoint(Find(x->Name)), nullptr);
-    EXPECT_TRUE(x->visible);
+    EXPECT_TRUE(x->Visible);
     ExpectNear(AsPoint(x)->Coords, {a, 0, 0});
   }
   // The lines of the last link met the moved point, not its old place.
@@ -354,8 +355,8 @@ TEST_F(RecomputeTest, TransferIdentityCopiesColourNameLinksAndMode) {
   EXPECT_EQ(replacement.Children, old.Children);
   EXPECT_EQ(replacement.Parents, old.Parents);
   EXPECT_EQ(replacement.CreationMode, "Schnitt");
-  EXPECT_EQ(replacement.material.frontDiffuse, (Vector4{0.25f, 0.5f, 0.75f, 1}));
-  EXPECT_EQ(replacement.material.backDiffuse, (Vector4{0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_EQ(Drawn(ws, replacement).material.frontDiffuse, (Vector4{0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_EQ(Drawn(ws, replacement).material.backDiffuse, (Vector4{0.25f, 0.5f, 0.75f, 1}));
 }
 
 TEST_F(RecomputeTest, PropertiesShowTheLastRealisedObjectOnce) {

@@ -11,6 +11,7 @@
 #include "model/action_list.h"
 #include "model/document.h"
 #include "model/realise.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -182,17 +183,17 @@ TEST_F(TreeCommandsTest, RenameRefusesNamesThatCannotBeStored) {
 TEST_F(TreeCommandsTest, ToggleFlipsVisibilityAndSwapsMarks) {
   SelectByTexts(ws, {"P1", "E1", "SX1", "Punkte"});
   ToggleVisibility(ws);
-  EXPECT_FALSE(p1->visible);
-  EXPECT_FALSE(e1->visible);
+  EXPECT_FALSE(p1->Visible);
+  EXPECT_FALSE(e1->Visible);
   EXPECT_EQ(p1->Mark, kMarkKeptHidden);
   EXPECT_EQ(e1->Mark, kMarkKeptHidden);
   TObject* marker = NodeOf(e1).Child(0).Object;
-  EXPECT_TRUE(marker->visible);  // level 2: untouched
+  EXPECT_TRUE(marker->Visible);  // level 2: untouched
   EXPECT_EQ(marker->Mark, kMarkNormal);
-  EXPECT_TRUE(g1->visible);
+  EXPECT_TRUE(g1->Visible);
 
   ToggleVisibility(ws);
-  EXPECT_TRUE(p1->visible);
+  EXPECT_TRUE(p1->Visible);
   EXPECT_EQ(p1->Mark, kMarkNormal);
   EXPECT_EQ(e1->Mark, kMarkNormal);
 }
@@ -201,7 +202,7 @@ TEST_F(TreeCommandsTest, ToggleKeepsAPointPairMark) {
   g1->Mark = kMarkPointPair;
   SelectByTexts(ws, {"g1"});
   ToggleVisibility(ws);
-  EXPECT_FALSE(g1->visible);
+  EXPECT_FALSE(g1->Visible);
   EXPECT_EQ(g1->Mark, kMarkPointPair);  // |-1| - 2
 }
 

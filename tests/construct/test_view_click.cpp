@@ -28,7 +28,7 @@ class ViewClickTest : public ConstructTest {
   // The ray from the camera to a point given in math order, in the frame of
   // the scaled Objects group.
   Ray Towards(Vector3 math) {
-    Vector3 target = ws.document().Objects().LocalToAbsolute(MathToScene(math));
+    Vector3 target = ws.sync().Objects().LocalToAbsolute(MathToScene(math));
     return {camera, target - camera};
   }
   std::string Picked(const Ray& ray) {

@@ -4,6 +4,7 @@
 #include "history/execute.h"
 #include "model/realise.h"
 #include "tests/history/history_fixture.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -47,15 +48,15 @@ TEST_F(HistoryTest, ACreationRecordRebuildsThePointWithItsTextsColourAndName) {
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->Position, (Texts3{"1", "a", "2,5"}));
   EXPECT_EQ(point->Coords, (Vector3{1, 2, 2.5f}));
-  EXPECT_EQ(point->material.frontDiffuse, (Vector4{0, 0, 1, 1}));
-  EXPECT_EQ(point->material.backDiffuse, (Vector4{0, 0, 1, 1}));
-  ASSERT_NE(point->Label, nullptr);
-  EXPECT_EQ(point->Label->text.text, "P7");
-  EXPECT_EQ(point->Label->material.frontDiffuse, (Vector4{0, 0, 1, 1}));
+  EXPECT_EQ(Drawn(ws, *point).material.frontDiffuse, (Vector4{0, 0, 1, 1}));
+  EXPECT_EQ(Drawn(ws, *point).material.backDiffuse, (Vector4{0, 0, 1, 1}));
+  ASSERT_NE(ws.sync().LabelOf(*point), nullptr);
+  EXPECT_EQ(DrawnLabel(ws, *point).text.text, "P7");
+  EXPECT_EQ(DrawnLabel(ws, *point).material.frontDiffuse, (Vector4{0, 0, 1, 1}));
   TreeNode* node = ws.tree().NodeOf(point);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Text, "P7");
-  EXPECT_TRUE(point->visible);
+  EXPECT_TRUE(point->Visible);
 
   UndoAction(ws);
   EXPECT_EQ(Find("P7"), nullptr);
@@ -84,8 +85,8 @@ TEST_F(HistoryTest, EveryKindIsCreatedFromItsRecordAndDeletedByItsInverse) {
     TObject* object = Find(c.name);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->Type(), c.kind);
-    EXPECT_EQ(object->material.frontDiffuse, (Vector4{1, 0, 0, 1}));
-    EXPECT_EQ(object->material.backDiffuse, (Vector4{1, 0, 0, 1}));
+    EXPECT_EQ(Drawn(ws, *object).material.frontDiffuse, (Vector4{1, 0, 0, 1}));
+    EXPECT_EQ(Drawn(ws, *object).material.backDiffuse, (Vector4{1, 0, 0, 1}));
     EXPECT_NE(ws.tree().NodeOf(object), nullptr);
   }
   auto* plane = AsPlane(Find("E1"));
@@ -111,7 +112,7 @@ TEST_F(HistoryTest, AHiddenAuxiliaryObjectHasNoNodeAndIsDeletedByName) {
   RedoAll(ws);
   TObject* segment = Find("s1");
   ASSERT_NE(segment, nullptr);
-  EXPECT_FALSE(segment->visible);
+  EXPECT_FALSE(segment->Visible);
   EXPECT_EQ(segment->Mark, kMarkKeptHidden);
   EXPECT_EQ(ws.tree().NodeOf(segment), nullptr);
   EXPECT_EQ(Find("P1")->Children, (std::vector<std::string>{"s1"}));
@@ -132,7 +133,7 @@ TEST_F(HistoryTest, AParentThatNamesNoObjectKeepsItsPlaceButLinksNothing) {
   EXPECT_EQ(line->Parents, (std::vector<std::string>{"", "P2"}));
   EXPECT_EQ(Find("P2")->Children, (std::vector<std::string>{"g1"}));
   // Not computed from an incomplete construction: it stays where its texts put it.
-  EXPECT_TRUE(line->visible);
+  EXPECT_TRUE(line->Visible);
   EXPECT_EQ(AsLine(line)->Richtung, (Texts3{"1", "1", "1"}));
 
   // A point created later under the missing name does not adopt the line.
@@ -147,7 +148,7 @@ TEST_F(HistoryTest, ARenameUndoesAndRedoes) {
   EXPECT_EQ(Find("A"), nullptr);
   ASSERT_NE(Find("B"), nullptr);
   EXPECT_EQ(ws.tree().NodeOf(Find("B"))->Text, "B");
-  EXPECT_EQ(AsPoint(Find("B"))->Label->text.text, "B");
+  EXPECT_EQ(DrawnLabel(ws, *AsPoint(Find("B"))).text.text, "B");
   UndoAction(ws);
   ASSERT_NE(Find("A"), nullptr);
   EXPECT_EQ(ws.tree().NodeOf(Find("A"))->Text, "A");
@@ -175,15 +176,15 @@ TEST_F(HistoryTest, AChangeOfAPointUndoesTextsAndColourAndMovesItsDependants) {
   auto* line = AsLine(Find("g1"));
   EXPECT_EQ(point->Position, (Texts3{"4", "a", "0"}));
   EXPECT_EQ(point->Coords, (Vector3{4, 3, 0}));
-  EXPECT_EQ(point->material.frontDiffuse, (Vector4{0, 0, 1, 1}));
+  EXPECT_EQ(Drawn(ws, *point).material.frontDiffuse, (Vector4{0, 0, 1, 1}));
   EXPECT_EQ(line->BasePoint, (Vector3{4, 3, 0}));
   EXPECT_EQ(line->DirVector, (Vector3{-4, -3, 1}));
 
   UndoAction(ws);
   EXPECT_EQ(point->Position, (Texts3{"0", "0", "0"}));
   EXPECT_EQ(point->Coords, (Vector3{0, 0, 0}));
-  EXPECT_EQ(point->material.frontDiffuse, (Vector4{1, 0, 0, 1}));
-  EXPECT_EQ(point->Label->material.frontDiffuse, (Vector4{1, 0, 0, 1}));
+  EXPECT_EQ(Drawn(ws, *point).material.frontDiffuse, (Vector4{1, 0, 0, 1}));
+  EXPECT_EQ(DrawnLabel(ws, *point).material.frontDiffuse, (Vector4{1, 0, 0, 1}));
   EXPECT_EQ(line->BasePoint, (Vector3{0, 0, 0}));
   EXPECT_EQ(line->DirVector, (Vector3{0, 0, 1}));
 
@@ -226,7 +227,7 @@ TEST_F(HistoryTest, ALocusRecordSamplesThePointAndItsInverseDeletesIt) {
   EXPECT_EQ(locus->Steps, 4);
   EXPECT_EQ(locus->StartValue, 0);
   EXPECT_EQ(locus->EndValue, 2);
-  EXPECT_EQ(locus->polyline.nodes.size(), 5u);
+  EXPECT_EQ(Drawn(ws, *locus).polyline.nodes.size(), 5u);
   // Recording is off while the executor creates it.
   EXPECT_EQ(ws.actions().Count(), 2);
   TreeNode* node = ws.tree().NodeOf(locus);

@@ -16,6 +16,7 @@
 #include "model/kinds.h"
 #include "model/realise.h"
 #include "tests/support/scripted_frontend.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -49,7 +50,10 @@ class SceneFileTest : public ::testing::Test {
   T& Named(T& object, const std::string& name) {
     object.Name = name;
     ws.tree().SetText(ws.tree().NodeOf(&object), name);
-    if (TPunkt* p = AsPoint(&object); p && p->Label) p->Label->text.text = name;
+    if (TPunkt* p = AsPoint(&object)) {
+      p->SetLabel(name);
+      ws.sync().Paint(*p);
+    }
     return object;
   }
 };
@@ -144,7 +148,7 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   TPunkt* p1 = FindPoint("P1", loaded.document());
   EXPECT_EQ(p1->Position, (Texts3{"1", "a", "0"}));
   EXPECT_EQ(p1->Coords, (Vector3{1, 2, 0}));
-  EXPECT_EQ(p1->Label->text.text, "P1");
+  EXPECT_EQ(DrawnLabel(loaded, *p1).text.text, "P1");
   EXPECT_EQ(FindLine("g1", loaded.document())->Richtung, (Texts3{"3-1", "0-a", "0"}));
   EXPECT_EQ(FindSegment("s1", loaded.document())->Punkt2, (Texts3{"1", "1", "t"}));
   EXPECT_EQ(FindCircle("k1", loaded.document())->Radius, "sqrt(4)");
@@ -156,7 +160,7 @@ TEST_F(RoundTripTest, SavingAndLoadingLosesNothingTheFormatHolds) {
   // records carry a d that replays.
   EXPECT_EQ(e->Konstante, "-((2)*(2)+(0)*(0)+(0)*(0))");
   EXPECT_EQ(e->Colour().w, 0.5f);
-  EXPECT_EQ(e->material.backDiffuse, e->Colour());
+  EXPECT_EQ(Drawn(loaded, *e).material.backDiffuse, e->Colour());
 }
 
 // Every kind of the kind table that files hold: each definition text comes

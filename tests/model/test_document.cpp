@@ -2,7 +2,9 @@
 
 #include "base/errors.h"
 #include "model/document.h"
+#include "model/kinds.h"
 #include "model/workspace.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -21,37 +23,57 @@ class DocumentTest : public ::testing::Test {
 };
 
 TEST_F(DocumentTest, SevenGroupsInOrderWithTemplates) {
-  SceneNode& objects = doc.Objects();
+  SceneSync& sync = ws.sync();
+  SceneNode& objects = sync.Objects();
   ASSERT_EQ(objects.ChildCount(), 7);
   const char* names[] = {"Points", "Lines", "Strecken", "Circles", "OrtsLinien", "Spheres", "Planes"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(objects.Child(i).name, names[i]);
-  EXPECT_EQ(doc.Lines().ChildCount(), 0);
-  EXPECT_EQ(doc.Lines().Kind(), NodeKind::Group);
-  EXPECT_EQ(doc.Planes().Kind(), NodeKind::ParticleGroup);
-  EXPECT_TRUE(doc.Planes().drawChildrenFarthestFirst);
-  EXPECT_EQ(doc.Template(ObjectKind::Point)->sphere.radius, 0.05f);
-  EXPECT_TRUE(doc.Template(ObjectKind::Segment)->material.blending);
-  EXPECT_EQ(doc.Template(ObjectKind::Sphere)->sphere.slices, 50);
-  EXPECT_EQ(doc.Template(ObjectKind::Sphere)->sphere.stacks, 50);
-  EXPECT_EQ(doc.Template(ObjectKind::Plane)->plane.width, 11);
-  EXPECT_EQ(doc.Template(ObjectKind::Plane)->plane.height, 11);
-  EXPECT_EQ(doc.Template(ObjectKind::Line), nullptr);
+  EXPECT_EQ(sync.Group(ObjectKind::Line).ChildCount(), 0);
+  EXPECT_EQ(sync.Group(ObjectKind::Line).Kind(), NodeKind::Group);
+  EXPECT_EQ(sync.Group(ObjectKind::Plane).Kind(), NodeKind::ParticleGroup);
+  EXPECT_TRUE(sync.Group(ObjectKind::Plane).drawChildrenFarthestFirst);
+  EXPECT_EQ(sync.Template(ObjectKind::Point)->sphere.radius, 0.05f);
+  EXPECT_TRUE(sync.Template(ObjectKind::Segment)->material.blending);
+  EXPECT_EQ(sync.Template(ObjectKind::Sphere)->sphere.slices, 50);
+  EXPECT_EQ(sync.Template(ObjectKind::Sphere)->sphere.stacks, 50);
+  EXPECT_EQ(sync.Template(ObjectKind::Plane)->plane.width, 11);
+  EXPECT_EQ(sync.Template(ObjectKind::Plane)->plane.height, 11);
+  EXPECT_EQ(sync.Template(ObjectKind::Line), nullptr);
   for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Circle, ObjectKind::Sphere,
                           ObjectKind::Plane, ObjectKind::Locus}) {
-    EXPECT_FALSE(doc.Template(kind)->visible);
+    EXPECT_FALSE(sync.Template(kind)->visible);
+    EXPECT_EQ(sync.Template(kind)->Kind(), Traits(kind).nodeKind);
+    EXPECT_EQ(sync.ObjectOf(sync.Template(kind)), nullptr);  // a template draws no object
     EXPECT_EQ(doc.CountOf(kind), 0);
   }
   // The document hangs below the coordinate-system node.
   EXPECT_EQ(objects.Parent(), ws.dummyCube1());
 }
 
-TEST_F(DocumentTest, CreatedObjectsAreVisibleClonesOfTheTemplate) {
+TEST_F(DocumentTest, CreatedObjectsAreDrawnByVisibleClonesOfTheTemplate) {
   TObject& sphere = doc.Create(ObjectKind::Sphere);
-  EXPECT_TRUE(sphere.visible);
-  EXPECT_EQ(sphere.sphere.slices, 50);
+  EXPECT_TRUE(sphere.Visible);
+  EXPECT_TRUE(Drawn(ws, sphere).visible);
+  EXPECT_EQ(Drawn(ws, sphere).sphere.slices, 50);
   EXPECT_EQ(sphere.Type(), ObjectKind::Sphere);
-  EXPECT_EQ(doc.Spheres().IndexOf(&sphere), 1);
-  EXPECT_EQ(doc.Lines().IndexOf(&doc.Create(ObjectKind::Line)), 0);
+  EXPECT_EQ(ws.sync().Group(ObjectKind::Sphere).IndexOf(&Drawn(ws, sphere)), 1);
+  EXPECT_EQ(ws.sync().ObjectOf(&Drawn(ws, sphere)), &sphere);
+  TObject& line = doc.Create(ObjectKind::Line);
+  EXPECT_EQ(ws.sync().Group(ObjectKind::Line).IndexOf(&Drawn(ws, line)), 0);
+  EXPECT_EQ(doc.AllObjects(), (std::vector<TObject*>{&line, &sphere}));  // the kinds' order
+}
+
+TEST_F(DocumentTest, EveryKindIsDrawnByANodeOfItsKindThatLeavesWithIt) {
+  for (const KindTraits& kind : AllKinds()) {
+    TObject& o = doc.Create(kind.kind);
+    ASSERT_NE(kind.placeNode, nullptr) << kind.kindWord;
+    SceneNode& node = Drawn(ws, o);
+    EXPECT_EQ(node.Kind(), kind.nodeKind) << kind.kindWord;
+    EXPECT_EQ(ws.sync().ObjectOf(&node), &o);
+    EXPECT_EQ(node.Parent(), &ws.sync().Group(kind.kind));
+    ws.DestroyObject(&o);
+    EXPECT_EQ(ws.sync().Group(kind.kind).ChildCount(), kind.prepareTemplate ? 1 : 0) << kind.kindWord;
+  }
 }
 
 TEST_F(DocumentTest, FindObjectSearchesKindsInOrderAndLowerIndexFirst) {
@@ -71,13 +93,6 @@ TEST_F(DocumentTest, FindObjectSearchesKindsInOrderAndLowerIndexFirst) {
   EXPECT_FALSE(ObjectExists("", doc));
 }
 
-TEST_F(DocumentTest, TemplatesAreNeverFound) {
-  for (ObjectKind kind : {ObjectKind::Point, ObjectKind::Segment, ObjectKind::Plane, ObjectKind::Circle,
-                          ObjectKind::Sphere, ObjectKind::Locus})
-    doc.Template(kind)->Name = "T";
-  EXPECT_EQ(FindObject("T", doc), nullptr);
-  EXPECT_EQ(FindPoint("T", doc), nullptr);
-}
 
 TEST_F(DocumentTest, RemoveChildIgnoresCaseButLookupDoesNot) {
   TObject& p = Add(ObjectKind::Point, "P1");
@@ -141,9 +156,9 @@ TEST_F(DocumentTest, RenameUpdatesParentsAndChildren) {
 
 TEST_F(DocumentTest, RenameSetsThePointLabel) {
   auto& p = static_cast<TPunkt&>(Add(ObjectKind::Point, "P1"));
-  p.Label = &p.AddNewChild(NodeKind::Text3D);
   Rename(&p, "A", doc);
-  EXPECT_EQ(p.Label->text.text, "A");
+  EXPECT_EQ(p.LabelText, "A");
+  EXPECT_EQ(DrawnLabel(ws, p).text.text, "A");
 }
 
 TEST_F(DocumentTest, NamesAndStems) {
@@ -175,9 +190,13 @@ TEST_F(DocumentTest, DestroyRemovesObjectAndItsNodes) {
   EXPECT_EQ(FindObject("P1", doc), nullptr);
   EXPECT_EQ(FindTreeNode("P1", ws.tree()), nullptr);
   EXPECT_EQ(ws.tree().SelectionCount(), 0);
-  // Templates are not destroyed.
-  ws.DestroyObject(doc.Template(ObjectKind::Point));
-  EXPECT_NE(doc.Template(ObjectKind::Point), nullptr);
+  // Its node goes with it; the template stays.
+  EXPECT_EQ(ws.sync().Group(ObjectKind::Point).ChildCount(), 1);
+  EXPECT_NE(ws.sync().Template(ObjectKind::Point), nullptr);
+  // An object of no document is not destroyed.
+  auto stray = MakeObject(ObjectKind::Point);
+  ws.DestroyObject(stray.get());
+  EXPECT_EQ(stray->Type(), ObjectKind::Point);
 }
 
 class MemoFrontend : public SilentFrontend {

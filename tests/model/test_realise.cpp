@@ -4,6 +4,7 @@
 
 #include "expr/simplifier.h"
 #include "model/realise.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -43,19 +44,19 @@ class RealiseTest : public ::testing::Test {
 TEST_F(RealiseTest, NewPointFieldsSceneAndTree) {
   TPunkt& p = NewPoint(ws, 1, 2, 3);
   EXPECT_EQ(p.Coords, (Vector3{1, 2, 3}));
-  EXPECT_EQ(p.GetPosition(), (Vector3{2, 3, 1}));  // scene order
+  EXPECT_EQ(Drawn(ws, p).GetPosition(), (Vector3{2, 3, 1}));  // scene order
   EXPECT_EQ(p.Position, Exact(1, 2, 3));
   EXPECT_EQ(p.Name, "P1");
-  EXPECT_EQ(p.sphere.radius, kPointRadius);
+  EXPECT_EQ(Drawn(ws, p).sphere.radius, kPointRadius);
   EXPECT_EQ(p.Colour().w, 1.0f);
-  EXPECT_TRUE(p.visible);
-  ASSERT_NE(p.Label, nullptr);
-  EXPECT_EQ(p.Label->text.text, "P1");
-  EXPECT_EQ(p.Label->material.frontDiffuse.w, kLabelAlpha);
-  EXPECT_EQ(p.Label->material.frontDiffuse.x, p.Colour().x);
-  EXPECT_EQ(p.Label->GetScale(), (Vector3{0.3f, 0.3f, 0.3f}));
-  EXPECT_EQ(p.Label->text.extrusion, kLabelExtrusion);
-  EXPECT_EQ(p.Label->GetPosition(), kLabelOffset);
+  EXPECT_TRUE(p.Visible);
+  ASSERT_NE(ws.sync().LabelOf(p), nullptr);
+  EXPECT_EQ(DrawnLabel(ws, p).text.text, "P1");
+  EXPECT_EQ(DrawnLabel(ws, p).material.frontDiffuse.w, kLabelAlpha);
+  EXPECT_EQ(DrawnLabel(ws, p).material.frontDiffuse.x, p.Colour().x);
+  EXPECT_EQ(DrawnLabel(ws, p).GetScale(), (Vector3{0.3f, 0.3f, 0.3f}));
+  EXPECT_EQ(DrawnLabel(ws, p).text.extrusion, kLabelExtrusion);
+  EXPECT_EQ(DrawnLabel(ws, p).GetPosition(), kLabelOffset);
 
   TreeNode* node = ws.tree().Selected();
   ASSERT_NE(node, nullptr);
@@ -68,7 +69,7 @@ TEST_F(RealiseTest, NewPointFieldsSceneAndTree) {
   EXPECT_EQ(frontend.shown.back(), ws.Memo1());
 
   EXPECT_EQ(NewPoint(ws, 0, 0, 0).Name, "P2");
-  EXPECT_EQ(ws.document().Points().IndexOf(&p), 1);
+  EXPECT_EQ(ws.sync().Group(ObjectKind::Point).IndexOf(&Drawn(ws, p)), 1);
 }
 
 TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
@@ -92,7 +93,7 @@ TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
 TEST_F(RealiseTest, SetKugelDrawsEveryPointWithTheSameRadius) {
   TPunkt& p = NewPoint(ws, 0, 0, 0);
   SetKugel(ws, p, {1, 2, 3}, 2);
-  EXPECT_EQ(p.sphere.radius, kPointRadius);
+  EXPECT_EQ(Drawn(ws, p).sphere.radius, kPointRadius);
   EXPECT_EQ(p.Coords, (Vector3{3, 1, 2}));
 
   TKugel& K = NewSphere(ws, 0, 0, 0, 1);
@@ -112,10 +113,10 @@ TEST_F(RealiseTest, NewPlaneFootPointInterceptsAndMarkers) {
   EXPECT_TRUE(std::isinf(e.Intercepts.x) || std::isnan(e.Intercepts.x));
   EXPECT_TRUE(std::isinf(e.Intercepts.y) || std::isnan(e.Intercepts.y));
   EXPECT_EQ(e.Intercepts.z, 2);
-  EXPECT_EQ(e.plane.width, kPlaneSide);
-  EXPECT_EQ(e.material.frontDiffuse, e.material.backDiffuse);
+  EXPECT_EQ(Drawn(ws, e).plane.width, kPlaneSide);
+  EXPECT_EQ(Drawn(ws, e).material.frontDiffuse, Drawn(ws, e).material.backDiffuse);
   EXPECT_EQ(e.Colour().w, 0.8f);
-  EXPECT_EQ(e.material.culling, FaceCulling::None);
+  EXPECT_EQ(Drawn(ws, e).material.culling, FaceCulling::None);
 
   // Tree: E1 with SX1..SX3, the plane's node selected.
   TreeNode* node = FindTreeNode("E1", ws.tree());
@@ -138,7 +139,7 @@ TEST_F(RealiseTest, NewPlaneFootPointInterceptsAndMarkers) {
   EXPECT_EQ(e.Markers[0]->Colour(), (Vector4{1 - c.x, 1 - c.y, 1 - c.z, 1}));
   EXPECT_TRUE(std::isinf(e.Markers[0]->Coords.x) || std::isnan(e.Markers[0]->Coords.x));
   EXPECT_EQ(e.Markers[2]->Coords, (Vector3{0, 0, 2}));
-  Vector3 inHolder = TransformPoint(e.Markers[2]->MatrixRelativeTo(ws.dummyCube1()), {0, 0, 0});
+  Vector3 inHolder = TransformPoint(Drawn(ws, *e.Markers[2]).MatrixRelativeTo(ws.dummyCube1()), {0, 0, 0});
   ExpectNear(inHolder, MathToScene({0, 0, 2}));
   EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Ebene E1"}));
 }
@@ -150,7 +151,7 @@ TEST_F(RealiseTest, MarkersSitOnTheAxesAtEveryScale) {
   for (int i = 0; i < 3; ++i) {
     Vector3 onAxis;
     onAxis[i] = e.Intercepts[i];
-    Vector3 inHolder = TransformPoint(e.Markers[static_cast<std::size_t>(i)]->MatrixRelativeTo(ws.dummyCube1()), {});
+    Vector3 inHolder = TransformPoint(Drawn(ws, *e.Markers[static_cast<std::size_t>(i)]).MatrixRelativeTo(ws.dummyCube1()), {});
     ExpectNear(inHolder, MathToScene(onAxis) * 2, 1e-4f);
     EXPECT_EQ(e.Markers[static_cast<std::size_t>(i)]->Coords, onAxis);
   }
@@ -177,16 +178,16 @@ TEST_F(RealiseTest, SetGeradeCentresTheCylinderButKeepsTheBasePoint) {
   TGerade& g = NewLine(ws, 5, 5, 0, 1, 0, 0);
   EXPECT_EQ(g.BasePoint, (Vector3{5, 5, 0}));
   EXPECT_EQ(g.DirVector, (Vector3{1, 0, 0}));
-  ExpectNear(g.GetPosition(), MathToScene({0, 5, 0}));
-  ExpectNear(g.GetUp(), MathToScene({1, 0, 0}));
-  EXPECT_EQ(g.cylinder.height, kLineLength);
-  EXPECT_EQ(g.cylinder.topRadius, kLineRadius);
+  ExpectNear(Drawn(ws, g).GetPosition(), MathToScene({0, 5, 0}));
+  ExpectNear(Drawn(ws, g).GetUp(), MathToScene({1, 0, 0}));
+  EXPECT_EQ(Drawn(ws, g).cylinder.height, kLineLength);
+  EXPECT_EQ(Drawn(ws, g).cylinder.topRadius, kLineRadius);
   EXPECT_EQ(g.Aufpunkt, Exact(5, 5, 0));
   EXPECT_EQ(g.Richtung, Exact(1, 0, 0));
   // Direction not unit: stored as given, drawn unit.
   SetGerade(ws, g, MathToScene({0, 0, 3}), MathToScene({0, 0, 2}));
   EXPECT_EQ(g.DirVector, (Vector3{0, 0, 2}));
-  ExpectNear(g.GetPosition(), {0, 0, 0});
+  ExpectNear(Drawn(ws, g).GetPosition(), {0, 0, 0});
 }
 
 TEST_F(RealiseTest, CentrePlaneStoresFootAndUnitNormal) {
@@ -203,30 +204,30 @@ TEST_F(RealiseTest, SegmentCircleSphereGeometry) {
   TStrecke& s = NewSegment(ws, 0, 0, 0, 2, 0, 0);
   EXPECT_EQ(s.StartPoint, (Vector3{0, 0, 0}));
   EXPECT_EQ(s.EndPoint, (Vector3{2, 0, 0}));
-  ExpectNear(s.GetPosition(), MathToScene({1, 0, 0}));
-  ExpectNear(s.GetUp(), MathToScene({1, 0, 0}));
-  EXPECT_EQ(s.cylinder.height, 2);
-  EXPECT_EQ(s.cylinder.bottomRadius, kSegmentRadius);
-  EXPECT_TRUE(s.material.blending);  // from the template
+  ExpectNear(Drawn(ws, s).GetPosition(), MathToScene({1, 0, 0}));
+  ExpectNear(Drawn(ws, s).GetUp(), MathToScene({1, 0, 0}));
+  EXPECT_EQ(Drawn(ws, s).cylinder.height, 2);
+  EXPECT_EQ(Drawn(ws, s).cylinder.bottomRadius, kSegmentRadius);
+  EXPECT_TRUE(Drawn(ws, s).material.blending);  // from the template
   EXPECT_EQ(s.Punkt2, Exact(2, 0, 0));
 
   TKreis& k = NewCircle(ws, 1, 2, 3, 0, 0, 2, 0.5f);
   ExpectNear(k.CentreValue(), {1, 2, 3});
   ExpectNear(k.NormalValue(), {0, 0, 1});
   EXPECT_EQ(k.RadiusValue(), 0.5f);
-  EXPECT_EQ(k.torus.minorRadius, kCircleTube);
-  EXPECT_EQ(k.torus.rings, 100);
-  EXPECT_EQ(k.torus.sides, 25);
+  EXPECT_EQ(Drawn(ws, k).torus.minorRadius, kCircleTube);
+  EXPECT_EQ(Drawn(ws, k).torus.rings, 100);
+  EXPECT_EQ(Drawn(ws, k).torus.sides, 25);
   EXPECT_EQ(k.Direction, Exact(0, 0, 2));
   EXPECT_EQ(k.Radius, ExactNumberText(0.5f));
   EXPECT_EQ(k.Colour().w, 0.8f);
-  EXPECT_EQ(k.material.culling, FaceCulling::None);
+  EXPECT_EQ(Drawn(ws, k).material.culling, FaceCulling::None);
 
   TKugel& K = NewSphere(ws, 1, 2, 3, 4);
   EXPECT_EQ(K.Centre, (Vector3{1, 2, 3}));
   EXPECT_EQ(K.RadiusValue(), 4);
-  EXPECT_EQ(K.sphere.slices, 50);
-  EXPECT_EQ(K.material.culling, FaceCulling::Back);
+  EXPECT_EQ(Drawn(ws, K).sphere.slices, 50);
+  EXPECT_EQ(Drawn(ws, K).material.culling, FaceCulling::Back);
   EXPECT_EQ(K.Colour().w, 0.8f);
   EXPECT_EQ(K.Radius, ExactNumberText(4));
 }
@@ -256,33 +257,32 @@ TEST_F(RealiseTest, CompensateSizesScalesUserObjectsOnly) {
   TKugel& K = NewSphere(ws, 0, 0, 0, 1);
   CompensateSizes(ws, 2);
   EXPECT_EQ(frontend.viewK, 2);
-  EXPECT_EQ(p.GetScale(), (Vector3{0.5f, 0.5f, 0.5f}));
-  EXPECT_EQ(s.cylinder.topRadius, 0.01f);
-  EXPECT_EQ(s.cylinder.bottomRadius, 0.01f);
-  EXPECT_EQ(g.GetScale(), (Vector3{0.5f, 0.5f, 0.5f}));
-  EXPECT_EQ(e.plane.width, 7);
-  EXPECT_EQ(e.plane.height, 7);
-  EXPECT_EQ(e.Markers[1]->sphere.radius, 0.025f);
-  EXPECT_EQ(k.torus.minorRadius, 0.01f);
-  EXPECT_EQ(K.GetScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(Drawn(ws, p).GetScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(Drawn(ws, s).cylinder.topRadius, 0.01f);
+  EXPECT_EQ(Drawn(ws, s).cylinder.bottomRadius, 0.01f);
+  EXPECT_EQ(Drawn(ws, g).GetScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(Drawn(ws, e).plane.width, 7);
+  EXPECT_EQ(Drawn(ws, e).plane.height, 7);
+  EXPECT_EQ(Drawn(ws, *e.Markers[1]).sphere.radius, 0.025f);
+  EXPECT_EQ(Drawn(ws, k).torus.minorRadius, 0.01f);
+  EXPECT_EQ(Drawn(ws, K).GetScale(), (Vector3{1, 1, 1}));
   EXPECT_EQ(K.RadiusValue(), 1);
-  EXPECT_EQ(ws.document().Template(ObjectKind::Point)->GetScale(), (Vector3{1, 1, 1}));
-  EXPECT_EQ(ws.document().Template(ObjectKind::Plane)->plane.width, 11);
+  EXPECT_EQ(ws.sync().Template(ObjectKind::Point)->GetScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(ws.sync().Template(ObjectKind::Plane)->plane.width, 11);
   // The label faces the camera (on +z, the coordinate system turned).
-  Vector3 toCamera = Normalized(ws.scene().camera.position - p.AbsolutePosition());
-  Vector3 labelDir = Normalized(p.LocalToAbsoluteVector(p.Label->GetDirection()));
+  Vector3 toCamera = Normalized(ws.scene().camera.position - Drawn(ws, p).AbsolutePosition());
+  Vector3 labelDir = Normalized(Drawn(ws, p).LocalToAbsoluteVector(DrawnLabel(ws, p).GetDirection()));
   EXPECT_GT(Dot(labelDir, toCamera), 0.0f);
 }
 
-TEST_F(RealiseTest, ClonesPointTheirOwnLabelAndMarkers) {
+TEST_F(RealiseTest, ClonesCarryTheirValuesAndOwnMarkersAndAreDrawnOnceAdopted) {
   TPunkt& p = NewPoint(ws, 1, 2, 3);
   auto pointCopy = p.Clone();
   auto& cp = static_cast<TPunkt&>(*pointCopy);
-  ASSERT_NE(cp.Label, nullptr);
-  EXPECT_NE(cp.Label, p.Label);
-  EXPECT_EQ(cp.Label->Parent(), &cp);
-  EXPECT_EQ(cp.Label->text.text, "P1");
+  EXPECT_EQ(cp.LabelText, "P1");
   EXPECT_EQ(cp.Coords, p.Coords);
+  EXPECT_EQ(cp.LabelFront, p.LabelFront);
+  EXPECT_EQ(ws.sync().NodeOf(cp), nullptr);  // in no document: not drawn
 
   TEbene& e = NewPlane(ws, 1, 1, 1, -3);
   auto planeCopy = e.Clone();
@@ -290,9 +290,30 @@ TEST_F(RealiseTest, ClonesPointTheirOwnLabelAndMarkers) {
   for (std::size_t i = 0; i < 3; ++i) {
     ASSERT_NE(ce.Markers[i], nullptr);
     EXPECT_NE(ce.Markers[i], e.Markers[i]);
-    EXPECT_EQ(ce.Markers[i]->Parent(), &ce);
     EXPECT_EQ(ce.Markers[i]->Coords, e.Markers[i]->Coords);
+    EXPECT_EQ(ce.Markers[i]->Colour(), e.Markers[i]->Colour());
+    EXPECT_EQ(ws.sync().NodeOf(*ce.Markers[i]), nullptr);
   }
+
+  // Entering the document draws a copy from its values alone.
+  auto& adopted = static_cast<TPunkt&>(ws.document().Adopt(std::move(pointCopy)));
+  EXPECT_EQ(DrawnLabel(ws, adopted).text.text, "P1");
+  EXPECT_EQ(DrawnLabel(ws, adopted).material.frontDiffuse, DrawnLabel(ws, p).material.frontDiffuse);
+  EXPECT_EQ(Drawn(ws, adopted).GetPosition(), Drawn(ws, p).GetPosition());
+  EXPECT_EQ(Drawn(ws, adopted).GetScale(), Drawn(ws, p).GetScale());
+  auto& adoptedPlane = static_cast<TEbene&>(ws.document().Adopt(std::move(planeCopy)));
+  EXPECT_EQ(Drawn(ws, adoptedPlane).GetPosition(), Drawn(ws, e).GetPosition());
+  EXPECT_EQ(Drawn(ws, adoptedPlane).plane.width, Drawn(ws, e).plane.width);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SceneNode& marker = Drawn(ws, *adoptedPlane.Markers[i]);
+    EXPECT_EQ(marker.Parent(), &Drawn(ws, adoptedPlane));
+    EXPECT_EQ(marker.GetPosition(), Drawn(ws, *e.Markers[i]).GetPosition());
+    EXPECT_EQ(marker.sphere.radius, Drawn(ws, *e.Markers[i]).sphere.radius);
+    EXPECT_EQ(marker.material.frontDiffuse, Drawn(ws, *e.Markers[i]).material.frontDiffuse);
+  }
+  // Leaving it takes the nodes away.
+  ws.DestroyObject(&adoptedPlane);
+  EXPECT_EQ(ws.sync().Group(ObjectKind::Plane).ChildCount(), 2);  // the template and E1
 }
 
 TEST(RandomColour, SeededAndInRange) {

@@ -12,6 +12,7 @@
 #include "ui/dialogs/creation_dialog.h"
 #include "ui/main_window.h"
 #include "tests/support/quiet_window.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -291,7 +292,7 @@ class CreationDialogsTest : public QObject {
     QTest::mouseClick(plane->drawButton(), Qt::LeftButton);
     TObject* e = FindObject("E1", f.ws().document());
     QVERIFY(e);
-    QCOMPARE(e->material.frontDiffuse, (Vector4{1, 0, 0, 0.8f}));
+    QCOMPARE(Drawn(f.ws(), *e).material.frontDiffuse, (Vector4{1, 0, 0, 0.8f}));
     plane = f.Open(ObjectKind::Plane);
     QCOMPARE(plane->nameBox()->text(), QString("E2"));
   }

@@ -12,6 +12,7 @@
 #include "tests/support/quiet_window.h"
 #include "ui/main_window.h"
 #include "ui/object_panel.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -211,7 +212,7 @@ class EditDialogTest : public QObject {
       QVERIFY(!d->isVisible());
       TObject* o = FindObject(name, f.ws().document());
       const float alpha = std::string(name) == "A" ? 1.0f : 0.8f;
-      QCOMPARE(o->material.frontDiffuse, (Vector4{1, 0, 0, alpha}));
+      QCOMPARE(Drawn(f.ws(), *o).material.frontDiffuse, (Vector4{1, 0, 0, alpha}));
     }
   }
 
@@ -238,7 +239,7 @@ class EditDialogTest : public QObject {
       auto* k = static_cast<TKugel*>(FindObject("K1", f.ws().document()));
       QCOMPARE(k->Radius, std::string("2"));
       // The colour chosen before is applied already.
-      QCOMPARE(k->material.frontDiffuse, (Vector4{0, 0, 1, 0.8f}));
+      QCOMPARE(Drawn(f.ws(), *k).material.frontDiffuse, (Vector4{0, 0, 1, 0.8f}));
     }
   }
 

@@ -29,6 +29,7 @@
 #include "ui/multi_button.h"
 #include "ui/panels.h"
 #include "ui/view_3d.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -524,7 +525,7 @@ class MainWindowTest : public QObject {
       QVERIFY(FindObject("A", w.workspace().document()));
       // The node the loader selected is lit like a selection made by hand.
       QCOMPARE(w.workspace().tree().SelectionCount(), 1);
-      QCOMPARE(w.workspace().tree().Selected()->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
+      QCOMPARE(Drawn(w.workspace(), *w.workspace().tree().Selected()->Object).material.frontEmission, (Vector4{1, 1, 1, 1}));
     }
     // A damaged file: the message, then the program starts with what was read.
     {
@@ -564,7 +565,7 @@ class MainWindowTest : public QObject {
     ws.tree().SetText(ws.tree().NodeOf(&g), "g1");
     ws.tree().ClearSelection();
     w.AdvanceFrame(0);  // the view follows the core's tree
-    const float radius = g.cylinder.topRadius;
+    const float radius = Drawn(ws, g).cylinder.topRadius;
 
     // Ctrl-clicks add in the order of clicking.
     QTreeView* tree = w.treeView();
@@ -578,15 +579,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(ws.tree().Selection()[0]->Text, std::string("g1"));
     QCOMPARE(ws.tree().Selection()[1]->Text, std::string("P1"));
     // Selected objects glow; lines get 0.001 thicker.
-    QCOMPARE(g.material.frontEmission, (Vector4{1, 1, 1, 1}));
-    QCOMPARE(p1.material.frontEmission, (Vector4{1, 1, 1, 1}));
-    QCOMPARE(p1.Label->material.frontEmission, (Vector4{1, 1, 1, 1}));
-    QVERIFY(std::abs(g.cylinder.topRadius - (radius + 0.001f)) < 1e-7f);
+    QCOMPARE(Drawn(ws, g).material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QCOMPARE(Drawn(ws, p1).material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QCOMPARE(DrawnLabel(ws, p1).material.frontEmission, (Vector4{1, 1, 1, 1}));
+    QVERIFY(std::abs(Drawn(ws, g).cylinder.topRadius - (radius + 0.001f)) < 1e-7f);
     // Selecting the point alone restores the line.
     tree->selectionModel()->select(pointIndex, QItemSelectionModel::ClearAndSelect);
     QCOMPARE(ws.tree().SelectionCount(), 1);
-    QCOMPARE(g.material.frontEmission, (Vector4{0, 0, 0, 1}));
-    QVERIFY(std::abs(g.cylinder.topRadius - radius) < 1e-7f);
+    QCOMPARE(Drawn(ws, g).material.frontEmission, (Vector4{0, 0, 0, 1}));
+    QVERIFY(std::abs(Drawn(ws, g).cylinder.topRadius - radius) < 1e-7f);
 
     // Renaming to a taken name: the message and the next free number.
     struct Recorder : Frontend {
@@ -611,11 +612,11 @@ class MainWindowTest : public QObject {
     w.AdvanceFrame(0);
     tree->setFocus();
     tree->selectionModel()->select(model->index(0, 0, model->index(0, 0)), QItemSelectionModel::ClearAndSelect);
-    QVERIFY(p1.visible);
+    QVERIFY(p1.Visible);
     QTest::keyClick(tree, Qt::Key_Space);
-    QVERIFY(!p1.visible);
+    QVERIFY(!p1.Visible);
     QTest::keyClick(tree, Qt::Key_Space);
-    QVERIFY(p1.visible);
+    QVERIFY(p1.Visible);
     // Group labels cannot be edited.
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(pointIndex) & Qt::ItemIsEditable);
@@ -750,7 +751,7 @@ class MainWindowTest : public QObject {
       w.AdvanceFrame(0);
       ws.tree().Select(e);
       w.HighlightSelection();
-      QCOMPARE(e->Object->material.frontEmission, (Vector4{1, 1, 1, 1}));
+      QCOMPARE(Drawn(ws, *e->Object).material.frontEmission, (Vector4{1, 1, 1, 1}));
       if (command == &MakeNormalClick) {
         ws.tree().Select(a);
         ws.tree().AddToSelection(e);
@@ -766,7 +767,7 @@ class MainWindowTest : public QObject {
         bool selected = false;
         for (TreeNode* n : ws.tree().Selection()) selected = selected || n->Object == o;
         const Vector4 expected = selected ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 1};
-        QVERIFY2(o->material.frontEmission == expected, o->Name.c_str());
+        QVERIFY2(Drawn(ws, *o).material.frontEmission == expected, o->Name.c_str());
       }
     }
   }

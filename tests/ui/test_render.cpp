@@ -18,6 +18,7 @@
 #include "ui/frame_scheduler.h"
 #include "ui/vector_export.h"
 #include "ui/view_3d.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -121,11 +122,12 @@ class RenderTest : public QObject {
     w.ApplySettings();
 
     // A red sphere of radius 1 at X3 = 2.
+    Workspace& ws = w.workspace();
     TObject& sphere = w.workspace().document().Create(ObjectKind::Sphere);
-    sphere.visible = true;
-    sphere.sphere.radius = 1;
-    sphere.material.frontDiffuse = {1, 0, 0, 1};
-    sphere.SetPosition(MathToScene({0, 0, 2}));
+    sphere.Visible = true;
+    Drawn(ws, sphere).sphere.radius = 1;
+    Drawn(ws, sphere).material.frontDiffuse = {1, 0, 0, 1};
+    Drawn(ws, sphere).SetPosition(MathToScene({0, 0, 2}));
     w.AdvanceFrame(0);
 
     const QImage image = w.view()->Snapshot();
@@ -153,12 +155,12 @@ class RenderTest : public QObject {
     // A transparent sphere in front does not hide the opaque one behind it.
     w.checkBox("Koordinatenkreuz")->click();
     TObject& glass = w.workspace().document().Create(ObjectKind::Sphere);
-    glass.visible = true;
-    glass.sphere.radius = 1.5f;
-    glass.material.frontDiffuse = glass.material.backDiffuse = {0, 0, 1, 0.3f};
-    glass.material.blending = true;
+    glass.Visible = true;
+    Drawn(ws, glass).sphere.radius = 1.5f;
+    Drawn(ws, glass).material.frontDiffuse = Drawn(ws, glass).material.backDiffuse = {0, 0, 1, 0.3f};
+    Drawn(ws, glass).material.blending = true;
     const Vector3 towardsCamera = w.fixedScene().dummyCube->AbsoluteToLocal(w.workspace().scene().camera.position);
-    glass.SetPosition(MathToScene({0, 0, 2}) + Normalized(towardsCamera - MathToScene({0, 0, 2})) * 3.0f);
+    Drawn(ws, glass).SetPosition(MathToScene({0, 0, 2}) + Normalized(towardsCamera - MathToScene({0, 0, 2})) * 3.0f);
     w.AdvanceFrame(0);
     const QImage behind = w.view()->Snapshot();
     const QColor through = behind.pixelColor(centre);
@@ -204,7 +206,7 @@ class RenderTest : public QObject {
       TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
       ball.SetColour({1, 0, 0, 1});
       ws.sync().Paint(ball);
-      ball.material.blending = false;
+      Drawn(ws, ball).material.blending = false;
       Rename(&ball, "K1", ws.document());
       NewPoint(ws, 1, 2, 3);
       NewPlane(ws, 0, 0, 1, 1);
@@ -416,7 +418,7 @@ class RenderTest : public QObject {
     p.LabelFront = {0.1f, 0.05f, 0.25f, 0.8f};
     ws.sync().Paint(p);
     Rename(&p, "Q", ws.document());
-    p.Label->text.text = "Q";
+    DrawnLabel(ws, p).text.text = "Q";
     ws.tree().ClearSelection();
     w.HighlightSelection();
     w.AdvanceFrame(0);
@@ -535,10 +537,10 @@ class RenderTest : public QObject {
     TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
     ball.SetColour({1, 0, 0, 1});
     ws.sync().Paint(ball);
-    ball.material.blending = false;
+    Drawn(ws, ball).material.blending = false;
     TPunkt& p = NewPoint(ws, 2, -1, 0);
     Rename(&p, "P1", ws.document());
-    p.Label->text.text = "P1";
+    DrawnLabel(ws, p).text.text = "P1";
     NewPlane(ws, 0, 0, 1, 1);
     NewLine(ws, 0, 0, 0, 1, 1, 0);
     NewCircle(ws, 0, 0, 0, 0, 0, 1, 2);
@@ -655,13 +657,13 @@ class RenderTest : public QObject {
     NewCircle(ws, 0, -2, 1, 0, 0, 1, 1.5f);
     NewSphere(ws, -2, -3, 2, 1);
     TObject& locus = ws.document().Create(ObjectKind::Locus);
-    locus.visible = true;
-    locus.polyline.lineWidth = 3;
+    locus.Visible = true;
+    Drawn(ws, locus).polyline.lineWidth = 3;
     locus.SetColour({1, 1, 0, 1});
     ws.sync().Paint(locus);
     for (int i = 0; i <= 40; ++i) {
       const float t = i / 40.0f * 6.2832f;
-      locus.polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
+      Drawn(ws, locus).polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
     }
     ws.tree().Select(ws.tree().NodeOf(&g));
     w.HighlightSelection();

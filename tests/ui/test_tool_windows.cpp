@@ -31,6 +31,7 @@
 #include "ui/replay_window.h"
 #include "ui/settings_window.h"
 #include "ui/view_3d.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -350,7 +351,7 @@ class ToolWindowsTest : public QObject {
     QVERIFY(!tool->isVisible());
     TOrtsLinie* locus = FindLocus("OL1", f.ws().document());
     QVERIFY(locus);
-    QCOMPARE(locus->polyline.nodes.size(), size_t(101));
+    QCOMPARE(Drawn(f.ws(), *locus).polyline.nodes.size(), size_t(101));
     QCOMPARE(f.Value("a"), 1.0f);  // restored after sampling
     QVERIFY(FindTreeNode("OL1", f.ws().tree()));
     QCOMPARE(QString::fromStdString(f.ws().actions().Strings.back()).left(6), QString("Create"));

@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/object_panel.h"
 #include "ui/tree_model.h"
+#include "tests/support/drawn.h"
 
 using namespace geomira;
 using namespace geomira::ui;
@@ -168,13 +169,13 @@ class TreeMenusTest : public QObject {
     menu = RightClick("E1");
     QCOMPARE(Texts(menu), (QStringList{"Spurgeraden einzeichnen", "Ebene löschen", "Objekt ausblenden"}));
     Entry(menu, "Objekt ausblenden")->trigger();
-    QVERIFY(!FindObject("E1", ws->document())->visible);
+    QVERIFY(!FindObject("E1", ws->document())->Visible);
     // Hidden: greyed in the tree, and the entry shows it again.
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
     menu = RightClick("E1");
     QCOMPARE(Texts(menu).last(), QString("Objekt einblenden"));
     Entry(menu, "Objekt einblenden")->trigger();
-    QVERIFY(FindObject("E1", ws->document())->visible);
+    QVERIFY(FindObject("E1", ws->document())->Visible);
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 128));
   }
 

@@ -54,7 +54,7 @@ class ViewPickingTest : public QObject {
   QPointF Pixel(MainWindow& w, Vector3 math) {
     Workspace& ws = w.workspace();
     View3D* view = w.view();
-    const Vector3 abs = ws.document().Objects().LocalToAbsolute(MathToScene(math));
+    const Vector3 abs = ws.sync().Objects().LocalToAbsolute(MathToScene(math));
     const QMatrix4x4 m = ProjectionMatrix(ws.scene().camera, view->width(), view->height()) * ToQ(ws.scene().camera.ViewMatrix());
     const QVector4D clip = m * QVector4D(abs.x, abs.y, abs.z, 1);
     const float x = clip.x() / clip.w(), y = clip.y() / clip.w();
