@@ -20,10 +20,7 @@ bool IsMarkerNode(const TreeNode* node) {
 // Nodes that a deletion may act on: object nodes and locus nodes.
 bool IsDeletable(const TreeNode* node) { return node && node->Object && !IsMarkerNode(node); }
 
-bool StillInTree(const Workspace& ws, const TreeNode* node) {
-  auto all = ws.tree().AllNodes();
-  return std::find(all.begin(), all.end(), node) != all.end();
-}
+bool StillInTree(const Workspace& ws, const TreeNode* node) { return ws.tree().Holds(node); }
 
 // The node a child name stands for: the first node with that text that
 // carries a deletable object (a group node of the same text is passed over).

@@ -511,13 +511,15 @@ bool ClearScene(Workspace& ws) {
   ws.actions().Clear();
 
   // Last node first, so that loci go before their points and nothing is
-  // detached twice; plane markers go with their planes.
-  for (;;) {
-    TreeNode* last = nullptr;
-    for (TreeNode* node : ws.tree().AllNodes())
-      if (node->Object && !(node->Level() == 2 && node->Object->Type() == ObjectKind::Point)) last = node;
-    if (!last) break;
-    DeleteObject(ws, last, false, false);
+  // detached twice; plane markers go with their planes. A deletion only
+  // removes nodes, so walking one snapshot backwards meets the remaining
+  // nodes in the same order as asking the tree for its last node each time.
+  const std::vector<TreeNode*> nodes = ws.tree().AllNodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    TreeNode* node = *it;
+    if (!ws.tree().Holds(node)) continue;  // went with an earlier one
+    if (node->Object && !(node->Level() == 2 && node->Object->Type() == ObjectKind::Point))
+      DeleteObject(ws, node, false, false);
   }
   // Objects without a node (hidden auxiliary objects) belong to the old
   // scene as well.

@@ -44,6 +44,7 @@ ObjectTree::ObjectTree() {
     if (!*kind.groupText) continue;
     auto node = std::make_unique<TreeNode>();
     node->Text = kind.groupText;
+    held_.insert(node.get());
     top_.push_back(std::move(node));
   }
 }
@@ -72,6 +73,7 @@ TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int im
   node->parent_ = &parent;
   TreeNode& added = *node;
   if (object) nodesOf_[object].push_back(&added);
+  held_.insert(&added);
   parent.children_.push_back(std::move(node));
   Changed();
   return added;
@@ -90,6 +92,7 @@ void ObjectTree::DeleteNode(TreeNode* node) {
 
 void ObjectTree::Forget(TreeNode& node) {
   for (int i = 0; i < node.ChildCount(); ++i) Forget(node.Child(i));
+  held_.erase(&node);
   if (!node.Object) return;
   auto entry = nodesOf_.find(node.Object);
   if (entry == nodesOf_.end()) return;

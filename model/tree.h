@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/objects.h"
@@ -63,6 +64,9 @@ class ObjectTree {
   TreeNode* NodeAt(int absoluteIndex) const;
   // The first node (tree order) linked to this object; an index, not a scan.
   TreeNode* NodeOf(const TObject* object) const;
+  // Whether the node is (still) in this tree; compares the address only, so
+  // it may be asked about a node that was deleted meanwhile.
+  bool Holds(const TreeNode* node) const { return held_.count(node) > 0; }
 
   // ---- selection, in selection order ----
   const std::vector<TreeNode*>& Selection() const { return selection_; }
@@ -84,6 +88,7 @@ class ObjectTree {
   std::vector<std::unique_ptr<TreeNode>> top_;
   // Object -> the nodes linked to it, kept by AddChild and DeleteNode.
   std::unordered_map<const TObject*, std::vector<TreeNode*>> nodesOf_;
+  std::unordered_set<const TreeNode*> held_;
   std::vector<TreeNode*> selection_;
   std::uint64_t revision_ = 0;
 };

@@ -66,11 +66,15 @@ TEST(ObjectTree, DeletingANodeDropsItsSubtreeFromTheSelection) {
   TreeNode& p1 = tree.AddChild(tree.Top(0), "P1", 1, nullptr);
   tree.Select(&sx2);
   tree.AddToSelection(&p1);
+  const TreeNode* gone[] = {&e1, &sx2};
+  EXPECT_TRUE(tree.Holds(&e1) && tree.Holds(&sx2) && tree.Holds(&p1) && tree.Holds(&tree.Top(3)));
   auto before = tree.Revision();
   tree.DeleteNode(&e1);
   EXPECT_GT(tree.Revision(), before);
   EXPECT_EQ(tree.Selection(), (std::vector<TreeNode*>{&p1}));
   EXPECT_EQ(FindTreeNode("SX2", tree), nullptr);
+  for (const TreeNode* node : gone) EXPECT_FALSE(tree.Holds(node));
+  EXPECT_TRUE(tree.Holds(&p1));
   tree.DeleteNode(&tree.Top(0));  // group nodes stay
   EXPECT_EQ(tree.TopCount(), 6);
 }
