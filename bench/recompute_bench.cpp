@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "construct/locus.h"
 #include "construct/recompute.h"
 #include "expr/number_text.h"
+#include "io/journal.h"
 #include "model/document.h"
 #include "model/realise.h"
 
@@ -107,6 +109,31 @@ void BM_ParameterChanged(benchmark::State& state) {
   state.counters["points_met"] = scene.visibleIntersections;
 }
 BENCHMARK(BM_ParameterChanged)->Unit(benchmark::kMillisecond);
+
+// The same slider step with the crash journal brought in line after it, as
+// the window does after every change.
+void BM_ParameterChangedJournal(benchmark::State& state) {
+  Scene& scene = TheScene();
+  char pattern[] = "/tmp/geomira-journal-bench-XXXXXX";
+  const char* directory = mkdtemp(pattern);
+  if (!directory) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  {
+    Journal journal{std::filesystem::path(directory)};
+    journal.Sync(scene.ws);
+    float value = 0;
+    for (auto _ : state) {
+      value = value == 0 ? 0.5f : 0;
+      SetVariable("a", scene.ws.vars(), value);
+      ParameterChanged(scene.ws, "a");
+      journal.Sync(scene.ws);
+    }
+  }
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_ParameterChangedJournal)->Unit(benchmark::kMillisecond);
 
 void BM_CreateLocus(benchmark::State& state) {
   Scene& scene = TheScene();

@@ -33,9 +33,7 @@ constexpr const char* kPrefix = "journal-";
 constexpr std::size_t kCompactAfter = 200000;  // lines
 
 // One journal line holds one text: backslash, CR and LF are escaped.
-std::string Escape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     if (c == '\\')
       out += "\\\\";
@@ -48,6 +46,12 @@ std::string Escape(const std::string& text) {
     else
       out += c;
   }
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text);
   return out;
 }
 
@@ -66,11 +70,19 @@ std::string Unescape(std::string_view text) {
 }
 
 // Exact and independent of the locale.
-std::string FloatText(float value) {
+void AppendFloat(std::string& out, float value) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
+  if (ec != std::errc())
+    out += "nan";
+  else
+    out.append(buffer, end);
+}
+
+std::string FloatText(float value) {
+  std::string out;
+  AppendFloat(out, value);
+  return out;
 }
 
 bool ReadFloat(std::string_view text, float& value) {
@@ -90,19 +102,32 @@ bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // An object's state as one journal line body, tab-separated pieces: its
 // name, kind word, colour, every definition text, and for a line its base
 // point and direction (the trace lines' form). Restoring sets these back.
-std::string ObjectState(const TObject& object) {
+// Written into a buffer the caller keeps: a sync compares every object's
+// state with the last one written, and most of them are unchanged.
+void WriteObjectState(const TObject& object, std::string& state) {
   const KindTraits& traits = Traits(object.Type());
-  std::string state = Escape(object.Name) + "\t" + traits.kindWord;
+  state.clear();
+  AppendEscaped(state, object.Name);
+  state += '\t';
+  state += traits.kindWord;
   const Vector4 colour = object.Colour();
-  for (float c : {colour.x, colour.y, colour.z, colour.w}) state += "\t" + FloatText(c);
+  for (float c : {colour.x, colour.y, colour.z, colour.w}) {
+    state += '\t';
+    AppendFloat(state, c);
+  }
   for (const TextField& field : traits.fields) {
     const std::string* texts = field.first(const_cast<TObject&>(object));
-    for (int i = 0; i < field.count; ++i) state += "\t" + Escape(texts[i]);
+    for (int i = 0; i < field.count; ++i) {
+      state += '\t';
+      AppendEscaped(state, texts[i]);
+    }
   }
   if (const TGerade* line = AsLine(&object))
     for (Vector3 v : {line->BasePoint, line->DirVector})
-      for (int i = 0; i < 3; ++i) state += "\t" + FloatText(v[i]);
-  return state;
+      for (int i = 0; i < 3; ++i) {
+        state += '\t';
+        AppendFloat(state, v[i]);
+      }
 }
 
 std::vector<std::string> StatePieces(std::string_view body) {
@@ -219,9 +244,16 @@ void Journal::Restart(const Workspace& ws) {
   restartSize_ = log_.size();
 }
 
+// Lines go to the file in one write per sync (Flush): a slider step can
+// change hundreds of object states.
 void Journal::Append(const std::string& line) {
   log_.push_back(line);
-  if (active_) WriteAll(fd_, line + "\n");
+  if (active_) pending_ += line + "\n";
+}
+
+void Journal::Flush() {
+  if (active_ && !pending_.empty()) WriteAll(fd_, pending_);
+  pending_.clear();
 }
 
 bool Journal::Open() {
@@ -320,13 +352,14 @@ void Journal::Sync(const Workspace& ws) {
   for (const TObject* object : objects) ++seen[object->Name];
   for (const TObject* object : objects) {
     if (object->Name.empty() || seen[object->Name] != 1) continue;
-    std::string state = ObjectState(*object);
+    WriteObjectState(*object, scratch_);
     std::string& known = states_[object->Name];
-    if (known == state) continue;
-    known = std::move(state);
+    if (known == scratch_) continue;
+    known = scratch_;
     Append("V " + known);
   }
 
+  Flush();
   if (modified && !active_)
     Open();
   else if (!modified && active_)

@@ -54,6 +54,7 @@ class Journal {
  private:
   void Restart(const Workspace& ws);
   void Append(const std::string& line);
+  void Flush();
   bool Open();
   void Remove();
 
@@ -64,6 +65,8 @@ class Journal {
   bool started_ = false;
   // What the journal has said so far, and the state it describes.
   std::vector<std::string> log_;
+  std::string pending_;  // appended lines not yet written
+  std::string scratch_;  // an object's state, while it is compared
   std::uint64_t generation_ = 0;
   std::uint64_t revision_ = 0;
   std::uint64_t recomputations_ = 0;  // of the parameter table, at the last sync
