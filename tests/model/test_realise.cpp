@@ -316,6 +316,26 @@ TEST_F(RealiseTest, ClonesCarryTheirValuesAndOwnMarkersAndAreDrawnOnceAdopted) {
   EXPECT_EQ(ws.sync().Group(ObjectKind::Plane).ChildCount(), 2);  // the template and E1
 }
 
+TEST_F(RealiseTest, HighlightingGlowsAndStopsForObjectsAndMarkersAlike) {
+  TStrecke& s = NewSegment(ws, 0, 0, 0, 1, 0, 0);
+  TEbene& e = NewPlane(ws, 1, 1, 1, -3);
+  TPunkt& marker = *e.Markers[0];  // selectable in the tree as "SX1"
+  const float radius = Drawn(ws, s).cylinder.topRadius;
+  ws.sync().Highlight({&s, &marker});
+  EXPECT_EQ(Drawn(ws, s).material.frontEmission, (Vector4{1, 1, 1, 1}));
+  EXPECT_GT(Drawn(ws, s).cylinder.topRadius, radius);
+  EXPECT_EQ(Drawn(ws, marker).material.frontEmission, (Vector4{1, 1, 1, 1}));
+  ws.sync().ClearHighlights();
+  EXPECT_EQ(Drawn(ws, s).material.frontEmission, (Vector4{0, 0, 0, 1}));
+  EXPECT_EQ(Drawn(ws, s).cylinder.topRadius, radius);
+  EXPECT_EQ(Drawn(ws, marker).material.frontEmission, (Vector4{0, 0, 0, 1}));
+  // A highlighted object that leaves the document is simply gone from the set.
+  ws.sync().Highlight({&s});
+  ws.DestroyObject(&s);
+  EXPECT_TRUE(ws.sync().Highlighted().empty());
+  ws.sync().ClearHighlights();
+}
+
 TEST(RandomColour, SeededAndInRange) {
   Workspace a{nullptr, {}}, b{nullptr, {}};
   a.Seed(42);
