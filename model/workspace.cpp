@@ -40,22 +40,31 @@ void Workspace::Describe(const TObject& object) {
   memo_.clear();
   if (descriptionHolds_ > 0) {
     heldObject_ = &object;
+    describedObject_ = nullptr;
+    memoUntold_ = true;
     return;
   }
+  describedObject_ = &object;
   if (describer_) {
     try {
       describer_->Describe(object, memo_, vars_);
     } catch (...) {
+      describedMemo_ = memo_;
       if (frontend_) frontend_->PropertiesChanged(memo_);
       throw;
     }
   }
+  describedMemo_ = memo_;
   if (frontend_) frontend_->PropertiesChanged(memo_);
 }
 
 void Workspace::ClearMemo() {
   memo_.clear();
-  if (descriptionHolds_ > 0) return;
+  describedObject_ = nullptr;
+  if (descriptionHolds_ > 0) {
+    memoUntold_ = true;
+    return;
+  }
   if (frontend_) frontend_->PropertiesChanged(memo_);
 }
 
@@ -84,6 +93,13 @@ void Workspace::DestroyObject(TObject* object) {
     }
   for (const TObject* o : inside) sync_.Forget(o);
   if (heldObject_ == object) heldObject_ = nullptr;
+  // The properties lines do not go on describing an object that is gone
+  // (lines written over the description since are left alone).
+  for (const TObject* o : inside)
+    if (describedObject_ == o) {
+      describedObject_ = nullptr;
+      if (memo_ == describedMemo_) ClearMemo();
+    }
   document_.Destroy(object);
 }
 
@@ -103,9 +119,14 @@ DescriptionHold::DescriptionHold(Workspace& ws) : ws_(ws) {
 DescriptionHold::~DescriptionHold() {
   if (--ws_.descriptionHolds_ > 0) return;
   const TObject* last = std::exchange(ws_.heldObject_, nullptr);
+  const bool untold = std::exchange(ws_.memoUntold_, false);
   // Objects leave the document through DestroyObject, which forgets them;
   // the membership check guards against one removed by other means.
-  if (!last || !ws_.document_.Contains(last)) return;
+  if (!last || !ws_.document_.Contains(last)) {
+    // Lines cleared meanwhile are shown cleared.
+    if (untold && ws_.frontend_) ws_.frontend_->PropertiesChanged(ws_.memo_);
+    return;
+  }
   try {
     ws_.Describe(*last);
   } catch (const std::exception&) {

@@ -121,6 +121,10 @@ class Workspace {
   std::uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int descriptionHolds_ = 0;
   const TObject* heldObject_ = nullptr;  // the last object described while held
+  bool memoUntold_ = false;              // the lines changed while held
+  // The object the lines describe, and the lines as its description left them.
+  const TObject* describedObject_ = nullptr;
+  std::vector<std::string> describedMemo_;
   std::uint64_t savedRevision_ = 0;
 };
 

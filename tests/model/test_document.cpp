@@ -234,6 +234,45 @@ TEST(Workspace, DescribeReplacesTheMemoAndKeepsPartialLinesOnError) {
   EXPECT_EQ(ws.vars().Port(), &frontend);
 }
 
+TEST(Workspace, TheLinesStopDescribingAnObjectThatIsGone) {
+  MemoFrontend frontend;
+  FailingDescriber describer;
+  Workspace ws{&frontend, &describer};
+  TObject& a = ws.document().Create(ObjectKind::Point);
+  a.Name = "A";
+  TObject& b = ws.document().Create(ObjectKind::Point);
+  b.Name = "B";
+  TObject& c = ws.document().Create(ObjectKind::Line);
+  c.Name = "c";
+  const std::vector<std::string> aLines{"Position:", "A"};
+
+  ws.Describe(a);
+  ws.DestroyObject(&b);  // another object: the lines stay
+  EXPECT_EQ(ws.Memo1(), aLines);
+  ws.DestroyObject(&a);
+  EXPECT_TRUE(ws.Memo1().empty());
+  EXPECT_TRUE(frontend.shown.empty());
+
+  // Lines written over the description (a measurement) are not taken away.
+  ws.Describe(c);
+  ws.Memo1() = {"Abstand: 2"};
+  ws.DestroyObject(&c);
+  EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Abstand: 2"}));
+
+  // While descriptions are held (a recomputation), the end of the hold
+  // shows what is left.
+  TObject& d = ws.document().Create(ObjectKind::Point);
+  d.Name = "D";
+  ws.Describe(d);
+  {
+    DescriptionHold hold(ws);
+    ws.Describe(d);
+    ws.DestroyObject(&d);
+  }
+  EXPECT_TRUE(ws.Memo1().empty());
+  EXPECT_TRUE(frontend.shown.empty());
+}
+
 TEST(ColorNames, TableInBoxOrder) {
   EXPECT_EQ(ColorNames.size(), 20u);
   EXPECT_STREQ(ColorNames[0].name, "Schwarz");
