@@ -34,18 +34,17 @@ constexpr std::size_t kCompactAfter = 200000;  // lines
 
 // One journal line holds one text: backslash, CR and LF are escaped.
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '\t')
-      out += "\\t";
-    else
-      out += c;
+  // Runs without a character to escape are appended whole.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* escaped = c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
+    if (!escaped) continue;
+    out.append(text, start, i - start);
+    out += escaped;
+    start = i + 1;
   }
+  out.append(text, start);
 }
 
 std::string Escape(const std::string& text) {

@@ -288,6 +288,20 @@ TEST_F(JournalTest, ObjectsComeBackInTheFormTheirCommandsGaveThem) {
   EXPECT_EQ(second.LastJson()["history"], first.LastJson()["history"]);
 }
 
+// The journal escapes backslashes in every line it writes: a name that
+// looks like an escape comes back as it was.
+TEST_F(JournalTest, NamesWithBackslashesComeBack) {
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"point A\\B 1 2 3", "point C\\\\n 1 a 3", "point D\\t 0 0 a", "set a 2", "json"});
+  journal.reset();
+  ConsoleSession second;
+  EXPECT_TRUE(OfferRecovery(second.console.ws(), State()));
+  second.Run({"json"});
+  EXPECT_EQ(Document(second.LastJson()), Document(first.LastJson()));
+  EXPECT_EQ(Names(second.LastJson()), (Lines{"A\\B", "C\\\\n", "D\\t"}));
+}
+
 TEST_F(JournalTest, SavingRemovesTheJournalAndNoIsDiscarding) {
   ConsoleSession first;
   std::unique_ptr<Journal> journal = Attach(first);
