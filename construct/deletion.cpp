@@ -22,12 +22,26 @@ bool IsDeletable(const TreeNode* node) { return node && node->Object && !IsMarke
 
 bool StillInTree(const Workspace& ws, const TreeNode* node) { return ws.tree().Holds(node); }
 
-// The node a child name stands for: the first node with that text that
-// carries a deletable object (a group node of the same text is passed over).
+// The node a child name stands for: the first node (tree order) with that
+// text that carries a deletable object (a group node of the same text is
+// passed over). The text index gives the candidates; only a text that
+// several of them share needs their places in the tree.
 TreeNode* ChildNode(const Workspace& ws, const std::string& name) {
-  for (TreeNode* node : ws.tree().AllNodes())
-    if (node->Text == name && IsDeletable(node)) return node;
-  return nullptr;
+  TreeNode* first = nullptr;
+  int firstIndex = -1;
+  for (TreeNode* node : ws.tree().NodesWithText(name)) {
+    if (!IsDeletable(node)) continue;
+    if (!first) {
+      first = node;
+      continue;
+    }
+    if (firstIndex < 0) firstIndex = ws.tree().AbsoluteIndex(first);
+    if (const int index = ws.tree().AbsoluteIndex(node); index < firstIndex) {
+      first = node;
+      firstIndex = index;
+    }
+  }
+  return first;
 }
 
 bool Ask(Workspace& ws, const char* question) {

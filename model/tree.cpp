@@ -13,6 +13,12 @@ void Collect(TreeNode& node, std::vector<TreeNode*>& out) {
   for (int i = 0; i < node.ChildCount(); ++i) Collect(node.Child(i), out);
 }
 
+int SubtreeSize(const TreeNode& node) {
+  int size = 1;
+  for (int i = 0; i < node.ChildCount(); ++i) size += SubtreeSize(node.Child(i));
+  return size;
+}
+
 bool IsInside(const TreeNode* node, const TreeNode* ancestor) {
   for (const TreeNode* n = node; n; n = n->Parent())
     if (n == ancestor) return true;
@@ -45,6 +51,7 @@ ObjectTree::ObjectTree() {
     auto node = std::make_unique<TreeNode>();
     node->Text = kind.groupText;
     held_.insert(node.get());
+    byText_[node->Text].push_back(node.get());
     top_.push_back(std::move(node));
   }
 }
@@ -74,6 +81,7 @@ TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int im
   TreeNode& added = *node;
   if (object) nodesOf_[object].push_back(&added);
   held_.insert(&added);
+  byText_[text].push_back(&added);
   parent.children_.push_back(std::move(node));
   Changed();
   return added;
@@ -93,6 +101,10 @@ void ObjectTree::DeleteNode(TreeNode* node) {
 void ObjectTree::Forget(TreeNode& node) {
   for (int i = 0; i < node.ChildCount(); ++i) Forget(node.Child(i));
   held_.erase(&node);
+  if (auto entry = byText_.find(node.Text); entry != byText_.end()) {
+    std::erase(entry->second, &node);
+    if (entry->second.empty()) byText_.erase(entry);
+  }
   if (!node.Object) return;
   auto entry = nodesOf_.find(node.Object);
   if (entry == nodesOf_.end()) return;
@@ -113,8 +125,19 @@ void ObjectTree::MoveNode(TreeNode* node, TreeNode& newParent) {
 
 void ObjectTree::SetText(TreeNode* node, const std::string& text) {
   if (!node) return;
+  if (auto entry = byText_.find(node->Text); entry != byText_.end()) {
+    std::erase(entry->second, node);
+    if (entry->second.empty()) byText_.erase(entry);
+  }
+  byText_[text].push_back(node);
   node->Text = text;
   Changed();
+}
+
+const std::vector<TreeNode*>& ObjectTree::NodesWithText(const std::string& text) const {
+  static const std::vector<TreeNode*> none;
+  auto entry = byText_.find(text);
+  return entry == byText_.end() ? none : entry->second;
 }
 
 std::vector<TreeNode*> ObjectTree::AllNodes() const {
@@ -123,13 +146,22 @@ std::vector<TreeNode*> ObjectTree::AllNodes() const {
   return out;
 }
 
-int ObjectTree::Count() const { return static_cast<int>(AllNodes().size()); }
+int ObjectTree::Count() const { return static_cast<int>(held_.size()); }
 
+// Counts what comes before the node in tree order without listing the tree:
+// at each level, the subtrees of the siblings before it and the parent.
 int ObjectTree::AbsoluteIndex(const TreeNode* node) const {
-  if (!node) return -1;
-  auto all = AllNodes();
-  auto it = std::find(all.begin(), all.end(), node);
-  return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+  if (!node || !Holds(node)) return -1;
+  int index = 0;
+  for (const TreeNode* n = node;; n = n->parent_) {
+    const auto& siblings = n->parent_ ? n->parent_->children_ : top_;
+    for (const auto& sibling : siblings) {
+      if (sibling.get() == n) break;
+      index += SubtreeSize(*sibling);
+    }
+    if (!n->parent_) return index;
+    ++index;  // the parent itself
+  }
 }
 
 TreeNode* ObjectTree::NodeAt(int absoluteIndex) const {

@@ -67,6 +67,8 @@ class ObjectTree {
   // Whether the node is (still) in this tree; compares the address only, so
   // it may be asked about a node that was deleted meanwhile.
   bool Holds(const TreeNode* node) const { return held_.count(node) > 0; }
+  // The nodes whose text is exactly this, in no particular order; an index.
+  const std::vector<TreeNode*>& NodesWithText(const std::string& text) const;
 
   // ---- selection, in selection order ----
   const std::vector<TreeNode*>& Selection() const { return selection_; }
@@ -89,6 +91,7 @@ class ObjectTree {
   // Object -> the nodes linked to it, kept by AddChild and DeleteNode.
   std::unordered_map<const TObject*, std::vector<TreeNode*>> nodesOf_;
   std::unordered_set<const TreeNode*> held_;
+  std::unordered_map<std::string, std::vector<TreeNode*>> byText_;
   std::vector<TreeNode*> selection_;
   std::uint64_t revision_ = 0;
 };

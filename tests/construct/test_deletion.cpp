@@ -1,6 +1,8 @@
 // Deleting objects: questions, records, dependants, the Delete key and delete-all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "construct/deletion.h"
@@ -246,6 +248,19 @@ TEST(Deletion, FamilyCyclesAndSelfLinksEnd) {
   EXPECT_EQ(s.Remaining(), (Names{"P2", "P3"}));
   DeleteObject(s.ws, s.Node("P2"), true, true);
   EXPECT_EQ(s.Remaining(), (Names{"P3"}));
+}
+
+// Two objects of one name (a hand-edited scene file): the child entry
+// stands for the first of them in the tree, the segment before the line.
+TEST(Deletion, AChildNameSharedByTwoObjectsTakesTheFirstInTheTree) {
+  Scene s;
+  TObject& line = s.Named(NewLine(s.ws, 0, 0, 0, 1, 1, 0), "X");
+  TObject& segment = s.Named(NewSegment(s.ws, 0, 0, 0, 1, 1, 1), "X");
+  AddChild(s.Find("P3"), "X");
+  DeleteObject(s.ws, s.Node("P3"), false, true);
+  const std::vector<TObject*> left = s.ws.document().AllObjects();
+  EXPECT_NE(std::find(left.begin(), left.end(), &line), left.end());
+  EXPECT_EQ(std::find(left.begin(), left.end(), &segment), left.end());
 }
 
 TEST(Deletion, AChildNamedLikeAGroupDoesNotReachTheGroup) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/tree.h"
 
 namespace geomira {
@@ -77,6 +79,38 @@ TEST(ObjectTree, DeletingANodeDropsItsSubtreeFromTheSelection) {
   EXPECT_TRUE(tree.Holds(&p1));
   tree.DeleteNode(&tree.Top(0));  // group nodes stay
   EXPECT_EQ(tree.TopCount(), 6);
+}
+
+TEST(ObjectTree, TheTextIndexFollowsAddingRenamingAndDeleting) {
+  ObjectTree tree;
+  auto with = [&tree](const std::string& text) {
+    std::vector<TreeNode*> nodes = tree.NodesWithText(text);
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+  };
+  auto sorted = [](std::vector<TreeNode*> nodes) {
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+  };
+  TreeNode& e1 = tree.AddChild(tree.Top(3), "E1", 3, nullptr);
+  TreeNode& sx1 = tree.AddChild(e1, "SX1", 1, nullptr);
+  TreeNode& x = tree.AddChild(tree.Top(0), "X", 1, nullptr);
+  TreeNode& y = tree.AddChild(tree.Top(2), "Y", 2, nullptr);
+  EXPECT_EQ(with("Punkte"), (std::vector<TreeNode*>{&tree.Top(0)}));
+  EXPECT_EQ(with("SX1"), (std::vector<TreeNode*>{&sx1}));
+  tree.SetText(&y, "X");
+  EXPECT_EQ(with("X"), sorted({&x, &y}));
+  EXPECT_TRUE(with("Y").empty());
+  // Count and positions agree with the listing, nested nodes included.
+  tree.AddChild(x, "OL1", 7, nullptr);
+  const std::vector<TreeNode*> all = tree.AllNodes();
+  EXPECT_EQ(tree.Count(), static_cast<int>(all.size()));
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(tree.AbsoluteIndex(all[i]), static_cast<int>(i));
+  tree.DeleteNode(&e1);
+  EXPECT_TRUE(with("E1").empty());
+  EXPECT_TRUE(with("SX1").empty());
+  tree.DeleteNode(&x);
+  EXPECT_EQ(with("X"), (std::vector<TreeNode*>{&y}));
 }
 
 TEST(ObjectTree, MoveNodeToAnotherGroup) {
