@@ -89,4 +89,58 @@ class SilentFrontend : public Frontend {
   Answer Ask(const std::string&, const std::string&, bool) override { return Answer::Yes; }
 };
 
+// Passes every call on to another front end; without one it is silent and
+// answers Yes. A front end that stands in between to watch some calls
+// derives from it and overrides only those.
+class ForwardingFrontend : public Frontend {
+ public:
+  explicit ForwardingFrontend(Frontend* inner) : inner_(inner) {}
+  Frontend* Inner() const { return inner_; }
+
+  void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override {
+    if (inner_) inner_->ShowMessage(kind, caption, text);
+  }
+  Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override {
+    return inner_ ? inner_->Ask(caption, text, withCancel) : Answer::Yes;
+  }
+  void ParameterCreated(const std::string& name, float value) override {
+    if (inner_) inner_->ParameterCreated(name, value);
+  }
+  void ClearHighlights() override {
+    if (inner_) inner_->ClearHighlights();
+  }
+  void PropertiesChanged(const std::vector<std::string>& lines) override {
+    if (inner_) inner_->PropertiesChanged(lines);
+  }
+  void SceneChanged() override {
+    if (inner_) inner_->SceneChanged();
+  }
+  void CompensateViewSizes(float k) override {
+    if (inner_) inner_->CompensateViewSizes(k);
+  }
+  bool SaveDocument() override { return inner_ && inner_->SaveDocument(); }
+  std::string ChooseFileToOpen() override { return inner_ ? inner_->ChooseFileToOpen() : std::string(); }
+  void ParameterDropped(const std::string& name) override {
+    if (inner_) inner_->ParameterDropped(name);
+  }
+  void DocumentCleared() override {
+    if (inner_) inner_->DocumentCleared();
+  }
+  void ReplayTimerChanged(bool on, int intervalMs) override {
+    if (inner_) inner_->ReplayTimerChanged(on, intervalMs);
+  }
+  void WorkStarted(const std::string& caption, long long total) override {
+    if (inner_) inner_->WorkStarted(caption, total);
+  }
+  void WorkProgressed(long long done) override {
+    if (inner_) inner_->WorkProgressed(done);
+  }
+  void WorkFinished() override {
+    if (inner_) inner_->WorkFinished();
+  }
+
+ private:
+  Frontend* inner_;
+};
+
 }  // namespace geomira

@@ -28,10 +28,6 @@ TObject* ResolveEntry(const std::vector<std::string>& list, int index, const TDo
 
 }  // namespace
 
-// The objects go without telling the observer: their drawing goes with the
-// scene that holds it.
-TDocument::~TDocument() { observer_ = nullptr; }
-
 std::vector<TObject*> TDocument::ObjectsOf(ObjectKind kind) const {
   std::vector<TObject*> result;
   const auto& list = List(kind);

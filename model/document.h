@@ -29,7 +29,6 @@ class TDocument {
   TDocument() = default;
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
-  ~TDocument();
 
   // Told of every object that enters, leaves or is renamed; null: nobody.
   void SetObserver(DocumentObserver* observer) { observer_ = observer; }

@@ -79,7 +79,7 @@ void SceneSync::Leave(const TObject& object) {
     objectOf_.erase(at->second);
     nodes_.erase(at);
   }
-  Forget(&object);
+  std::erase(highlighted_, &object);
 }
 
 // A new object gets a node in its kind's group (a copy of the template, or a
@@ -197,8 +197,6 @@ void SceneSync::ClearHighlights() {
     if (SceneNode* node = o ? NodeOf(*o) : nullptr) ResetGlow(*o, *node);
   highlighted_.clear();
 }
-
-void SceneSync::Forget(const TObject* object) { std::erase(highlighted_, object); }
 
 void SceneSync::DimFront(TObject& object) {
   if (SceneNode* node = NodeOf(object)) node->material.frontEmission = {0, 0, 0, 1};

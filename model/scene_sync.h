@@ -76,8 +76,6 @@ class SceneSync : public DocumentObserver {
   // Stops the glow of every highlighted object that still exists.
   void ClearHighlights();
   const std::vector<TObject*>& Highlighted() const { return highlighted_; }
-  // An object leaves the document: it is no longer highlighted.
-  void Forget(const TObject* object);
   // An edited line, segment or plane loses its front glow (it stays listed,
   // so the next highlighting resets it as usual).
   void DimFront(TObject& object);
@@ -96,6 +94,8 @@ class SceneSync : public DocumentObserver {
 
  private:
   void Enter(TObject& object, SceneNode& node);
+  // An object leaves the document: its node is no longer its, and it is no
+  // longer highlighted.
   void Leave(const TObject& object);
   SceneNode& MarkerNode(SceneNode& planeNode, TPunkt& marker);
   void PlaceMarkers(TEbene& plane, SceneNode& node);

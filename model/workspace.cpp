@@ -91,7 +91,6 @@ void Workspace::DestroyObject(TObject* object) {
       tree_.DeleteNode(node);
       last = node;
     }
-  for (const TObject* o : inside) sync_.Forget(o);
   if (heldObject_ == object) heldObject_ = nullptr;
   // The properties lines do not go on describing an object that is gone
   // (lines written over the description since are left alone).

@@ -238,13 +238,15 @@ void DialogBase::MoveFocusAmongSiblings(QWidget* focused, int step) {
 
 // --------------------------------------------------------- MessageCounter
 
-DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ws_(ws), inner_(ws.frontend()) { ws_.SetFrontend(this); }
+DialogBase::MessageCounter::MessageCounter(Workspace& ws) : ForwardingFrontend(ws.frontend()), ws_(ws) {
+  ws_.SetFrontend(this);
+}
 
 DialogBase::MessageCounter::~MessageCounter() { Finish(); }
 
 bool DialogBase::MessageCounter::Finish() {
   if (!finished_) {
-    ws_.SetFrontend(inner_);
+    ws_.SetFrontend(Inner());
     finished_ = true;
   }
   return messages_ > 0;
@@ -252,62 +254,12 @@ bool DialogBase::MessageCounter::Finish() {
 
 void DialogBase::MessageCounter::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
   ++messages_;
-  if (inner_) inner_->ShowMessage(kind, caption, text);
+  ForwardingFrontend::ShowMessage(kind, caption, text);
 }
 
 Answer DialogBase::MessageCounter::Ask(const std::string& caption, const std::string& text, bool withCancel) {
   ++messages_;
-  return inner_ ? inner_->Ask(caption, text, withCancel) : Answer::Yes;
-}
-
-void DialogBase::MessageCounter::ParameterCreated(const std::string& name, float value) {
-  if (inner_) inner_->ParameterCreated(name, value);
-}
-
-void DialogBase::MessageCounter::ClearHighlights() {
-  if (inner_) inner_->ClearHighlights();
-}
-
-void DialogBase::MessageCounter::PropertiesChanged(const std::vector<std::string>& lines) {
-  if (inner_) inner_->PropertiesChanged(lines);
-}
-
-void DialogBase::MessageCounter::SceneChanged() {
-  if (inner_) inner_->SceneChanged();
-}
-
-void DialogBase::MessageCounter::CompensateViewSizes(float k) {
-  if (inner_) inner_->CompensateViewSizes(k);
-}
-
-bool DialogBase::MessageCounter::SaveDocument() { return inner_ && inner_->SaveDocument(); }
-
-std::string DialogBase::MessageCounter::ChooseFileToOpen() {
-  return inner_ ? inner_->ChooseFileToOpen() : std::string();
-}
-
-void DialogBase::MessageCounter::ParameterDropped(const std::string& name) {
-  if (inner_) inner_->ParameterDropped(name);
-}
-
-void DialogBase::MessageCounter::DocumentCleared() {
-  if (inner_) inner_->DocumentCleared();
-}
-
-void DialogBase::MessageCounter::ReplayTimerChanged(bool on, int intervalMs) {
-  if (inner_) inner_->ReplayTimerChanged(on, intervalMs);
-}
-
-void DialogBase::MessageCounter::WorkStarted(const std::string& caption, long long total) {
-  if (inner_) inner_->WorkStarted(caption, total);
-}
-
-void DialogBase::MessageCounter::WorkProgressed(long long done) {
-  if (inner_) inner_->WorkProgressed(done);
-}
-
-void DialogBase::MessageCounter::WorkFinished() {
-  if (inner_) inner_->WorkFinished();
+  return ForwardingFrontend::Ask(caption, text, withCancel);
 }
 
 }  // namespace geomira::ui

@@ -133,30 +133,16 @@ class DialogBase : public QDialog {
  private:
   // Stands between the core and the frontend for one call and counts the
   // messages that pass.
-  class MessageCounter : public Frontend {
+  class MessageCounter : public ForwardingFrontend {
    public:
     explicit MessageCounter(Workspace& ws);
     ~MessageCounter() override;
     bool Finish();  // true when a message passed; puts the frontend back
     void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
     Answer Ask(const std::string& caption, const std::string& text, bool withCancel) override;
-    void ParameterCreated(const std::string& name, float value) override;
-    void ClearHighlights() override;
-    void PropertiesChanged(const std::vector<std::string>& lines) override;
-    void SceneChanged() override;
-    void CompensateViewSizes(float k) override;
-    bool SaveDocument() override;
-    std::string ChooseFileToOpen() override;
-    void ParameterDropped(const std::string& name) override;
-    void DocumentCleared() override;
-    void ReplayTimerChanged(bool on, int intervalMs) override;
-    void WorkStarted(const std::string& caption, long long total) override;
-    void WorkProgressed(long long done) override;
-    void WorkFinished() override;
 
    private:
     Workspace& ws_;
-    Frontend* inner_;
     int messages_ = 0;
     bool finished_ = false;
   };
