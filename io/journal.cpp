@@ -160,6 +160,7 @@ void ApplyState(Workspace& ws, const std::vector<std::string>& pieces) {
     if (!ReadFloat(pieces[6 + texts + i], numbers[4 + i])) return;
 
   object->SetColour({numbers[0], numbers[1], numbers[2], numbers[3]});
+  ws.sync().Paint(*object);
   std::size_t at = 6;
   for (const TextField& field : traits.fields) {
     std::string* first = field.first(*object);

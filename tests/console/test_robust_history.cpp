@@ -13,6 +13,7 @@
 #include "console/json_output.h"
 #include "io/journal.h"
 #include "tests/support/console_dialogue.h"
+#include "tests/support/drawn.h"
 
 namespace geomira {
 namespace {
@@ -286,6 +287,27 @@ TEST_F(JournalTest, ObjectsComeBackInTheFormTheirCommandsGaveThem) {
   // Undo and redo go on from there.
   second.Run({"undo", "redo", "json"});
   EXPECT_EQ(second.LastJson()["history"], first.LastJson()["history"]);
+}
+
+// A state line puts the object back as it was, and the drawing shows it.
+TEST_F(JournalTest, ARestoredColourIsDrawn) {
+  ConsoleSession first;
+  std::unique_ptr<Journal> journal = Attach(first);
+  first.Run({"point P 1 2 3", "json"});
+  const fs::path file = journal->File();
+  journal.reset();
+  {
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << "V P\tPunkt\t0.25\t0.5\t0.75\t1\t1\t2\t3\n";
+  }
+  ConsoleSession second;
+  EXPECT_TRUE(OfferRecovery(second.console.ws(), State()));
+  const Workspace& restored = second.console.ws();
+  const TObject* p = FindObject("P", restored.document());
+  ASSERT_NE(p, nullptr);
+  const Vector4 colour{0.25f, 0.5f, 0.75f, 1};
+  EXPECT_EQ(p->Front, colour);
+  EXPECT_EQ(Drawn(restored, *p).material.frontDiffuse, colour);
 }
 
 // The journal escapes backslashes in every line it writes: a name that
