@@ -286,18 +286,15 @@ class Setter {
       if (a.cls == Cls::Bin && (first || prev == Cls::Bin || prev == Cls::Rel || prev == Cls::Open ||
                                 prev == Cls::Punct))
         a.cls = Cls::Ord;
-      if (!first) row.width += SpaceBetween(prev, a.cls) * size;
+      // A relation opening a row follows the alignment mark ("&="): it keeps
+      // the space before it.
+      if (!first || a.cls == Cls::Rel) row.width += SpaceBetween(first ? Cls::Ord : prev, a.cls) * size;
       Append(row, a.box);
       prev = a.cls;
       first = false;
     }
-    // A bare operator keeps its spaces ("&=" has its relation at the start).
-    if (atoms.size() == 1 && (atoms[0].cls == Cls::Rel || atoms[0].cls == Cls::Bin)) {
-      Box spaced = Space(SpaceBetween(Cls::Ord, atoms[0].cls) * size);
-      Append(spaced, row);
-      spaced.width += SpaceBetween(atoms[0].cls, Cls::Ord) * size;
-      return spaced;
-    }
+    // A bare relation keeps its space after it too.
+    if (atoms.size() == 1 && atoms[0].cls == Cls::Rel) row.width += SpaceBetween(Cls::Rel, Cls::Ord) * size;
     return row;
   }
 
@@ -337,7 +334,8 @@ class Setter {
     if (ch == "=" || ch == "<" || ch == ">" || ch == "≈" || ch == "≤" || ch == "≥" || ch == "≠" || ch == "⇒" ||
         ch == "⇔" || ch == "∈" || ch == "⊥" || ch == "∥" || ch == "→" || ch == ":")
       return Atom{TextBox(ch, size, false), Cls::Rel};
-    if (ch == "|") return Atom{TextBox("|", size, false), Cls::Rel};
+    // As in TeX a bar is ordinary (|u|·|n|); a point's separator is "\mid".
+    if (ch == "|") return Atom{TextBox("|", size, false), Cls::Ord};
     if (ch == "(" || ch == "[") return Atom{TextBox(ch, size, false), Cls::Open};
     if (ch == ")" || ch == "]") return Atom{TextBox(ch, size, false), Cls::Close};
     if (ch == "," || ch == ";") return Atom{TextBox(ch, size, false), Cls::Punct};
