@@ -93,6 +93,10 @@ WorkedView::WorkedView(QWidget* parent) : QWidget(parent) {
 void WorkedView::SetWorked(const solution::Worked& worked) {
   worked_ = worked;
   laidOutWidth_ = -1;
+  // Text wraps, formulas do not: the widest formula is the least width, and
+  // the scroll area scrolls sideways below it instead of cutting it off.
+  const formula::Box narrow = formula::LayoutWorked(worked_, size_, 120, metrics_);
+  setMinimumWidth(std::max(120, int(std::ceil(narrow.width))) + 2 * kMargin);
   Relayout();
   updateGeometry();
   update();
