@@ -620,7 +620,9 @@ TEST_F(SceneCommandTest, OpenKeepsTheSceneUntilAFileIsChosenAndReadable) {
     EXPECT_EQ(ws.document().AllObjects().size(), 4u) << chosen;
     EXPECT_EQ(ws.vars().size(), 2u) << chosen;
     EXPECT_EQ(fe.messages.size(), chosen.empty() ? 0u : 1u) << chosen;
-    if (!chosen.empty()) EXPECT_NE(fe.messages[0].text.find("kann nicht gelesen werden"), std::string::npos);
+    if (!chosen.empty()) {
+      EXPECT_NE(fe.messages[0].text.find("kann nicht gelesen werden"), std::string::npos);
+    }
   }
 }
 

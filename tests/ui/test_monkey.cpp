@@ -479,6 +479,8 @@ class MonkeyTest : public QObject {
       clock.start();
       while (clock.elapsed() < seconds * 1000LL) {
         monkey.Step();
+        if (monkey.actions % 500 == 0)
+          std::fprintf(stderr, "monkey: %d actions after %lld s\n", monkey.actions, clock.elapsed() / 1000);
         QCoreApplication::processEvents();
         w.AdvanceFrame(0);
         QString why;
@@ -500,6 +502,8 @@ class MonkeyTest : public QObject {
 int main(int argc, char** argv) {
   // The file dialogs are Qt's own, so the monkey can fill them in.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  // Qt Test stops a test function after five minutes unless told otherwise.
+  qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((Env("MONKEY_SECONDS", 40) + 300) * 1000LL));
   QApplication app(argc, argv);
   MonkeyTest test;
   return QTest::qExec(&test, argc, argv);
