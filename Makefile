@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+MONKEY_SECONDS ?= 600
 FUZZ_TARGETS ?= expr_fuzz expr_compile_fuzz scene_fuzz script_fuzz settings_fuzz
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -9,7 +10,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libginac-dev libcln-dev \
 	xvfb xauth poppler-utils python3 python3-sympy clang libclang-rt-14-dev
 
-.PHONY: all deps run build test bench fuzz fuzz-smoke clean
+.PHONY: all deps run build test monkey bench fuzz fuzz-smoke clean
 
 all: build
 
@@ -38,6 +39,18 @@ test: deps
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
 	else \
 	  ctest --output-on-failure -j $(JOBS); \
+	fi
+
+# The random user of the real window, under the sanitizer build, for
+# MONKEY_SECONDS (MONKEY_SEED repeats a run).
+monkey: deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOMIRA_SANITIZE=ON -DGEOMIRA_WERROR=ON
+	cmake --build build/test -j $(JOBS) --target ui_test_monkey
+	@export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MONKEY_SECONDS=$(MONKEY_SECONDS); \
+	if [ -z "$$DISPLAY" ]; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" build/test/tests/ui/ui_test_monkey; \
+	else \
+	  build/test/tests/ui/ui_test_monkey; \
 	fi
 
 bench: deps

@@ -1,6 +1,7 @@
 #include "construct/parameter_windows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -49,23 +50,90 @@ bool UsableStep(long double v, float& step) {
 
 }  // namespace
 
+std::string ShortestText(float value) {
+  if (!std::isfinite(value)) return NumberText(value);
+  if (value == 0) return "0";
+  // The shortest digits that give the float back, then laid out as number
+  // texts are: fixed for 0,0001 <= |v| < 1E15, else mantissa "E" exponent.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string text(buffer, result.ptr);
+  std::string sign;
+  if (text[0] == '-') {
+    sign = "-";
+    text.erase(0, 1);
+  }
+  const std::size_t e = text.find('e');
+  const int exponent = std::stoi(text.substr(e + 1));
+  std::string digits = text.substr(0, e);
+  std::erase(digits, '.');
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (exponent < -4 || exponent >= 15) {
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1) mantissa += "," + digits.substr(1);
+    return sign + mantissa + "E" + std::to_string(exponent);
+  }
+  std::string whole, fraction;
+  if (exponent < 0) {
+    whole = "0";
+    fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const std::size_t n = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() < n) digits += std::string(n - digits.size(), '0');
+    whole = digits.substr(0, n);
+    fraction = digits.substr(n);
+  }
+  return sign + whole + (fraction.empty() ? "" : "," + fraction);
+}
+
+std::string ParameterWindows::StepField() const {
+  long double v = 0;
+  if (ParseNumberText(StepText, &v) && static_cast<float>(v) == Step) return StepText;
+  return ShortestText(Step);
+}
+
 ParameterWindow::ParameterWindow(ParameterWindows& owner, Workspace& ws, const TVariable& p)
     : parameter(p), owner_(owner), ws_(ws) {
-  VarName = p.Name + " = " + NumberText(p.Value);
+  VarName = p.Name + " = " + ShortestText(p.Value);
   // The step field knows the shared step from the start: the first slider
   // move must not read an empty field as a step of 1.
-  Edit3 = NumberText(owner_.Step);
+  Edit3 = owner_.StepField();
+  anchor_ = static_cast<long double>(TrackBarMin) * owner_.Step;
+}
+
+long double ParameterWindow::StepFromText() const {
+  long double v = 0;
+  float s = 0;
+  if (ParseNumberText(Edit3, &v) && UsableStep(v, s) && s == owner_.Step) return v;
+  return owner_.Step;
+}
+
+bool ParameterWindow::Follow() {
+  const int index = FindVariable(parameter.Name, ws_.vars());
+  if (index < 0) return false;
+  const float value = ws_.vars()[static_cast<std::size_t>(index)].Value;
+  const std::string heading = parameter.Name + " = " + ShortestText(value);
+  if (value == parameter.Value && heading == VarName) return false;
+  parameter.Value = value;
+  VarName = heading;
+  activating_ = true;
+  SetPosition(TrackBarMin + ToPosition((static_cast<long double>(value) - anchor_) / StepFromText()));
+  WriteEdit4(ShortestText(value));
+  activating_ = false;
+  return true;
 }
 
 void ParameterWindow::Activate() {
+  // The table's value is the one to show (it may have been set elsewhere).
+  Follow();
   activating_ = true;
   // Showing a window only shows the value: a slider that lands between two
   // values must not move the parameter to one of them.
-  SetPosition(ToPosition(static_cast<long double>(parameter.Value) / owner_.Step));
-  WriteEdit3(NumberText(owner_.Step));
+  WriteEdit3(owner_.StepField());
   WriteEdit1(WholeText(static_cast<long double>(TrackBarMin) * owner_.Step));
   WriteEdit2(WholeText(static_cast<long double>(TrackBarMax) * owner_.Step));
-  WriteEdit4(NumberText(parameter.Value));
+  SetPosition(TrackBarMin + ToPosition((static_cast<long double>(parameter.Value) - anchor_) / StepFromText()));
+  WriteEdit4(ShortestText(parameter.Value));
   activating_ = false;
 }
 
@@ -131,6 +199,9 @@ void ParameterWindow::ApplyRange() {
     TrackBarMin = newMin;
     MinLabel = Edit1;
     TickInterval = 1;
+    anchor_ = static_cast<long double>(m);
+  } else {
+    anchor_ = static_cast<long double>(TrackBarMin) * s;
   }
   if (hasMax) {
     TrackBarMax = newMax;
@@ -147,6 +218,7 @@ void ParameterWindow::StepChanged() {
   float step = 0;
   if (!ParseNumberText(Edit3, &v) || !UsableStep(v, step)) return;
   owner_.Step = step;
+  owner_.StepText = Edit3;
   ApplyRange();
 }
 
@@ -167,6 +239,7 @@ void ParameterWindow::ValueChanged() {
 
 void ParameterWindow::SliderChanged() {
   float s = 1;
+  long double exact = 1;
   if (!Edit3.empty()) {
     long double v = 0;
     try {
@@ -175,11 +248,19 @@ void ParameterWindow::SliderChanged() {
       ws_.Message(MessageKind::Error, "Geomira", e.what());
       return;
     }
-    if (!UsableStep(v, s)) s = owner_.Step;
+    if (UsableStep(v, s)) {
+      exact = v;
+      owner_.StepText = Edit3;
+    } else {
+      s = owner_.Step;
+      exact = s;
+    }
   }
   owner_.Step = s;
-  const long double value = static_cast<long double>(TrackBarPosition) * s;
-  WriteEdit4(NumberText(value));
+  // From the minimum's and the step's texts: position k above the minimum
+  // is minimum + k * step, taken to single precision once.
+  const long double value = anchor_ + static_cast<long double>(TrackBarPosition - TrackBarMin) * exact;
+  WriteEdit4(ShortestText(static_cast<float>(value)));
   // The value field has usually published it already; compared in the
   // parameter's own precision, so the document is recomputed once per move.
   if (static_cast<float>(value) != parameter.Value) {
@@ -220,6 +301,13 @@ ParameterWindow* ParameterWindows::Open(const std::string& name) {
 }
 
 void ParameterWindows::DestroyAll() { windows_.clear(); }
+
+std::vector<ParameterWindow*> ParameterWindows::FollowAll() {
+  std::vector<ParameterWindow*> changed;
+  for (auto& window : windows_)
+    if (window->Follow()) changed.push_back(window.get());
+  return changed;
+}
 
 void ParameterWindows::Destroy(const std::string& name) {
   std::erase_if(windows_, [&](const std::unique_ptr<ParameterWindow>& w) { return w->Name() == name; });

@@ -21,6 +21,10 @@ class ParameterWindows;
 // are typed (a tiny step would otherwise ask for billions of positions).
 inline constexpr int kMaxSliderPosition = 1000000;
 
+// The shortest number text (decimal comma) that reads back as the same
+// single-precision value: 0,1 rather than 0,100000001490116.
+std::string ShortestText(float value);
+
 class ParameterWindow {
  public:
   ParameterWindow(ParameterWindows& owner, Workspace& ws, const TVariable& parameter);
@@ -51,6 +55,11 @@ class ParameterWindow {
   // and range fields show the shared step and the slider's range. Never
   // changes the parameter.
   void Activate();
+  // The parameter was set elsewhere (a scene or script loaded, a replay, a
+  // recovered journal): the window takes the table's value and shows it in
+  // its heading, slider and value field, without running any handler.
+  // False when nothing differed.
+  bool Follow();
   // The user typed into a field (the text is the field's whole new text).
   void TypeMin(const std::string& text);
   void TypeMax(const std::string& text);
@@ -76,9 +85,17 @@ class ParameterWindow {
   // SetVariable and ParameterChanged with the copy's value.
   void Publish();
 
+  // The step as its text reads, in extended precision (the shared float
+  // step when the text is unusable).
+  long double StepFromText() const;
+
   ParameterWindows& owner_;
   Workspace& ws_;
   bool activating_ = false;
+  // The minimum the slider's positions count from: position p stands for
+  // anchor_ + (p - TrackBarMin) * step, all from the texts, so no error of
+  // the float step is multiplied up.
+  long double anchor_ = 0;
 };
 
 // An entry of the "Variablen" submenu.
@@ -95,6 +112,10 @@ class ParameterWindows {
 
   // The step width S shared by all windows: slider position p stands for p * S.
   float Step = 1;
+  // The text the step was typed as (it gives Step); shown as typed.
+  std::string StepText = "1";
+  // The step field's text for Step: as typed, or the shortest text.
+  std::string StepField() const;
 
   // OpenVariableWindow: makes the parameter's window (at most one per name)
   // or shows the existing one, and activates it. Null when the table has no
@@ -105,6 +126,8 @@ class ParameterWindows {
   // A new scene: every window goes.
   void DestroyAll();
   void Destroy(const std::string& name);
+  // Follow for every window; the windows that changed.
+  std::vector<ParameterWindow*> FollowAll();
 
   // The "Variablen" submenu as it is built when it opens. With an empty
   // table only the placeholder "Alle", which does nothing.

@@ -580,8 +580,17 @@ void OpenChosenFile(Workspace& ws, const std::string& fileName) {
 }
 
 void OpenCommand(Workspace& ws) {
-  if (ClearScene(ws)) return;
+  // The file first: a cancelled dialog or a file that cannot be read leaves
+  // the scene as it is.
   const std::string fileName = ws.frontend() ? ws.frontend()->ChooseFileToOpen() : std::string();
+  if (fileName.empty()) return;
+  try {
+    LineReader probe(fileName);
+  } catch (const GeomiraError& e) {
+    ws.Message(MessageKind::Error, kCaption, e.what());
+    return;
+  }
+  if (ClearScene(ws)) return;
   OpenChosenFile(ws, fileName);
 }
 

@@ -66,9 +66,9 @@ bool SaveSceneCommand(Workspace& ws, const std::string& fileName);
 // "GMD" endings (any case) are loaded as scene files, others as construction
 // scripts. An error is shown with its own message.
 void OpenChosenFile(Workspace& ws, const std::string& fileName);
-// The whole "Ö&ffnen": ClearScene; unless cancelled, the front end's
-// ChooseFileToOpen (the open dialog; empty when cancelled), then
-// OpenChosenFile.
+// The whole "Ö&ffnen": the front end's ChooseFileToOpen (the open dialog;
+// empty when cancelled); for a file that can be opened, ClearScene and,
+// unless cancelled, OpenChosenFile.
 void OpenCommand(Workspace& ws);
 
 }  // namespace geomira

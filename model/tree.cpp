@@ -82,7 +82,9 @@ TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int im
   if (object) nodesOf_[object].push_back(&added);
   held_.insert(&added);
   byText_[text].push_back(&added);
+  if (observer_) observer_->NodeInserting(parent, parent.ChildCount());
   parent.children_.push_back(std::move(node));
+  if (observer_) observer_->NodeInserted();
   Changed();
   return added;
 }
@@ -93,8 +95,10 @@ void ObjectTree::DeleteNode(TreeNode* node) {
   TreeNode* parent = node->parent_;
   int index = parent->IndexOf(node);
   if (index < 0) return;
+  if (observer_) observer_->NodeRemoving(*parent, index);
   Forget(*node);
   parent->children_.erase(parent->children_.begin() + index);
+  if (observer_) observer_->NodeRemoved();
   Changed();
 }
 
@@ -116,10 +120,13 @@ void ObjectTree::MoveNode(TreeNode* node, TreeNode& newParent) {
   if (!node || node->IsGroup() || IsInside(&newParent, node)) return;
   TreeNode* parent = node->parent_;
   int index = parent->IndexOf(node);
+  if (index < 0) return;
+  if (observer_) observer_->NodeMoving(*parent, index, newParent);
   auto owned = std::move(parent->children_[static_cast<std::size_t>(index)]);
   parent->children_.erase(parent->children_.begin() + index);
   owned->parent_ = &newParent;
   newParent.children_.push_back(std::move(owned));
+  if (observer_) observer_->NodeMoved();
   Changed();
 }
 
@@ -131,6 +138,7 @@ void ObjectTree::SetText(TreeNode* node, const std::string& text) {
   }
   byText_[text].push_back(node);
   node->Text = text;
+  if (observer_) observer_->TextChanged(*node);
   Changed();
 }
 

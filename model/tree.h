@@ -35,11 +35,33 @@ class TreeNode {
   std::vector<std::unique_ptr<TreeNode>> children_;
 };
 
+// Told of every change of the nodes, before and after it, so that a view of
+// the tree can follow step by step and never meets a node that is gone.
+// Selection changes are not told; the revision shows them.
+class TreeObserver {
+ public:
+  virtual ~TreeObserver() = default;
+  // A node is about to become child `row` of `parent`; then it is there.
+  virtual void NodeInserting(TreeNode& parent, int row) = 0;
+  virtual void NodeInserted() = 0;
+  // Child `row` of `parent` is about to be deleted with its children; then it is gone.
+  virtual void NodeRemoving(TreeNode& parent, int row) = 0;
+  virtual void NodeRemoved() = 0;
+  // Child `row` of `from` is about to move to the end of `to`; then it has.
+  virtual void NodeMoving(TreeNode& from, int row, TreeNode& to) = 0;
+  virtual void NodeMoved() = 0;
+  virtual void TextChanged(TreeNode& node) = 0;
+};
+
 class ObjectTree {
  public:
   ObjectTree();  // the six group nodes
   ObjectTree(const ObjectTree&) = delete;
   ObjectTree& operator=(const ObjectTree&) = delete;
+
+  // Null: nobody is told.
+  void SetObserver(TreeObserver* observer) { observer_ = observer; }
+  TreeObserver* Observer() const { return observer_; }
 
   int TopCount() const { return static_cast<int>(top_.size()); }
   TreeNode& Top(int index) const;
@@ -94,6 +116,7 @@ class ObjectTree {
   std::unordered_map<std::string, std::vector<TreeNode*>> byText_;
   std::vector<TreeNode*> selection_;
   std::uint64_t revision_ = 0;
+  TreeObserver* observer_ = nullptr;
 };
 
 // The first node in tree order (groups, objects, markers, loci alike) whose

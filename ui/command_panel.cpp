@@ -82,6 +82,11 @@ void CommandPanel::BuildMenu() {
   vars->setObjectName("MenuVariablen");
   connect(add(vars, "Alle", "ActAllVariables"), &QAction::triggered, this, &CommandPanel::allVariablesRequested);
 
+  // Every parameter's window can be brought forward from here, also one
+  // that is open but hidden behind other windows.
+  QMenu* windows = bar->addMenu("Fenster");
+  windows->setObjectName("MenuFenster");
+
   QMenu* help = bar->addMenu("Hilfe");
   help->setObjectName("MenuHilfe");
   connect(add(help, "Info...", "ActInfo", true), &QAction::triggered, this, &CommandPanel::infoRequested);

@@ -48,6 +48,7 @@
 #include "ui/qt_frontend.h"
 #include "ui/replay_window.h"
 #include "ui/scale_panel.h"
+#include "ui/tree_model.h"
 #include "ui/settings_window.h"
 #include "ui/solution_pane.h"
 #include "ui/vector_export.h"
@@ -185,6 +186,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
 
 MainWindow::~MainWindow() {
   frameTimer_.stop();
+  // The workspace goes before the child widgets: the tree model stops
+  // following its tree now.
+  objectPanel_->treeModel()->Detach();
   // Its helpers are nodes of the workspace's scene, which goes first.
   delete solutionPane_;
 }
@@ -197,8 +201,8 @@ void MainWindow::ConnectCommands() {
   connect(c, &CommandPanel::openSceneRequested, this, &MainWindow::OpenScene);
   connect(c, &CommandPanel::saveSceneRequested, this, &MainWindow::SaveScene);
   connect(c, &CommandPanel::saveScriptRequested, this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, "Speichern mit Konstruktionsverlauf", QDir::currentPath(),
-                                                      "Geomira - Skript (*.gms)");
+    const QString name =
+        AskSaveFileName(this, "Speichern mit Konstruktionsverlauf", QDir::currentPath(), "Geomira - Skript (*.gms)");
     if (name.isEmpty()) return;
     SaveScriptCommand(*ws_, name.toStdString());
     RefreshCaption();
@@ -319,12 +323,7 @@ std::string MainWindow::ChooseFileToOpen() {
 }
 
 void MainWindow::SaveScene() {
-  QFileDialog dialog(this, "Speichern", QDir::currentPath(), "Geomira - Datei (*.gmd)");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("gmd");
-  const std::string name = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                               ? dialog.selectedFiles().first().toStdString()
-                               : std::string();
+  const std::string name = AskSaveFileName(this, "Speichern", QDir::currentPath(), "Geomira - Datei (*.gmd)").toStdString();
   SaveSceneCommand(*ws_, name);
   RefreshCaption();
 }
@@ -562,6 +561,14 @@ void MainWindow::AdvanceFrame(double dt) {
   cameraPanel_->RefreshFields();
   SyncTree();
   RefreshCaption();
+  // Values set by a load, a replay or a recovery show in their windows.
+  // (A scene file writes its values without counting them as changes, but
+  // recomputes after them.)
+  const std::uint64_t seen = ws_->vars().Changes + ws_->vars().Recomputations + ws_->vars().size();
+  if (seen != followedChanges_) {
+    followedChanges_ = seen;
+    parameterWindows_->FollowAll();
+  }
   commands_->UpdateEditActions(ws_->actions());
   view_->requestFrame();
 }
@@ -569,8 +576,8 @@ void MainWindow::AdvanceFrame(double dt) {
 // ------------------------------------------------------------ picture ----
 
 void MainWindow::SaveViewPicture() {
-  const QString name = QFileDialog::getSaveFileName(this, "Ansicht als Bild speichern", QString(),
-                                                    "Bitmap-Datei (*.bmp);;PNG-Bild (*.png);;SVG-Grafik (*.svg);;PDF-Dokument (*.pdf)");
+  const QString name = AskSaveFileName(this, "Ansicht als Bild speichern", QString(),
+                                       "Bitmap-Datei (*.bmp);;PNG-Bild (*.png);;SVG-Grafik (*.svg);;PDF-Dokument (*.pdf)");
   if (name.isEmpty()) return;
   if (!SaveViewPictureTo(name))
     QMessageBox::critical(this, "Geomira", QString::fromUtf8("Die Datei %1 kann nicht geschrieben werden.").arg(name));
@@ -669,6 +676,10 @@ void MainWindow::BuildToolWindows() {
   if (QMenu* variables = findChild<QMenu*>("MenuVariablen")) {
     connect(variables, &QMenu::aboutToShow, this, [this, variables] { parameterWindows_->RebuildMenu(variables); });
     parameterWindows_->RebuildMenu(variables);
+  }
+  if (QMenu* windows = findChild<QMenu*>("MenuFenster")) {
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] { parameterWindows_->RebuildWindowMenu(windows); });
+    parameterWindows_->RebuildWindowMenu(windows);
   }
   StartupProgress(70);
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -207,6 +208,7 @@ class MainWindow : public QMainWindow {
   SolutionPane* solutionPane_ = nullptr;
   QProgressBar* workBar_ = nullptr;
   int parameterMoves_ = 0;
+  std::uint64_t followedChanges_ = ~std::uint64_t{0};
 
   FrameScheduler* scheduler_ = nullptr;
   QTimer frameTimer_;

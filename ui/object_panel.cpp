@@ -75,6 +75,9 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
 
   connect(treeView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            // Rows the core is removing leave the view's selection; the
+            // core's own selection has already let them go.
+            if (treeModel_->Following()) return;
             for (const QModelIndex& i : deselected.indexes()) ws_.tree().Deselect(treeModel_->NodeAt(i));
             for (const QModelIndex& i : selected.indexes()) ws_.tree().AddToSelection(treeModel_->NodeAt(i));
             treeModel_->Followed();

@@ -208,6 +208,32 @@ void ParameterWindowHost::DestroyAll() {
   windows_.DestroyAll();
 }
 
+void ParameterWindowHost::FollowAll() {
+  for (ParameterWindow* window : windows_.FollowAll())
+    if (TParamTool* widget = Find(window->Name())) widget->Sync();
+}
+
+TParamTool* ParameterWindowHost::BringForward(const std::string& name) {
+  TParamTool* widget = Open(name);
+  if (!widget) return nullptr;
+  widget->activateWindow();
+  return widget;
+}
+
+void ParameterWindowHost::RebuildWindowMenu(QMenu* menu) {
+  menu->clear();
+  if (ws_.vars().empty()) {
+    menu->addAction("Keine Variablen")->setEnabled(false);
+    return;
+  }
+  for (const TVariable& parameter : ws_.vars()) {
+    QAction* action = menu->addAction(Q("Variable - " + parameter.Name));
+    action->setObjectName("ActWindow_" + Q(parameter.Name));
+    const std::string name = parameter.Name;
+    connect(action, &QAction::triggered, this, [this, name] { BringForward(name); });
+  }
+}
+
 void ParameterWindowHost::RebuildMenu(QMenu* menu) {
   // A window the user closed is only hidden: the model learns it here too.
   for (auto& [name, widget] : widgets_)

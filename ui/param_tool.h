@@ -67,6 +67,12 @@ class ParameterWindowHost : public QObject {
   void Destroy(const std::string& name);
   // Rebuilds the submenu (connect to its aboutToShow).
   void RebuildMenu(QMenu* menu);
+  // The "Fenster" menu: one entry per parameter, which brings its window
+  // forward (made, shown, raised and activated), wherever it was.
+  void RebuildWindowMenu(QMenu* menu);
+  TParamTool* BringForward(const std::string& name);
+  // The windows show values set elsewhere (loading, replay, recovery).
+  void FollowAll();
 
   std::function<void()> onChanged;
 

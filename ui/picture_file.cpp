@@ -1,6 +1,9 @@
 #include "ui/picture_file.h"
 
 #include <QBuffer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QByteArray>
 #include <cstdint>
@@ -68,6 +71,30 @@ bool WriteBmp32(const QImage& source, const QString& fileName) {
     }
   }
   return WriteBytes(fileName, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+QString FilterSuffix(const QString& filter) {
+  static const QRegularExpression pattern(R"(\*\.([A-Za-z0-9]+))");
+  const QRegularExpressionMatch m = pattern.match(filter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString WithFilterSuffix(const QString& fileName, const QString& filter) {
+  if (fileName.isEmpty()) return fileName;
+  const QString suffix = FilterSuffix(filter);
+  if (suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
+  // "Stunde." has a dot but no extension.
+  return fileName.endsWith('.') ? fileName + suffix : fileName + "." + suffix;
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filters) {
+  QFileDialog dialog(parent, caption, directory, filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return WithFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter());
 }
 
 bool WritePicture(const QImage& image, const QString& fileName) {

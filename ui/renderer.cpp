@@ -443,6 +443,9 @@ struct SceneRenderer::Frame {
   int width = 0, height = 0;
   QMatrix4x4 view, projection, viewProjection;
   bool orthogonal = false;
+  // The outline of a selected plane: dark on a light background, light on a
+  // dark one.
+  Vector4 outline{1, 1, 1, 1};
   float nearPlane = 0;  // distance of the near clipping plane (perspective)
   float depthScale = 0.1f;
   // Per-instance data by [transparent][mesh * 2 + culling].
@@ -514,12 +517,12 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
   const Material& mat = node.material;
   const bool meshTransparent = mat.blending && (mat.frontDiffuse.w < 1 || mat.backDiffuse.w < 1);
   const Vector3 origin = Column(world, 3);
-  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape, float extent) {
+  auto meshInstance = [&](int mesh, const Matrix4& model, Vector4 shape, float extent, const Material* own = nullptr) {
     const int bucket = mesh * 2 + (mat.culling == FaceCulling::Back && !IsRibbon(mesh) ? 1 : 0);
     if (meshTransparent) f.transparentBounds.push_back({origin, extent});
     auto& data = f.buckets[meshTransparent ? 1 : 0][static_cast<std::size_t>(bucket)];
     if (meshTransparent) f.sorted.push_back({f.Depth(origin), bucket, int(data.size())});
-    PushInstance(data, model, shape, mat);
+    PushInstance(data, model, shape, own ? *own : mat);
     ++f.items;
   };
   const float unitScale = Length(Column(world, 0));
@@ -560,10 +563,34 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
       meshInstance(kFirstCylinder + Level(pixels, kCylinderThresholds), world, shape, extent);
       break;
     }
-    case NodeKind::Plane:
-      meshInstance(kPlaneMesh, world * Matrix4::Scaling({node.plane.width, node.plane.height, 1}), {},
-                   0.5f * std::hypot(node.plane.width, node.plane.height) * unitScale);
+    case NodeKind::Plane: {
+      const Matrix4 model = world * Matrix4::Scaling({node.plane.width, node.plane.height, 1});
+      const float extent = 0.5f * std::hypot(node.plane.width, node.plane.height) * unitScale;
+      const Vector4 e = mat.frontEmission;
+      if (!(e.x > 0.99f && e.y > 0.99f && e.z > 0.99f)) {
+        meshInstance(kPlaneMesh, model, {}, extent);
+        break;
+      }
+      // A selected plane glows white like every object, but a large
+      // translucent white square vanishes on a light background: it keeps a
+      // tint of its own colour and gets an outline that stands out from the
+      // background instead.
+      Material tinted = mat;
+      const auto tint = [](Vector4 d) { return Vector4{0.3f * d.x, 0.3f * d.y, 0.3f * d.z, 1}; };
+      tinted.frontEmission = tint(mat.frontDiffuse);
+      tinted.backEmission = tint(mat.backDiffuse);
+      meshInstance(kPlaneMesh, model, {}, extent, &tinted);
+      const float corners[5][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
+      const float quad[6][2] = {{0, -1}, {1, -1}, {1, 1}, {0, -1}, {1, 1}, {0, 1}};
+      const Vector4 c = f.outline;
+      for (int i = 0; i < 4; ++i) {
+        const Vector3 a = TransformPoint(model, {corners[i][0], corners[i][1], 0});
+        const Vector3 b = TransformPoint(model, {corners[i + 1][0], corners[i + 1][1], 0});
+        for (const auto& k : quad) f.lines[0].insert(f.lines[0].end(), {a.x, a.y, a.z, b.x, b.y, b.z, k[0], k[1], c.x, c.y, c.z, c.w, 3.0f});
+      }
+      ++f.items;
       break;
+    }
     case NodeKind::Torus: {
       const float scale = f.PixelScale(f.Depth(origin)) * unitScale;
       const int rings = Level(std::abs(node.torus.majorRadius) * scale, kTorusRingThresholds);
@@ -928,6 +955,8 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   f.orthogonal = scene.camera.style == CameraStyle::Orthogonal;
   f.nearPlane = f.projection(2, 3) / (f.projection(2, 2) - 1) * 1.001f;
   f.depthScale = 1.0f / std::max(0.01f, Length(scene.camera.position - scene.camera.TargetPosition()));
+  const double light = 0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
+  f.outline = light > 0.5 ? Vector4{0.1f, 0.1f, 0.1f, 1} : Vector4{1, 1, 1, 1};
   Collect(f, scene.root, Matrix4::Identity(), nullptr);
   stats_.items = f.items;
 

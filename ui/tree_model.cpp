@@ -10,6 +10,54 @@ namespace geomira::ui {
 
 ObjectTreeModel::ObjectTreeModel(Workspace& ws, QObject* parent) : QAbstractItemModel(parent), ws_(ws) {
   revision_ = ws_.tree().Revision();
+  ws_.tree().SetObserver(this);
+  attached_ = true;
+}
+
+ObjectTreeModel::~ObjectTreeModel() { Detach(); }
+
+void ObjectTreeModel::Detach() {
+  if (!attached_) return;
+  attached_ = false;
+  if (ws_.tree().Observer() == this) ws_.tree().SetObserver(nullptr);
+}
+
+void ObjectTreeModel::NodeInserting(TreeNode& parent, int row) {
+  ++following_;
+  beginInsertRows(IndexOf(&parent), row, row);
+}
+
+void ObjectTreeModel::NodeInserted() {
+  endInsertRows();
+  --following_;
+}
+
+void ObjectTreeModel::NodeRemoving(TreeNode& parent, int row) {
+  ++following_;
+  beginRemoveRows(IndexOf(&parent), row, row);
+}
+
+void ObjectTreeModel::NodeRemoved() {
+  endRemoveRows();
+  --following_;
+}
+
+void ObjectTreeModel::NodeMoving(TreeNode& from, int row, TreeNode& to) {
+  ++following_;
+  // A last child moved to the end of its own parent stays where it is, and
+  // Qt refuses such a move: then there is nothing to tell.
+  moveTold_ = beginMoveRows(IndexOf(&from), row, row, IndexOf(&to), to.ChildCount());
+}
+
+void ObjectTreeModel::NodeMoved() {
+  if (moveTold_) endMoveRows();
+  moveTold_ = false;
+  --following_;
+}
+
+void ObjectTreeModel::TextChanged(TreeNode& node) {
+  const QModelIndex i = IndexOf(&node);
+  if (i.isValid()) emit dataChanged(i, i);
 }
 
 TreeNode* ObjectTreeModel::NodeAt(const QModelIndex& index) const {
@@ -94,9 +142,7 @@ bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, i
 
 bool ObjectTreeModel::Refresh() {
   if (ws_.tree().Revision() == revision_) return false;
-  beginResetModel();
   revision_ = ws_.tree().Revision();
-  endResetModel();
   return true;
 }
 

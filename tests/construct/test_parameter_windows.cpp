@@ -98,7 +98,7 @@ TEST_F(ParameterWindowTest, EdgeCasesAsATable) {
       {"a tiny step keeps the slider within bounds", {{"set-step", "1E-30"}},
        "-1000000..1000000 @1 | -50 0 50 | -50 50 1E-30 1 | a=1", {}},
       {"activation shows the value without changing it", {{"set-step", "0,3"}, {"activate", ""}},
-       "-167..167 @3 | -50 0 50 | -50 50 0,300000011920929 1 | a=1", {}},
+       "-167..167 @3 | -50 0 50 | -50 50 0,3 1 | a=1", {}},
       {"leaving a range field applies it again", {{"set-max", "-"}, {"leave", ""}},
        "-50..50 @1 | -50 0 50 | -50 - 1 1 | a=1", {}},
   };
@@ -178,6 +178,68 @@ TEST_F(ParameterWindowTest, TheVariablenSubmenu) {
   EXPECT_EQ(windows.Choose(windows.Menu().back()).size(), 1u);  // "Alle" opens c
   EXPECT_NE(windows.Find("c"), nullptr);
   EXPECT_EQ(captions(), std::vector<std::string>{"Alle"});
+}
+
+TEST(ShortestText, TheShortestTextThatGivesTheSameFloat) {
+  const std::pair<float, const char*> rows[] = {
+      {0.1f, "0,1"},       {-5.0f, "-5"},         {0.3f, "0,3"},     {1.0f / 3, "0,33333334"}, {100000.0f, "100000"},
+      {0.0f, "0"},         {-0.0f, "0"},          {2.5f, "2,5"},     {1e20f, "1E20"},          {0.0001f, "0,0001"},
+      {0.00001f, "1E-5"},  {-1.25e-7f, "-1,25E-7"}, {16777216.0f, "16777216"}, {3.4028235e38f, "3,4028235E38"},
+  };
+  for (const auto& [value, text] : rows) {
+    EXPECT_EQ(ShortestText(value), text) << value;
+    EXPECT_EQ(static_cast<float>(ReadNumber(ShortestText(value))), value) << text;
+  }
+}
+
+// Every position of the slider shows minimum + k * step from the texts as
+// the shortest text of its float, never the float step's error multiplied.
+TEST_F(ParameterWindowTest, SliderValuesComeFromTheTexts) {
+  EnsureVariable("a", ws.vars());
+  windows.Open("a");
+  Run({{"step", "0,1"}, {"min", "-5"}, {"max", "5"}});
+  ParameterWindow* w = windows.Find("a");
+  EXPECT_EQ(w->Edit3, "0,1");
+  for (int k = 0; k <= 100; ++k) {
+    w->MoveSlider(w->TrackBarMin + k);
+    const long double exact = -5.0L + k * 0.1L;
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ws.vars()[0].Value, static_cast<float>(exact));
+    EXPECT_EQ(w->Edit4, ShortestText(static_cast<float>(exact)));
+    EXPECT_LE(w->Edit4.size(), 4u);  // "-4,9", "0,3", ...
+  }
+  w->MoveSlider(w->TrackBarMin);
+  EXPECT_EQ(w->Edit4, "-5");
+  // A minimum that is no multiple of the step: the lowest position is the minimum.
+  Run({{"step", "0,3"}, {"min", "-1"}});
+  w->MoveSlider(w->TrackBarMin);
+  EXPECT_EQ(w->Edit4, "-1");
+  w->MoveSlider(w->TrackBarMin + 4);
+  EXPECT_EQ(w->Edit4, "0,2");
+  // Reactivated, the step shows as typed.
+  w->Activate();
+  EXPECT_EQ(w->Edit3, "0,3");
+  EXPECT_EQ(w->Edit4, "0,2");
+}
+
+// A value set elsewhere (a load, a replay, a recovered journal) shows in the
+// heading, the slider and the value field, and moves nothing.
+TEST_F(ParameterWindowTest, AWindowFollowsAValueSetElsewhere) {
+  EnsureVariable("b", ws.vars());
+  TPunkt& p = PointT("P", "b", "0", "0");
+  windows.Open("b");
+  EXPECT_EQ(Shown("b"), "-50..50 @1 | -50 0 50 | -50 50 1 1 | b=1");
+  SetVariable("b", ws.vars(), 2);
+  EXPECT_EQ(windows.FollowAll().size(), 1u);
+  EXPECT_EQ(windows.Find("b")->VarName, "b = 2");
+  EXPECT_EQ(Shown("b"), "-50..50 @2 | -50 0 50 | -50 50 1 2 | b=2");
+  EXPECT_TRUE(windows.FollowAll().empty());
+  EXPECT_FLOAT_EQ(p.Coords.x, 1.0f);  // following recomputes nothing
+  // Activation shows the table's value too.
+  ws.vars()[0].Value = -3;
+  windows.Find("b")->Activate();
+  EXPECT_EQ(Shown("b"), "-50..50 @-3 | -50 0 50 | -50 50 1 -3 | b=-3");
+  EXPECT_EQ(windows.Find("b")->VarName, "b = -3");
 }
 
 }  // namespace

@@ -589,16 +589,41 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   EXPECT_EQ(ws.vars().size(), 2u);
   EXPECT_EQ(ws.actions().Count(), 1);
 
-  // "Öffnen" stops as well, without asking for a file.
+  // "Öffnen" asks for the file first; Cancel to the question then stops it.
   bool asked = false;
+  const std::string scene = PathOf("chosen.gmd");
+  WriteFileAtomically(scene, kGoodPoint);
   fe.answers = {Answer::Cancel};
   chooseFile = [&] {
     asked = true;
-    return std::string();
+    return scene;
   };
   OpenCommand(ws);
-  EXPECT_FALSE(asked);
+  EXPECT_TRUE(asked);
   EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+  EXPECT_EQ(FindPoint("P1", ws.document())->Coords, (Vector3{0, 0, 0}));
+  EXPECT_EQ(ws.vars().size(), 2u);
+}
+
+TEST_F(SceneCommandTest, OpenKeepsTheSceneUntilAFileIsChosenAndReadable) {
+  Populate();
+  // A cancelled dialog and a file that cannot be opened: nothing is asked or
+  // cleared; the unreadable file is named in a message.
+  for (const std::string& chosen : {std::string(), PathOf("missing.gmd"), PathOf("")}) {
+    fe.questions.clear();
+    fe.messages.clear();
+    calls.clear();
+    chooseFile = [&] { return chosen; };
+    OpenCommand(ws);
+    EXPECT_TRUE(fe.questions.empty()) << chosen;
+    EXPECT_TRUE(calls.empty()) << chosen;
+    EXPECT_EQ(ws.document().AllObjects().size(), 4u) << chosen;
+    EXPECT_EQ(ws.vars().size(), 2u) << chosen;
+    EXPECT_EQ(fe.messages.size(), chosen.empty() ? 0u : 1u) << chosen;
+    if (!chosen.empty()) {
+      EXPECT_NE(fe.messages[0].text.find("kann nicht gelesen werden"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
@@ -621,11 +646,13 @@ TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   EXPECT_NE(FindPoint("Q", ws.document()), nullptr);
   EXPECT_EQ(ws.actions().Count(), 1);
 
-  // A cancelled dialog loads nothing; a damaged file shows its own message.
+  // A cancelled dialog loads nothing and clears nothing; a damaged file
+  // shows its own message.
   calls.clear();
   chooseFile = [] { return std::string(); };
   OpenCommand(ws);
-  EXPECT_EQ(calls, (std::vector<std::string>{"caption"}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(FindPoint("Q", ws.document()), nullptr);
   WriteFileAtomically(scene, Crlf({"a", "x"}));
   OpenChosenFile(ws, scene);
   ASSERT_EQ(fe.messages.size(), 1u);

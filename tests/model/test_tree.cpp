@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "model/tree.h"
 
@@ -120,6 +122,49 @@ TEST(ObjectTree, MoveNodeToAnotherGroup) {
   EXPECT_EQ(s.Parent(), &tree.Top(2));
   EXPECT_EQ(tree.Top(0).ChildCount(), 0);
   EXPECT_EQ(tree.AbsoluteIndex(&s), 3);  // Punkte, Strecken, Geraden, S
+}
+
+
+// Each change is told before it happens, with the place it happens at, and
+// after; while the "before" is told the tree is still as it was.
+TEST(ObjectTree, TheObserverHearsEveryChangeBeforeAndAfter) {
+  struct Recorder : TreeObserver {
+    ObjectTree* tree = nullptr;
+    std::vector<std::string> calls;
+    std::string Place(TreeNode& parent, int row) { return parent.Text + "/" + std::to_string(row); }
+    void NodeInserting(TreeNode& parent, int row) override {
+      calls.push_back("insert " + Place(parent, row) + " of " + std::to_string(parent.ChildCount()));
+    }
+    void NodeInserted() override { calls.push_back("inserted"); }
+    void NodeRemoving(TreeNode& parent, int row) override {
+      calls.push_back("remove " + Place(parent, row) + " " + parent.Child(row).Text + " held " +
+                      std::to_string(tree->Holds(&parent.Child(row))));
+    }
+    void NodeRemoved() override { calls.push_back("removed"); }
+    void NodeMoving(TreeNode& from, int row, TreeNode& to) override {
+      calls.push_back("move " + Place(from, row) + " to " + to.Text);
+    }
+    void NodeMoved() override { calls.push_back("moved"); }
+    void TextChanged(TreeNode& node) override { calls.push_back("text " + node.Text); }
+  } recorder;
+  ObjectTree tree;
+  recorder.tree = &tree;
+  tree.SetObserver(&recorder);
+  TreeNode& a = tree.AddChild(tree.Top(0), "A", 1, nullptr);
+  TreeNode& b = tree.AddChild(tree.Top(0), "B", 1, nullptr);
+  tree.AddChild(b, "L", 7, nullptr);
+  tree.SetText(&a, "A2");
+  tree.Select(&a);
+  tree.MoveNode(&a, tree.Top(2));
+  tree.DeleteNode(&b);
+  tree.DeleteNode(&tree.Top(1));  // a group node stays, and nothing is told
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{
+                                "insert Punkte/0 of 0", "inserted", "insert Punkte/1 of 1", "inserted",
+                                "insert B/0 of 0", "inserted", "text A2", "move Punkte/0 to Geraden", "moved",
+                                "remove Punkte/0 B held 1", "removed"}));
+  tree.SetObserver(nullptr);
+  tree.AddChild(tree.Top(0), "C", 1, nullptr);
+  EXPECT_EQ(recorder.calls.size(), 11u);
 }
 
 }  // namespace

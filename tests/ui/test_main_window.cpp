@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "ui/multi_button.h"
 #include "ui/panels.h"
 #include "ui/view_3d.h"
+#include "ui/picture_file.h"
 #include "tests/support/drawn.h"
 
 using namespace geomira;
@@ -62,7 +64,7 @@ class MainWindowTest : public QObject {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions()) menus << a->text();
     QCOMPARE(menus, QStringList({"&Datei", "&Bearbeiten", "&Neues Objekt erstellen", "&Einstellungen", "Verschiedenes",
-                                 "Hilfe"}));
+                                 "Fenster", "Hilfe"}));
     auto items = [](QMenu* m) {
       QStringList l;
       for (QAction* a : m->actions())
@@ -784,6 +786,63 @@ class MainWindowTest : public QObject {
     nav.ArrowKeys(true, false, false, true, 0.5);
     QVERIFY(std::abs(camera.position.x) < 1e-5f);
     QVERIFY(std::abs(camera.position.y) < 1e-5f);
+  }
+
+  // A name typed without an extension gets the one of the chosen filter, in
+  // the real dialogs; a typed extension stays.
+  void saveDialogsAddTheFilterExtension() {
+    const struct {
+      const char* name;
+      const char* filter;
+      const char* written;
+    } rows[] = {
+        {"/t/stunde", "Geomira - Skript (*.gms)", "/t/stunde.gms"},
+        {"/t/stunde.", "Geomira - Skript (*.gms)", "/t/stunde.gms"},
+        {"/t/stunde.gms", "Geomira - Skript (*.gms)", "/t/stunde.gms"},
+        {"/t/bild", "PNG-Bild (*.png)", "/t/bild.png"},
+        {"/t/bild.bmp", "PNG-Bild (*.png)", "/t/bild.bmp"},
+        {"/t.d/bild", "PDF-Dokument (*.pdf)", "/t.d/bild.pdf"},
+        {"", "PNG-Bild (*.png)", ""},
+        {"/t/x", "Alle Dateien", "/t/x"},
+    };
+    for (const auto& r : rows) QCOMPARE(WithFilterSuffix(r.name, r.filter), QString(r.written));
+
+    const QString dir = QDir::tempPath() + "/geomira_suffix_" + QString::number(QCoreApplication::applicationPid());
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    MainWindow w(nullptr, QuietOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const struct {
+      const char* action;
+      int filter;
+      const char* typed;
+      const char* file;
+      QByteArray magic;
+    } saves[] = {
+        {"ActSaveScript", 0, "stunde", "stunde.gms", ""},
+        {"ActSavePicture", 1, "bild", "bild.png", "\x89PNG"},
+        {"ActSavePicture", 0, "karte", "karte.bmp", "BM"},
+        {"ActSave", 0, "szene", "szene.gmd", ""},
+    };
+    for (const auto& save : saves) {
+      QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setDirectory(dir);
+        dialog->selectNameFilter(dialog->nameFilters()[save.filter]);
+        emit dialog->filterSelected(dialog->nameFilters()[save.filter]);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(save.typed);
+        static_cast<QDialog*>(dialog)->accept();
+      });
+      w.action(save.action)->trigger();
+      QFile written(dir + "/" + save.file);
+      QVERIFY2(written.open(QIODevice::ReadOnly), save.file);
+      QVERIFY2(written.read(save.magic.size()) == save.magic, save.file);
+      QVERIFY2(!QFile::exists(dir + "/" + save.typed), save.typed);
+    }
+    w.workspace().MarkUnmodified();
+    QDir(dir).removeRecursively();
   }
 
   void infoWindow() {

@@ -237,6 +237,40 @@ class ToolWindowsTest : public QObject {
     QVERIFY(f.w.findChildren<TParamTool*>().isEmpty());
   }
 
+  // "Fenster" lists every parameter and brings its window forward, also one
+  // that is open but behind other windows; a value set by a load shows in
+  // the heading, slider and value field.
+  void windowMenuAndValuesSetElsewhere() {
+    Fixture f;
+    f.Point("P", "a", "b");
+    ParameterWindowHost* host = f.w.parameterWindows();
+    auto* menu = f.w.findChild<QMenu*>("MenuFenster");
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    QStringList captions;
+    for (QAction* a : menu->actions()) captions << a->text();
+    QCOMPARE(captions, QStringList({"Variable - a", "Variable - b"}));
+    host->Find("b")->close();
+    f.w.activateWindow();
+    menu->actions().last()->trigger();
+    QVERIFY(host->Find("b")->isVisible());
+    QTRY_VERIFY(host->Find("b")->isActiveWindow());
+
+    SetVariable("b", f.ws().vars(), 2);
+    f.w.AdvanceFrame(0);
+    TParamTool* b = host->Find("b");
+    QCOMPARE(b->VarNameLabel()->text(), QString("b = 2"));
+    QCOMPARE(b->Edit(4)->text(), QString("2"));
+    QCOMPARE(b->TrackBar()->value(), 2);
+
+    // An empty table: a placeholder that does nothing.
+    f.recorder.answer = Answer::No;
+    f.w.action("ActNew")->trigger();
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    QVERIFY(!menu->actions().first()->isEnabled());
+  }
+
   void settingsDialogTransfersAndResets() {
     Fixture f;
     TSetting& s = f.w.settings();
