@@ -284,7 +284,7 @@ class SceneReader {
   }
 
   static void CheckName(std::size_t line, const std::string& name) {
-    if (std::string problem = NameProblem(name); !problem.empty())
+    if (std::string problem = StoredNameProblem(name); !problem.empty())
       Damaged(line, "Der Name " + Quoted(name) + " ist nicht erlaubt. " + problem);
   }
 

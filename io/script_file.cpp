@@ -69,7 +69,7 @@ int ChangeValueCount(ObjectKind kind) {
 }
 
 std::string NameFieldProblem(const std::string& name) {
-  if (std::string problem = NameProblem(name); !problem.empty())
+  if (std::string problem = StoredNameProblem(name); !problem.empty())
     return "Der Name " + QuotedExcerpt(name) + " ist nicht erlaubt. " + problem;
   return "";
 }

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "construct/constructions.h"
+#include "construct/creation.h"
 #include "construct/locus.h"
 #include "construct/recompute.h"
 #include "expr/evaluate.h"
@@ -338,6 +340,44 @@ TEST_F(SceneFileTest, LociComeBackAndFollowTheirPoints) {
   SetVariable("s", ws.vars(), 5);
   ParameterChanged(ws, "s");
   EXPECT_EQ(AsLocus(FindObject("OL1", loaded.document()))->Path, AsLocus(FindObject("OL1", ws.document()))->Path);
+}
+
+// Names reach the files whole: a typed name longer than a file line could
+// carry among others is refused, and a name the program composes from long
+// names is shortened, so the scene and the script open again.
+TEST_F(SceneFileTest, NamesAFileCouldNotHoldAreRefusedOrShortenedWhenMade) {
+  EXPECT_EQ(NameProblem(std::string(33000, 'A')), kNameLengthMessage);
+  EXPECT_EQ(NameProblem(std::string(kMaxNameLength + 1, 'A')), kNameLengthMessage);
+  std::string umlauts;
+  for (std::size_t i = 0; i < kMaxNameLength; ++i) umlauts += "\xC3\xA4";  // characters, not bytes
+  EXPECT_EQ(NameProblem(umlauts), "");
+  EXPECT_EQ(FittingName("kurz"), "kurz");
+  const std::string cut = FittingName(umlauts + "\xC3\xA4");
+  EXPECT_TRUE(cut == umlauts.substr(0, 2 * (kMaxNameLength - 1)) + "\xE2\x80\xA6");
+  EXPECT_EQ(NameProblem(cut), "");
+
+  const std::string a(kMaxNameLength, 'A'), b(kMaxNameLength, 'B');
+  Named(NewPoint(ws, 0, 0, 0), a);
+  Named(NewPoint(ws, 1, 0, 0), b);
+  Named(NewPoint(ws, 0, 1, 0), "C");
+  auto select = [&](std::initializer_list<std::string> names) {
+    ws.tree().ClearSelection();
+    for (const std::string& name : names) ws.tree().AddToSelection(ws.tree().NodeOf(FindObject(name, ws.document())));
+  };
+  select({a, b});
+  StreckeDurch2Punkte(ws);
+  select({a, b});
+  GeradeDurch2Punkte(ws);
+  select({a, b, "C"});
+  EbeneDurch3Punkte(ws);
+  ASSERT_EQ(ws.document().AllObjects().size(), 6u);
+  for (TObject* object : ws.document().AllObjects()) EXPECT_EQ(NameProblem(object->Name), "") << object->Name.size();
+
+  const std::string path = PathOf("lang.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_EQ(SceneLines(loaded), SceneLines(ws));
 }
 
 TEST_F(SceneFileTest, ReadingRules) {
