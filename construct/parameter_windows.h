@@ -75,6 +75,8 @@ class ParameterWindow {
   void SliderChanged();
   // SetVariable and ParameterChanged with the copy's value.
   void Publish();
+  // A range or step the user set is kept with the parameter in the table.
+  void Remember();
 
   ParameterWindows& owner_;
   Workspace& ws_;

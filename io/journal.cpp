@@ -256,8 +256,12 @@ std::string JournalDirectoryProblem(const fs::path& directory, bool create) {
   if (::lstat(directory.c_str(), &st) != 0) return "Der Ordner " + QuotedExcerpt(directory.string(), 120) + " fehlt.";
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
     return "Der Ordner " + QuotedExcerpt(directory.string(), 120) + " gehört nicht Ihnen.";
-  // Our own folder: others must not be able to plant or remove journals.
-  if ((st.st_mode & 022) != 0 && (!create || ::chmod(directory.c_str(), st.st_mode & 0755) != 0))
+  // Our own folder: others must not be able to plant or remove journals. A
+  // folder of an older version may be open to the user's group (umask 002):
+  // its journals are still offered (each must be the user's own), and the
+  // folder is closed when the next journal is made.
+  const mode_t open = create ? 022 : 002;
+  if ((st.st_mode & open) != 0 && (!create || ::chmod(directory.c_str(), st.st_mode & 0755) != 0))
     return "In den Ordner " + QuotedExcerpt(directory.string(), 120) + " dürfen auch andere schreiben.";
   if (create && ::access(directory.c_str(), W_OK | X_OK) != 0)
     return "In den Ordner " + QuotedExcerpt(directory.string(), 120) + " kann nicht geschrieben werden: " +

@@ -65,6 +65,31 @@ void PutBlock(std::vector<std::string>& lines, const NameSet& names, const TObje
   lines.emplace_back("End");
 }
 
+// A parameter's slider range follows its value line: "Bereich", then the
+// minimum, maximum and step as typed. A reader that knows no ranges passes
+// over these lines as it passes over number lines, so only texts that it
+// takes for numbers (or empty lines) are written that way.
+constexpr const char* kRangeKey = "Bereich";
+
+bool PassableTopLine(const std::string& line);
+
+bool PassableRangeText(const std::string& text) {
+  if (text.empty()) return true;
+  if (text == "Begin" || (text[0] >= 'a' && text[0] <= 'z')) return false;
+  return PassableTopLine(text);
+}
+
+void PutParameter(std::vector<std::string>& lines, const TVariable& parameter) {
+  lines.push_back(parameter.Name);
+  lines.push_back(NumberText(parameter.Value));
+  const std::string* texts[] = {&parameter.Minimum, &parameter.Maximum, &parameter.Step};
+  if (std::all_of(std::begin(texts), std::end(texts), [](const std::string* t) { return t->empty(); })) return;
+  if (!std::all_of(std::begin(texts), std::end(texts), [](const std::string* t) { return PassableRangeText(*t); }))
+    return;
+  lines.emplace_back(kRangeKey);
+  for (const std::string* t : texts) lines.push_back(*t);
+}
+
 // A locus is written after every other block, so that its point is there
 // when it is read. A reader that knows no loci stops at the first of them
 // with "Unbekannte Objektart", having read the whole rest of the scene.
@@ -224,6 +249,8 @@ class SceneReader {
       work.Progress(in_.Position());
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
         ReadParameter(line);
+      } else if (line == kRangeKey && number_ == rangeLine_) {
+        ReadRange();
       } else if (line == "Begin") {
         ReadBlock();
       } else if (!PassableTopLine(line)) {
@@ -309,8 +336,24 @@ class SceneReader {
     if (objectsRead_ && std::find(lateParameters_.begin(), lateParameters_.end(), name) == lateParameters_.end())
       lateParameters_.push_back(name);
     loadedAnything_ = true;
+    rangeFor_ = name;
+    rangeLine_ = number_ + 1;
     // The value line is examined next, like any other line.
     PushBack(std::move(valueLine), number_);
+  }
+
+  // The three lines after "Bereich": kept as texts, which the parameter's
+  // window reads as if they were typed.
+  void ReadRange() {
+    static constexpr const char* kCutOff = "Die Datei endet mitten im Bereich eines Parameters.";
+    std::string texts[3];
+    for (std::string& text : texts) text = Need(kCutOff);
+    const int index = FindVariable(rangeFor_, ws_.vars());
+    if (index < 0) return;
+    TVariable& parameter = ws_.vars()[static_cast<std::size_t>(index)];
+    parameter.Minimum = texts[0];
+    parameter.Maximum = texts[1];
+    parameter.Step = texts[2];
   }
 
   void ReadBlock() {
@@ -511,6 +554,8 @@ class SceneReader {
   bool sawLines_ = false;
   bool objectsRead_ = false;
   std::vector<std::string> lateParameters_;  // set after objects were read, in order
+  std::string rangeFor_;        // the parameter read last
+  std::size_t rangeLine_ = 0;   // where its range would begin
 };
 
 bool EndsWithGmd(const std::string& fileName) {
@@ -534,10 +579,7 @@ std::int64_t ColourNumber(Vector4 colour) {
 
 std::vector<std::string> SceneLines(const Workspace& ws) {
   std::vector<std::string> lines;
-  for (const TVariable& parameter : ws.vars()) {
-    lines.push_back(parameter.Name);
-    lines.push_back(NumberText(parameter.Value));
-  }
+  for (const TVariable& parameter : ws.vars()) PutParameter(lines, parameter);
   NameSet names;
   for (const TObject* object : ws.document().AllObjects()) names.insert(object->Name);
   const std::vector<TreeNode*> nodes = ws.tree().AllNodes();

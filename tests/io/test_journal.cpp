@@ -186,6 +186,11 @@ TEST_F(JournalFiles, PlantedJournalsAreNeverOffered) {
   EXPECT_FALSE(OfferRecovery(other, state));
   EXPECT_TRUE(fe.messages.empty());
   EXPECT_TRUE(fs::exists(file));
+  // A folder an older version made open to the user's group still offers
+  // the user's own journals.
+  fs::permissions(state, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                             fs::perms::others_exec);
+  EXPECT_EQ(FindLeftJournals(state).size(), 1u);
   fs::permissions(state, fs::perms::owner_all);
 
   // A journal of another user (only root can make one here).

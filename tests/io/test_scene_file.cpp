@@ -11,6 +11,7 @@
 #include "construct/constructions.h"
 #include "construct/creation.h"
 #include "construct/locus.h"
+#include "construct/parameter_windows.h"
 #include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "io/scene_file.h"
@@ -340,6 +341,69 @@ TEST_F(SceneFileTest, LociComeBackAndFollowTheirPoints) {
   SetVariable("s", ws.vars(), 5);
   ParameterChanged(ws, "s");
   EXPECT_EQ(AsLocus(FindObject("OL1", loaded.document()))->Path, AsLocus(FindObject("OL1", ws.document()))->Path);
+}
+
+// The range and step typed into a parameter window come back with the scene
+// and show in the window as typed, without moving the parameter.
+TEST_F(SceneFileTest, ParameterRangesComeBackAsTyped) {
+  SetVariable("a", ws.vars(), 2);
+  SetVariable("b", ws.vars(), 3);
+  ParameterWindows windows(ws);
+  ParameterWindow* typed = windows.Open("a");
+  ASSERT_NE(typed, nullptr);
+  typed->TypeStep("0,5");
+  typed->TypeMin("-5");
+  typed->TypeMax("10");
+  EXPECT_TRUE(ws.Modified());
+  std::vector<std::string> lines = SceneLines(ws);
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8),
+            (std::vector<std::string>{"a", "2", "Bereich", "-5", "10", "0,5", "b", "3"}));
+
+  const std::string path = PathOf("bereich.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Minimum, "-5");
+  EXPECT_EQ(loaded.vars()[0].Maximum, "10");
+  EXPECT_EQ(loaded.vars()[0].Step, "0,5");
+  EXPECT_EQ(loaded.vars()[1].Step, "");
+  EXPECT_EQ(SceneLines(loaded), lines);
+  ParameterWindows again(loaded);
+  ParameterWindow* shown = again.Open("a");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->TrackBarMin, typed->TrackBarMin);
+  EXPECT_EQ(shown->TrackBarMax, typed->TrackBarMax);
+  EXPECT_EQ(shown->TrackBarPosition, typed->TrackBarPosition);
+  EXPECT_EQ(shown->Edit1, "-5");
+  EXPECT_EQ(shown->Edit2, "10");
+  EXPECT_EQ(again.Step, 0.5f);
+  EXPECT_EQ(loaded.vars()[0].Value, 2);
+  EXPECT_FALSE(loaded.Modified());
+
+  // Texts that a reader without ranges would not pass over are not written
+  // as a range.
+  const struct {
+    std::string min, max, step;
+    bool written;
+  } cases[] = {
+      {"-5", "10", "0,5", true}, {"", "", "0,25", true}, {"abc", "1", "1", false},
+      {"Begin", "1", "1", false}, {"1", "x#", "1", false}, {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.min + " " + c.max + " " + c.step);
+    ws.vars()[1].Minimum = c.min;
+    ws.vars()[1].Maximum = c.max;
+    ws.vars()[1].Step = c.step;
+    lines = SceneLines(ws);
+    const auto b = std::find(lines.begin(), lines.end(), "b");
+    ASSERT_NE(b, lines.end());
+    EXPECT_EQ(b + 2 != lines.end() && *(b + 2) == "Bereich", c.written);
+    Workspace w(&fe, {});
+    LoadSceneFromBytes(w, SceneBytes(ws));
+    EXPECT_EQ(w.vars()[1].Step, c.written ? c.step : "");
+  }
 }
 
 // Names reach the files whole: a typed name longer than a file line could
