@@ -385,7 +385,13 @@ void Journal::Sync(const Workspace& ws) {
   const bool modified = ws.Modified();
   // Without a folder of the user's own there is no journal at all.
   if (directory_.empty()) {
-    if (modified) Warn(JournalDirectoryProblem(directory_, false));
+    if (modified && !warned_ && frontend_) {
+      warned_ = true;
+      frontend_->ShowMessage(MessageKind::Warning, "Geomira",
+                             "Geomira führt kein Journal für die Wiederherstellung nach einem Absturz: " +
+                                 JournalDirectoryProblem(directory_, false) +
+                                 " Ungespeicherte Änderungen sind nicht geschützt; bitte speichern Sie Ihre Arbeit.");
+    }
     return;
   }
   // States written at every change make a long session's journal grow; it
