@@ -375,7 +375,7 @@ TEST_F(SceneFileTest, ParameterRangesComeBackAsTyped) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->TrackBarMin, typed->TrackBarMin);
   EXPECT_EQ(shown->TrackBarMax, typed->TrackBarMax);
-  EXPECT_EQ(shown->TrackBarPosition, typed->TrackBarPosition);
+  EXPECT_EQ(shown->TrackBarPosition, 4);  // the value 2 in steps of 0,5
   EXPECT_EQ(shown->Edit1, "-5");
   EXPECT_EQ(shown->Edit2, "10");
   EXPECT_EQ(again.Step, 0.5f);
