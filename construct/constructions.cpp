@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/intersect_objects.h"
+#include "construct/creation.h"
 #include "construct/recompute.h"
 #include "expr/number_text.h"
 #include "model/action_list.h"
@@ -91,7 +92,7 @@ void StreckeDurch2Punkte(Workspace& ws) {
   Vector3 a = s.start, b = s.end;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
   TStrecke& segment = NewSegment(ws, a.x, a.y, a.z, b.x, b.y, b.z);
-  Rename(ws, segment, segment.Name + " (" + s1 + ", " + s2 + ")");
+  Rename(ws, segment, FittingName(segment.Name + " (" + s1 + ", " + s2 + ")"));
   segment.CreationMode = kModeSegment2P;
   AddParent(&segment, p[0]->Name);
   AddParent(&segment, p[1]->Name);
@@ -109,7 +110,7 @@ void GeradeDurch2Punkte(Workspace& ws) {
   Vector3 a = g.base, d = g.defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
   TGerade& line = NewLine(ws, a.x, a.y, a.z, d.x, d.y, d.z);
-  Rename(ws, line, line.Name + " (" + s2 + ", " + s1 + ")");
+  Rename(ws, line, FittingName(line.Name + " (" + s2 + ", " + s1 + ")"));
   line.CreationMode = kModeLine2P;
   AddParent(&line, p[0]->Name);
   AddParent(&line, p[1]->Name);
@@ -129,7 +130,7 @@ void EbeneDurch3Punkte(Workspace& ws) {
   Vector3 a = e.point, n = e.defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1), s3 = NodeText(ws, 2);
   TEbene& plane = NewPlane(ws, n.x, n.y, n.z, -Dot(a, n));
-  Rename(ws, plane, plane.Name + " (" + s3 + ", " + s1 + ", " + s2 + ")");
+  Rename(ws, plane, FittingName(plane.Name + " (" + s3 + ", " + s1 + ", " + s2 + ")"));
   plane.CreationMode = kModePlane3P;
   for (TPunkt* point : p) AddParent(&plane, point->Name);
   for (TPunkt* point : p) AddAsChild(*point, plane);
@@ -151,7 +152,7 @@ void EbeneDurchPunktGerade(Workspace& ws) {
   Vector3 n = std::get<geo::Plane>(made.shape).defined;
   std::string s1 = NodeText(ws, 0), s2 = NodeText(ws, 1);
   TEbene& plane = NewPlane(ws, n.x, n.y, n.z, -Dot(q, n));
-  Rename(ws, plane, plane.Name + " (" + s2 + ", " + s1 + ")");
+  Rename(ws, plane, FittingName(plane.Name + " (" + s2 + ", " + s1 + ")"));
   plane.CreationMode = kModePlanePL;
   AddParent(&plane, point->Name);
   AddParent(&plane, line->Name);
@@ -175,7 +176,7 @@ void Objekteschneiden(Workspace& ws) {
     objects.push_back(SelectedObject(ws, i));
     operands.push_back(objects.back());
   }
-  name += ")";
+  name = FittingName(name + ")");
   geo::Meet result = IntersectObjectShapes(operands);
   if (result.empty()) return Message(ws, kNoIntersection);
   // A plane or a sphere has no object kind that stands for an intersection:
@@ -386,7 +387,7 @@ void MakeNormalClick(Workspace& ws) {
     }
     NormalLineToLine(normal, *point, *g);
   }
-  const std::string name = "n(" + NodeText(ws, pointIndex) + ";" + NodeText(ws, targetIndex) + ")";
+  const std::string name = FittingName("n(" + NodeText(ws, pointIndex) + ";" + NodeText(ws, targetIndex) + ")");
   Vector3 b = normal.BasePoint, d = normal.DirVector;
   TGerade& line = NewConstructedLine(ws, point->Name, g->Name, kModeNormal, b.x, b.y, b.z, d.x, d.y, d.z);
   line.Aufpunkt = TextsOf(b);

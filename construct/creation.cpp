@@ -204,7 +204,32 @@ bool FitsWindows1252(const std::string& text) {
   return true;
 }
 
+namespace {
+
+// Characters of a UTF-8 text (continuation bytes are not counted).
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
 std::string NameProblem(const std::string& name) {
+  if (std::string problem = StoredNameProblem(name); !problem.empty()) return problem;
+  if (CharacterCount(name) > kMaxNameLength) return kNameLengthMessage;
+  return "";
+}
+
+std::string FittingName(const std::string& name) {
+  if (CharacterCount(name) <= kMaxNameLength) return name;
+  std::size_t count = 0, end = 0;
+  for (; end < name.size(); ++end)
+    if ((static_cast<unsigned char>(name[end]) & 0xC0) != 0x80 && ++count == kMaxNameLength) break;
+  return name.substr(0, end) + "\xE2\x80\xA6";
+}
+
+std::string StoredNameProblem(const std::string& name) {
   if (name.empty()) return kEmptyNameMessage;
   if (name.find_first_of("|#") != std::string::npos) return kNameSeparatorMessage;
   for (char c : name)

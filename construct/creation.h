@@ -25,6 +25,7 @@ inline constexpr const char* kEmptyNameMessage = "Bitte geben Sie einen Namen ei
 inline constexpr const char* kNameSeparatorMessage = "Ein Name darf die Zeichen | und # nicht enthalten.";
 inline constexpr const char* kNameCharsetMessage =
     "Der Name enthält Zeichen, die in Dateien nicht gespeichert werden können.";
+inline constexpr const char* kNameLengthMessage = "Der Name ist zu lang; erlaubt sind höchstens 1000 Zeichen.";
 
 // The input panels of the line and plane windows.
 enum class LineMode { PunktVektor, PunktPunkt };
@@ -46,9 +47,18 @@ BoxColour ProposeColour(Workspace& ws);
 // On activation: prefix + 1, or the smallest k >= 2 with no object named prefix + k.
 std::string ProposeName(ObjectKind kind, const TDocument& doc);
 // The texts fit a record and a scene file: empty when the name is usable,
-// else the German reason. Empty names, "|" and "#" and characters outside
-// Windows-1252 are refused.
+// else the German reason. Empty names, "|" and "#", characters outside
+// Windows-1252 and names of more than kMaxNameLength characters are refused.
 std::string NameProblem(const std::string& name);
+// The same rules without the length, for names read from a file (which held
+// them already).
+std::string StoredNameProblem(const std::string& name);
+// A name must fit a line of a file with room to spare: a record holds the
+// names of all parents of an object too.
+inline constexpr std::size_t kMaxNameLength = 1000;
+// A name the program makes from other names (a segment's "s1 (A, B)", an
+// intersection's "S(g;h)"), cut to kMaxNameLength characters, ending in "…".
+std::string FittingName(const std::string& name);
 // Every character of the UTF-8 text has a Windows-1252 code.
 bool FitsWindows1252(const std::string& text);
 

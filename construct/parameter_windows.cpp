@@ -99,6 +99,25 @@ ParameterWindow::ParameterWindow(ParameterWindows& owner, Workspace& ws, const T
   // move must not read an empty field as a step of 1.
   Edit3 = owner_.StepField();
   anchor_ = static_cast<long double>(TrackBarMin) * owner_.Step;
+  // A range and step kept with the parameter (typed before, or read from a
+  // scene file) come back as typed; showing them never moves the parameter.
+  activating_ = true;
+  if (!p.Step.empty()) WriteEdit3(p.Step);
+  if (!p.Minimum.empty()) WriteEdit1(p.Minimum);
+  if (!p.Maximum.empty()) WriteEdit2(p.Maximum);
+  activating_ = false;
+}
+
+void ParameterWindow::Remember() {
+  if (activating_) return;
+  const int index = FindVariable(parameter.Name, ws_.vars());
+  if (index < 0) return;
+  TVariable& kept = ws_.vars()[static_cast<std::size_t>(index)];
+  if (kept.Minimum == Edit1 && kept.Maximum == Edit2 && kept.Step == Edit3) return;
+  kept.Minimum = Edit1;
+  kept.Maximum = Edit2;
+  kept.Step = Edit3;
+  ++ws_.vars().Changes;  // saved with the scene: a change of the document
 }
 
 long double ParameterWindow::StepFromText() const {
@@ -209,6 +228,7 @@ void ParameterWindow::ApplyRange() {
     TickInterval = 1;
   }
   ZeroLabel = WholeText((static_cast<long double>(m) + static_cast<long double>(M)) / 2);
+  Remember();
   // The slider keeps its position inside the new range.
   SetPosition(TrackBarPosition);
 }

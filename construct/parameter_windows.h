@@ -84,6 +84,8 @@ class ParameterWindow {
   void SliderChanged();
   // SetVariable and ParameterChanged with the copy's value.
   void Publish();
+  // A range or step the user set is kept with the parameter in the table.
+  void Remember();
 
   // The step as its text reads, in extended precision (the shared float
   // step when the text is unusable).

@@ -2,6 +2,7 @@
 // The parameter table: named one-letter parameters moved by the slider windows.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/frontend.h"
@@ -9,8 +10,14 @@
 namespace geomira {
 
 struct TVariable {
+  TVariable() = default;
+  TVariable(std::string name, float value) : Name(std::move(name)), Value(value) {}
+
   std::string Name;  // exactly one letter, case-sensitive
   float Value = 0;
+  // The minimum, maximum and step of its slider window as the user typed
+  // them (empty: the window's own); scene files keep them.
+  std::string Minimum, Maximum, Step;
 };
 
 // The one parameter table of a running program, in creation order.

@@ -175,26 +175,57 @@ void ApplyState(Workspace& ws, const std::vector<std::string>& pieces) {
   }
 }
 
-// The complete lines of a journal (a line cut off by a kill is dropped).
-std::vector<std::string> JournalLines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError("Das Journal " + QuotedExcerpt(file.string(), 120) + " kann nicht gelesen werden.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string::npos) break;
-    lines.push_back(all.substr(start, end - start));
-    start = end + 1;
+// Calls `use(line)` for each complete line of a journal (a line cut off by a
+// kill is dropped), streamed; `use` returns false to stop. FileError when the
+// file cannot be read, is not the user's own or is too large.
+template <class Use>
+void ForEachJournalLine(const fs::path& file, Use use) {
+  const std::string name = QuotedExcerpt(file.string(), 120);
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw FileError("Das Journal " + name + " kann nicht gelesen werden.");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    throw FileError("Das Journal " + name + " gehört nicht Ihnen und wird nicht gelesen.");
   }
-  return lines;
-}
-
-bool IsJournal(const std::vector<std::string>& lines) {
-  return !lines.empty() && lines[0] == kMagic && std::find(lines.begin(), lines.end(), "ready") != lines.end();
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxJournalBytes) {
+    ::close(fd);
+    throw FileError("Das Journal " + name + " ist größer als " + std::to_string(kMaxJournalBytes >> 20) +
+                    " MB und wird nicht gelesen.");
+  }
+  std::string buffer(1 << 16, '\0'), line;
+  std::uintmax_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      throw FileError("Das Journal " + name + " kann nicht gelesen werden.");
+    }
+    if (n == 0) break;
+    total += static_cast<std::uintmax_t>(n);
+    if (total > kMaxJournalBytes) {  // it grew while it was read
+      ::close(fd);
+      throw FileError("Das Journal " + name + " ist größer als " + std::to_string(kMaxJournalBytes >> 20) +
+                      " MB und wird nicht gelesen.");
+    }
+    std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
+    for (;;) {
+      const std::size_t end = chunk.find('\n');
+      if (end == std::string_view::npos) {
+        line.append(chunk);
+        break;
+      }
+      line.append(chunk.substr(0, end));
+      chunk.remove_prefix(end + 1);
+      if (!use(line)) {
+        ::close(fd);
+        return;
+      }
+      line.clear();
+    }
+  }
+  ::close(fd);
 }
 
 std::string_view Tail(const std::string& line) {
@@ -207,7 +238,35 @@ std::string_view Tail(const std::string& line) {
 fs::path JournalDirectory() {
   if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return fs::path(state) / "geomira";
   const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / ".local" / "state" / "geomira";
+  if (!home || *home != '/') return {};
+  return fs::path(home) / ".local" / "state" / "geomira";
+}
+
+std::string JournalDirectoryProblem(const fs::path& directory, bool create) {
+  if (directory.empty())
+    return "Es ist kein Benutzerverzeichnis bekannt (HOME ist nicht gesetzt), also kein Ort nur für Ihre Dateien.";
+  if (create) {
+    std::error_code ec;
+    if (directory.has_parent_path()) fs::create_directories(directory.parent_path(), ec);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+      return "Der Ordner " + QuotedExcerpt(directory.string(), 120) + " kann nicht angelegt werden: " +
+             SystemMessage(errno);
+  }
+  struct stat st {};
+  if (::lstat(directory.c_str(), &st) != 0) return "Der Ordner " + QuotedExcerpt(directory.string(), 120) + " fehlt.";
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return "Der Ordner " + QuotedExcerpt(directory.string(), 120) + " gehört nicht Ihnen.";
+  // Our own folder: others must not be able to plant or remove journals. A
+  // folder of an older version may be open to the user's group (umask 002):
+  // its journals are still offered (each must be the user's own), and the
+  // folder is closed when the next journal is made.
+  const mode_t open = create ? 022 : 002;
+  if ((st.st_mode & open) != 0 && (!create || ::chmod(directory.c_str(), st.st_mode & 0755) != 0))
+    return "In den Ordner " + QuotedExcerpt(directory.string(), 120) + " dürfen auch andere schreiben.";
+  if (create && ::access(directory.c_str(), W_OK | X_OK) != 0)
+    return "In den Ordner " + QuotedExcerpt(directory.string(), 120) + " kann nicht geschrieben werden: " +
+           SystemMessage(errno);
+  return "";
 }
 
 Journal::Journal(fs::path directory) : directory_(std::move(directory)) {}
@@ -233,12 +292,13 @@ void Journal::Restart(const Workspace& ws) {
   states_.clear();
   generation_ = start.generation;
   started_ = true;
+  pending_.clear();
   if (active_) {
-    // The file starts over with the new document.
+    // The file starts over with the new document; Flush writes it.
     if (::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) {
-      std::string all;
-      for (const std::string& line : log_) all += line + "\n";
-      WriteAll(fd_, all);
+      for (const std::string& line : log_) pending_ += line + "\n";
+    } else {
+      Remove();  // Open starts a fresh one
     }
   }
   restartSize_ = log_.size();
@@ -251,35 +311,66 @@ void Journal::Append(const std::string& line) {
   if (active_) pending_ += line + "\n";
 }
 
+// What cannot be written now (a full disk) stays pending and goes out at the
+// next sync, right after the bytes that did: the file is always a prefix of
+// the log, and a line cut off is dropped when it is read.
 void Journal::Flush() {
-  if (active_ && !pending_.empty()) WriteAll(fd_, pending_);
+  if (!active_) {
+    pending_.clear();
+    return;
+  }
+  std::size_t written = 0;
+  while (written < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + written, pending_.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      pending_.erase(0, written);
+      Warn(SystemMessage(error));
+      return;
+    }
+    written += static_cast<std::size_t>(n);
+  }
   pending_.clear();
+  warned_ = false;
 }
 
 bool Journal::Open() {
-  std::error_code ec;
-  fs::create_directories(directory_, ec);
+  if (std::string problem = JournalDirectoryProblem(directory_, true); !problem.empty()) {
+    Warn(problem);
+    return false;
+  }
   std::string pattern = (directory_ / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  // Held while this program runs: the mark of a journal that is in use.
-  ::flock(fd, LOCK_EX);
-  std::string all;
-  for (const std::string& line : log_) all += line + "\n";
-  if (!WriteAll(fd, all)) {
-    ::close(fd);
-    ::unlink(name.data());
+  if (fd < 0) {
+    Warn(SystemMessage(errno));
     return false;
   }
+  // Held while this program runs: the mark of a journal that is in use.
+  ::flock(fd, LOCK_EX);
   fd_ = fd;
   file_ = name.data();
   active_ = true;
+  pending_.clear();
+  for (const std::string& line : log_) pending_ += line + "\n";
+  Flush();
   return true;
 }
 
+void Journal::Warn(const std::string& why) {
+  if (warned_) return;
+  warned_ = true;
+  if (frontend_)
+    frontend_->ShowMessage(MessageKind::Warning, "Geomira",
+                           "Die Wiederherstellungsdatei kann nicht geschrieben werden. " + why +
+                               " Ungespeicherte Änderungen sind bei einem Absturz nicht geschützt, bis sie wieder "
+                               "geschrieben werden kann; bitte speichern Sie Ihre Arbeit.");
+}
+
 void Journal::Remove() {
+  pending_.clear();
   if (!active_) return;
   ::unlink(file_.c_str());
   ::close(fd_);
@@ -289,8 +380,20 @@ void Journal::Remove() {
 }
 
 void Journal::Sync(const Workspace& ws) {
+  frontend_ = ws.frontend();
   const TActionsList& list = ws.actions();
   const bool modified = ws.Modified();
+  // Without a folder of the user's own there is no journal at all.
+  if (directory_.empty()) {
+    if (modified && !warned_ && frontend_) {
+      warned_ = true;
+      frontend_->ShowMessage(MessageKind::Warning, "Geomira",
+                             "Geomira führt kein Journal für die Wiederherstellung nach einem Absturz: " +
+                                 JournalDirectoryProblem(directory_, false) +
+                                 " Ungespeicherte Änderungen sind nicht geschützt; bitte speichern Sie Ihre Arbeit.");
+    }
+    return;
+  }
   // States written at every change make a long session's journal grow; it
   // starts over now and then, with only what is needed now.
   const bool overgrown = log_.size() > restartSize_ + kCompactAfter;
@@ -298,6 +401,8 @@ void Journal::Sync(const Workspace& ws) {
     Restart(ws);
   } else if (ws.Revision() == revision_ && ws.documentFile() == documentFile_ && modified == active_ &&
              ws.vars().Recomputations == recomputations_) {
+    // Nothing new; what a full disk held back is tried again.
+    if (!pending_.empty()) Flush();
     return;
   }
   revision_ = ws.Revision();
@@ -359,11 +464,12 @@ void Journal::Sync(const Workspace& ws) {
     Append("V " + known);
   }
 
-  Flush();
   if (modified && !active_)
     Open();
   else if (!modified && active_)
     Remove();
+  else
+    Flush();
 }
 
 bool Journal::Close(const Workspace& ws) {
@@ -374,6 +480,9 @@ bool Journal::Close(const Workspace& ws) {
 
 std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
   std::vector<LeftJournal> found;
+  // Journals are taken only from a folder of the user's own: anything in a
+  // folder others may write could have been planted.
+  if (!JournalDirectoryProblem(directory, false).empty()) return found;
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -381,17 +490,39 @@ std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
     int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {};
-    // A lock that cannot be had: the journal of a running program.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Another user's file is never offered, nor touched; a lock that cannot
+    // be had marks the journal of a running program.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       continue;
     }
-    std::vector<std::string> lines;
-    try {
-      lines = JournalLines(it->path());
-    } catch (const GeomiraError&) {
+    LeftJournal left;
+    left.file = it->path();
+    left.time = st.st_mtime;
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxJournalBytes) {
+      left.tooLarge = true;
+      found.push_back(left);
+      ::close(fd);
+      continue;
     }
-    if (!IsJournal(lines)) {
+    bool magic = false, ready = false, first = true;
+    try {
+      ForEachJournalLine(it->path(), [&](const std::string& line) {
+        if (first) {
+          first = false;
+          magic = line == kMagic;
+          return magic;
+        }
+        if (line == "ready") ready = true;
+        if (line.rfind("pid ", 0) == 0) left.pid = std::strtol(line.c_str() + 4, nullptr, 10);
+        if (line.rfind("F ", 0) == 0) left.documentFile = Unescape(Tail(line));
+        return true;
+      });
+    } catch (const GeomiraError&) {
+      ready = false;
+    }
+    if (!magic || !ready) {
       // Made by a program killed before it had written the first change:
       // nothing to offer, nothing to keep.
       ::unlink(it->path().c_str());
@@ -399,13 +530,6 @@ std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
       continue;
     }
     ::close(fd);
-    LeftJournal left;
-    left.file = it->path();
-    left.time = st.st_mtime;
-    for (const std::string& line : lines) {
-      if (line.rfind("pid ", 0) == 0) left.pid = std::strtol(line.c_str() + 4, nullptr, 10);
-      if (line.rfind("F ", 0) == 0) left.documentFile = Unescape(Tail(line));
-    }
     found.push_back(left);
   }
   std::sort(found.begin(), found.end(), [](const LeftJournal& a, const LeftJournal& b) { return a.time > b.time; });
@@ -413,23 +537,33 @@ std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
 }
 
 int RestoreJournal(Workspace& ws, const fs::path& file) {
-  const std::vector<std::string> lines = JournalLines(file);
-  if (!IsJournal(lines))
-    throw FileError("Die Datei " + QuotedExcerpt(file.string(), 120) + " ist kein vollständiges Journal.");
+  // The start (up to "ready") is read first: nothing changes before the
+  // file has shown itself a journal.
   int failures = 0;
   std::string scene;
   std::vector<std::string> base;
   int baseCursor = 0;
-  std::size_t i = 1;
-  for (; i < lines.size() && lines[i] != "ready"; ++i) {
-    const std::string& line = lines[i];
+  bool magic = false, ready = false, first = true;
+  ForEachJournalLine(file, [&](const std::string& line) {
+    if (first) {
+      first = false;
+      magic = line == kMagic;
+      return magic;
+    }
+    if (line == "ready") {
+      ready = true;
+      return false;
+    }
     if (line.rfind("S ", 0) == 0)
       scene += Unescape(Tail(line)) + "\r\n";
     else if (line.rfind("B ", 0) == 0)
       base.push_back(Unescape(Tail(line)));
     else if (line.rfind("b ", 0) == 0)
       ReadInt(Tail(line), baseCursor);
-  }
+    return true;
+  });
+  if (!magic || !ready)
+    throw FileError("Die Datei " + QuotedExcerpt(file.string(), 120) + " ist kein vollständiges Journal.");
   if (!scene.empty()) {
     try {
       LoadSceneFromBytes(ws, ToWindows1252(scene));
@@ -460,9 +594,13 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
     }
   };
   std::unordered_map<std::string, std::vector<std::string>> states;  // the last of each name
-  for (++i; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.size() < 2) continue;
+  bool changes = false;
+  ForEachJournalLine(file, [&](const std::string& line) {
+    if (!changes) {
+      changes = line == "ready";
+      return true;
+    }
+    if (line.size() < 2) return true;
     const std::string_view tail = Tail(line);
     int n = 0;
     switch (line[0]) {
@@ -494,7 +632,8 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
       }
       default: break;
     }
-  }
+    return true;
+  });
   // Each object as it last was: after the replay, which may have given it
   // another form.
   for (const auto& [name, pieces] : states) ApplyState(ws, pieces);
@@ -509,6 +648,15 @@ void DiscardJournal(const fs::path& file) {
 
 bool OfferRecovery(Workspace& ws, const fs::path& directory) {
   for (const LeftJournal& left : FindLeftJournals(directory)) {
+    if (left.tooLarge) {
+      // Reading it would keep the program from answering; it stays for the
+      // user to look at.
+      ws.Message(MessageKind::Warning, "Geomira",
+                 "Das Journal " + QuotedExcerpt(left.file.string(), 120) + " ist größer als " +
+                     std::to_string(kMaxJournalBytes >> 20) +
+                     " MB und wird nicht wiederhergestellt. Die Datei bleibt erhalten.");
+      continue;
+    }
     std::string question = kRecoveryQuestion;
     if (!left.documentFile.empty()) question += " (Datei: " + left.documentFile + ")";
     const Answer answer = ws.frontend() ? ws.frontend()->Ask("Geomira", question, false) : Answer::Yes;

@@ -29,8 +29,15 @@ inline constexpr const char* kRecoveryQuestion =
     "Geomira wurde nicht ordnungsgemäß beendet. Die ungespeicherten Änderungen können wiederhergestellt "
     "werden. Wiederherstellen? (Nein verwirft sie.)";
 
-// $XDG_STATE_HOME/geomira, else ~/.local/state/geomira.
+// $XDG_STATE_HOME/geomira, else ~/.local/state/geomira; empty (no journal)
+// without either, rather than a folder that others share.
 std::filesystem::path JournalDirectory();
+// Journals beyond this size are neither read nor offered.
+inline constexpr std::uintmax_t kMaxJournalBytes = 64u << 20;
+// Empty when `directory` may hold journals: it exists or was made (for this
+// user only), is a real folder, belongs to this user and no one else may
+// write in it. Else the German reason.
+std::string JournalDirectoryProblem(const std::filesystem::path& directory, bool create);
 
 class Journal {
  public:
@@ -41,8 +48,9 @@ class Journal {
 
   // Brings the journal in line with the workspace. Called after every
   // command (and by a timer in the window); cheap when nothing changed.
-  // Writing errors are swallowed: the journal is a safety net, never a
-  // reason to stop working.
+  // Writing errors never stop the work: what could not be written is kept
+  // and written when it can be, and the user is told once (through the
+  // workspace's front end) that the work is unprotected meanwhile.
   void Sync(const Workspace& ws);
   // A normal end: the journal goes when nothing unsaved is left. Returns
   // whether it was removed (or there was none).
@@ -57,6 +65,11 @@ class Journal {
   void Flush();
   bool Open();
   void Remove();
+  // Says once, until the journal works again, that the work is unprotected.
+  void Warn(const std::string& why);
+
+  Frontend* frontend_ = nullptr;  // of the workspace at the last sync
+  bool warned_ = false;
 
   std::filesystem::path directory_;
   std::filesystem::path file_;
@@ -84,6 +97,7 @@ struct LeftJournal {
   long pid = 0;
   std::string documentFile;  // the file the document came from, if any
   std::time_t time = 0;      // last change
+  bool tooLarge = false;     // beyond kMaxJournalBytes: not read
 };
 std::vector<LeftJournal> FindLeftJournals(const std::filesystem::path& directory = JournalDirectory());
 
@@ -91,12 +105,13 @@ std::vector<LeftJournal> FindLeftJournals(const std::filesystem::path& directory
 // workspace or one just cleared): the starting scene, then every change in
 // order, with the undo history. The workspace counts as unsaved. A change
 // that cannot be made again is skipped; the number of such is returned.
-// FileError when the file is no journal.
+// FileError when the file is no journal, is not the user's own or is larger
+// than kMaxJournalBytes. Read line by line.
 int RestoreJournal(Workspace& ws, const std::filesystem::path& file);
 void DiscardJournal(const std::filesystem::path& file);
 
 // At start: when journals of gone processes exist, asks kRecoveryQuestion
-// (Yes/No) for the newest; Yes restores it into `ws`, No discards it. The
+// (Yes/No) for the newest (one too large is named, kept and not offered); Yes restores it into `ws`, No discards it. The
 // journal is removed either way (the restored document has its own journal
 // from then on). Returns whether a document was restored.
 bool OfferRecovery(Workspace& ws, const std::filesystem::path& directory = JournalDirectory());

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/errors.h"
 #include "construct/creation.h"
 #include "construct/deletion.h"
+#include "construct/locus.h"
 #include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "expr/number_text.h"
@@ -60,6 +62,61 @@ void PutBlock(std::vector<std::string>& lines, const NameSet& names, const TObje
     lines.push_back("Child" + std::to_string(i + 1));
     lines.push_back(Resolved(object.Children[i], names));
   }
+  lines.emplace_back("End");
+}
+
+// A parameter's slider range follows its value line: "Bereich", then the
+// minimum, maximum and step as typed. A reader that knows no ranges passes
+// over these lines as it passes over number lines, so only texts that it
+// takes for numbers (or empty lines) are written that way.
+constexpr const char* kRangeKey = "Bereich";
+
+bool PassableTopLine(const std::string& line);
+
+bool PassableRangeText(const std::string& text) {
+  if (text.empty()) return true;
+  if (text == "Begin" || (text[0] >= 'a' && text[0] <= 'z')) return false;
+  return PassableTopLine(text);
+}
+
+void PutParameter(std::vector<std::string>& lines, const TVariable& parameter) {
+  lines.push_back(parameter.Name);
+  lines.push_back(NumberText(parameter.Value));
+  const std::string* texts[] = {&parameter.Minimum, &parameter.Maximum, &parameter.Step};
+  if (std::all_of(std::begin(texts), std::end(texts), [](const std::string* t) { return t->empty(); })) return;
+  if (!std::all_of(std::begin(texts), std::end(texts), [](const std::string* t) { return PassableRangeText(*t); }))
+    return;
+  lines.emplace_back(kRangeKey);
+  for (const std::string* t : texts) lines.push_back(*t);
+}
+
+// A locus is written after every other block, so that its point is there
+// when it is read. A reader that knows no loci stops at the first of them
+// with "Unbekannte Objektart", having read the whole rest of the scene.
+constexpr const char* kLocusPoint = "Punkt";
+constexpr const char* kLocusParameter = "Parameter";
+constexpr const char* kLocusEnd = "Endwert";
+constexpr const char* kLocusStart = "Startwert";
+constexpr const char* kLocusSteps = "Schritte";
+
+void PutLocusBlock(std::vector<std::string>& lines, const TOrtsLinie& locus) {
+  lines.emplace_back("Begin");
+  lines.emplace_back(Traits(ObjectKind::Locus).kindWord);
+  lines.push_back(locus.Name);
+  lines.emplace_back(kLocusPoint);
+  lines.push_back(locus.TracedPoint);
+  lines.emplace_back(kLocusParameter);
+  lines.push_back(locus.Parameter);
+  lines.emplace_back(kLocusEnd);
+  lines.push_back(NumberText(locus.EndValue));
+  lines.emplace_back(kLocusStart);
+  lines.push_back(NumberText(locus.StartValue));
+  lines.emplace_back(kLocusSteps);
+  lines.push_back(std::to_string(locus.Steps));
+  lines.emplace_back("CreationMode");
+  lines.push_back(GetCreationMode(&locus));
+  lines.emplace_back("Farbe");
+  lines.push_back(std::to_string(ColourNumber(locus.Colour())));
   lines.emplace_back("End");
 }
 
@@ -192,6 +249,8 @@ class SceneReader {
       work.Progress(in_.Position());
       if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
         ReadParameter(line);
+      } else if (line == kRangeKey && number_ == rangeLine_) {
+        ReadRange();
       } else if (line == "Begin") {
         ReadBlock();
       } else if (!PassableTopLine(line)) {
@@ -252,7 +311,7 @@ class SceneReader {
   }
 
   static void CheckName(std::size_t line, const std::string& name) {
-    if (std::string problem = NameProblem(name); !problem.empty())
+    if (std::string problem = StoredNameProblem(name); !problem.empty())
       Damaged(line, "Der Name " + Quoted(name) + " ist nicht erlaubt. " + problem);
   }
 
@@ -277,8 +336,24 @@ class SceneReader {
     if (objectsRead_ && std::find(lateParameters_.begin(), lateParameters_.end(), name) == lateParameters_.end())
       lateParameters_.push_back(name);
     loadedAnything_ = true;
+    rangeFor_ = name;
+    rangeLine_ = number_ + 1;
     // The value line is examined next, like any other line.
     PushBack(std::move(valueLine), number_);
+  }
+
+  // The three lines after "Bereich": kept as texts, which the parameter's
+  // window reads as if they were typed.
+  void ReadRange() {
+    static constexpr const char* kCutOff = "Die Datei endet mitten im Bereich eines Parameters.";
+    std::string texts[3];
+    for (std::string& text : texts) text = Need(kCutOff);
+    const int index = FindVariable(rangeFor_, ws_.vars());
+    if (index < 0) return;
+    TVariable& parameter = ws_.vars()[static_cast<std::size_t>(index)];
+    parameter.Minimum = texts[0];
+    parameter.Maximum = texts[1];
+    parameter.Step = texts[2];
   }
 
   void ReadBlock() {
@@ -288,6 +363,10 @@ class SceneReader {
     fixed.push_back(Need(kCutOff));
     const std::string& kindWord = fixed[1];
     auto kind = KindFromWord(kindWord);
+    if (kind == ObjectKind::Locus) {
+      ReadLocusBlock(begin);
+      return;
+    }
     const std::optional<BlockLayout> layout = kind ? LayoutOf(*kind) : std::nullopt;
     if (!layout) Damaged(begin + 1, "Unbekannte Objektart " + Quoted(kindWord) + ".");
     while (static_cast<int>(fixed.size()) < layout->tail) fixed.push_back(Need(kCutOff));
@@ -371,6 +450,78 @@ class SceneReader {
     loadedAnything_ = true;
   }
 
+  // Key and value lines up to "End"; the locus is sampled as the locus tool
+  // would, from the parameter values read so far.
+  void ReadLocusBlock(std::size_t begin) {
+    static constexpr const char* kCutOff = "Die Datei endet mitten im Objekt (\"End\" fehlt).";
+    const std::string name = Need(kCutOff);
+    CheckName(begin + 2, name);
+    std::unordered_map<std::string, std::pair<std::string, std::size_t>> values;
+    for (;;) {
+      const std::string key = Need(kCutOff);
+      if (key == "End") break;
+      if (key == "Begin") Damaged(number_, "Das Objekt " + Quoted(name) + " endet nicht mit \"End\".");
+      std::string value = Need(kCutOff);
+      values[key] = {std::move(value), number_};
+    }
+    auto text = [&](const char* key) -> const std::pair<std::string, std::size_t>& {
+      auto it = values.find(key);
+      if (it == values.end()) Damaged(number_, "Der Ortslinie " + Quoted(name) + " fehlt " + Quoted(key) + ".");
+      return it->second;
+    };
+    auto number = [&](const char* key) {
+      const auto& [t, line] = text(key);
+      float v = 0;
+      try {
+        v = static_cast<float>(ReadNumber(t));
+      } catch (const GeomiraError&) {
+        Damaged(line, Quoted(key) + " der Ortslinie " + Quoted(name) + " ist keine Zahl.");
+      }
+      if (!std::isfinite(v)) Damaged(line, Quoted(key) + " der Ortslinie " + Quoted(name) + " ist nicht endlich.");
+      return v;
+    };
+    const float endValue = number(kLocusEnd), startValue = number(kLocusStart);
+    std::int32_t steps = 0, colourNumber = 0;
+    try {
+      steps = ReadInteger(text(kLocusSteps).first);
+    } catch (const GeomiraError&) {
+      steps = 0;
+    }
+    if (steps < 1 || steps > kMaxLocusSteps)
+      Damaged(text(kLocusSteps).second, "Die Schritte der Ortslinie " + Quoted(name) + " müssen zwischen 1 und " +
+                                            std::to_string(kMaxLocusSteps) + " liegen.");
+    try {
+      colourNumber = ReadInteger(text("Farbe").first);
+    } catch (const GeomiraError&) {
+      Damaged(text("Farbe").second, "Die Farbe von " + Quoted(name) + " ist keine ganze Zahl.");
+    }
+    const std::string& pointName = text(kLocusPoint).first;
+    TPunkt* point = FindPoint(pointName, ws_.document());
+    if (!point)
+      Damaged(text(kLocusPoint).second,
+              "Die Ortslinie " + Quoted(name) + " folgt dem Punkt " + Quoted(pointName) + ", den es nicht gibt.");
+    const std::string& parameter = text(kLocusParameter).first;
+    if (FindVariable(parameter, ws_.vars()) < 0)
+      Damaged(text(kLocusParameter).second,
+              "Der Parameter " + Quoted(parameter) + " der Ortslinie " + Quoted(name) + " fehlt.");
+
+    const auto bits = static_cast<std::uint32_t>(colourNumber);
+    const Vector4 colour{static_cast<float>(bits & 255) / 255, static_cast<float>((bits >> 8) & 255) / 255,
+                         static_cast<float>((bits >> 16) & 255) / 255,
+                         colourNumber >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 1.0f};
+    // The point's block lists the locus among its children already.
+    const std::size_t childrenBefore = point->Children.size();
+    const bool listed = std::find(point->Children.begin(), point->Children.end(), name) != point->Children.end();
+    try {
+      CreateLocus(ws_, name, colour, *point, parameter, endValue, startValue, steps, /*record=*/false);
+    } catch (const GeomiraError& e) {
+      Damaged(begin, "Die Ortslinie " + Quoted(name) + " kann nicht berechnet werden (" + Excerpt(e.what(), 120) + ").");
+    }
+    if (listed && point->Children.size() > childrenBefore) point->Children.pop_back();
+    objectsRead_ = true;
+    loadedAnything_ = true;
+  }
+
   TObject& Create(ObjectKind kind, const std::string& name, const std::vector<std::string>& t,
               const std::vector<float>& n, const std::string& mode, const std::vector<std::string>& parents,
               const std::vector<std::string>& children, std::int32_t v) {
@@ -403,6 +554,8 @@ class SceneReader {
   bool sawLines_ = false;
   bool objectsRead_ = false;
   std::vector<std::string> lateParameters_;  // set after objects were read, in order
+  std::string rangeFor_;        // the parameter read last
+  std::size_t rangeLine_ = 0;   // where its range would begin
 };
 
 bool EndsWithGmd(const std::string& fileName) {
@@ -426,14 +579,14 @@ std::int64_t ColourNumber(Vector4 colour) {
 
 std::vector<std::string> SceneLines(const Workspace& ws) {
   std::vector<std::string> lines;
-  for (const TVariable& parameter : ws.vars()) {
-    lines.push_back(parameter.Name);
-    lines.push_back(NumberText(parameter.Value));
-  }
+  for (const TVariable& parameter : ws.vars()) PutParameter(lines, parameter);
   NameSet names;
   for (const TObject* object : ws.document().AllObjects()) names.insert(object->Name);
-  for (const TreeNode* node : ws.tree().AllNodes())
+  const std::vector<TreeNode*> nodes = ws.tree().AllNodes();
+  for (const TreeNode* node : nodes)
     if (node->Level() == 1 && node->Object) PutBlock(lines, names, *node->Object);
+  for (const TreeNode* node : nodes)
+    if (const TOrtsLinie* locus = AsLocus(node->Object); locus && node->Level() == 2) PutLocusBlock(lines, *locus);
   return lines;
 }
 
@@ -483,8 +636,19 @@ void ReadScene(Workspace& ws, LineReader& in) {
 
 }  // namespace
 
+void WarnOfInterruptedSave(Workspace& ws, const std::string& fileName) {
+  const std::string copy = InterruptedSaveCopy(fileName);
+  if (copy.empty()) return;
+  ws.Message(MessageKind::Warning, kCaption,
+             "Das letzte Speichern von " + QuotedExcerpt(fileName, 120) +
+                 " wurde unterbrochen; die Datei kann alten und neuen Inhalt vermischt enthalten. Der vollständige "
+                 "neue Inhalt liegt in " +
+                 QuotedExcerpt(copy, 200) + ".");
+}
+
 void LoadScene(Workspace& ws, const std::string& fileName) {
   if (!FileExists(fileName)) return;
+  WarnOfInterruptedSave(ws, fileName);
   LineReader in(fileName);
   ReadScene(ws, in);
   ws.MarkUnmodified();
@@ -579,15 +743,32 @@ void OpenChosenFile(Workspace& ws, const std::string& fileName) {
   if (ws.frontend()) ws.frontend()->SceneChanged();
 }
 
+std::string OpenProblem(const std::string& fileName) {
+  if (!FileExists(fileName)) return "Die Datei " + QuotedExcerpt(fileName, 120) + " existiert nicht.";
+  try {
+    if (EndsWithGmd(fileName)) {
+      // Read whole into a workspace of its own: damage anywhere shows.
+      Workspace scratch(nullptr, {});
+      LineReader in(fileName);
+      SceneReader(scratch, in).Run();
+    } else {
+      const std::vector<std::string> lines = ReadScriptFile(fileName);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::string problem = RecordProblem(lines[i]); !problem.empty())
+          throw ScriptError(static_cast<int>(i) + 1, problem);
+    }
+  } catch (const GeomiraError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 void OpenCommand(Workspace& ws) {
-  // The file first: a cancelled dialog or a file that cannot be read leaves
-  // the scene as it is.
+  // The scene in the window goes only for a file that was chosen and read.
   const std::string fileName = ws.frontend() ? ws.frontend()->ChooseFileToOpen() : std::string();
   if (fileName.empty()) return;
-  try {
-    LineReader probe(fileName);
-  } catch (const GeomiraError& e) {
-    ws.Message(MessageKind::Error, kCaption, e.what());
+  if (std::string problem = OpenProblem(fileName); !problem.empty()) {
+    ws.Message(MessageKind::Error, kCaption, problem);
     return;
   }
   if (ClearScene(ws)) return;

@@ -62,13 +62,22 @@ inline constexpr const char* kSaveBeforeQuit =
 // written; then the workspace counts as unmodified and names the file.
 bool SaveSceneCommand(Workspace& ws, const std::string& fileName);
 
+// Empty when the chosen file can be opened: it exists and reads without
+// damage (a scene file is read whole into a workspace of its own, each line
+// of a script is checked as a record); else the German reason.
+std::string OpenProblem(const std::string& fileName);
+// Warns when the last save of the file was stopped half-way (see
+// InterruptedSaveCopy), naming the copy that holds the whole new content.
+void WarnOfInterruptedSave(Workspace& ws, const std::string& fileName);
+
 // The second half of "Ö&ffnen", once the scene is cleared and a file chosen:
 // "GMD" endings (any case) are loaded as scene files, others as construction
 // scripts. An error is shown with its own message.
 void OpenChosenFile(Workspace& ws, const std::string& fileName);
 // The whole "Ö&ffnen": the front end's ChooseFileToOpen (the open dialog;
-// empty when cancelled); for a file that can be opened, ClearScene and,
-// unless cancelled, OpenChosenFile.
+// empty when cancelled: nothing changes); a file with an OpenProblem is
+// refused with its message and the scene stays; else ClearScene (which may
+// ask to save first, and stops when cancelled), then OpenChosenFile.
 void OpenCommand(Workspace& ws);
 
 }  // namespace geomira

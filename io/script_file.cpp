@@ -1,5 +1,6 @@
 #include "io/script_file.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <unordered_set>
@@ -68,7 +69,7 @@ int ChangeValueCount(ObjectKind kind) {
 }
 
 std::string NameFieldProblem(const std::string& name) {
-  if (std::string problem = NameProblem(name); !problem.empty())
+  if (std::string problem = StoredNameProblem(name); !problem.empty())
     return "Der Name " + QuotedExcerpt(name) + " ist nicht erlaubt. " + problem;
   return "";
 }
@@ -161,12 +162,19 @@ std::vector<std::string> StartRecords(const DocumentStart& start) {
     records.push_back(CreationText(scratch, *object, "Create", true));
   };
   for (TObject* object : objects) visit(object);
+  // Loci after everything, as in the scene file: their points are there.
+  for (const TreeNode* node : scratch.tree().AllNodes())
+    if (node->Level() == 2 && AsLocus(node->Object)) records.push_back(CreationText(scratch, *node->Object, "Create", true));
   return records;
 }
 
 std::vector<std::string> ScriptFileLines(const Workspace& ws) {
   std::vector<std::string> lines = StartRecords(ws.actions().Start);
-  lines.insert(lines.end(), ws.actions().Strings.begin(), ws.actions().Strings.end());
+  // Opening a script redoes every line, and the file has no place for a
+  // cursor: undone entries would come back as done. They are left out.
+  const auto& strings = ws.actions().Strings;
+  const int applied = std::clamp(ws.actions().Cursor, 0, static_cast<int>(strings.size()));
+  lines.insert(lines.end(), strings.begin(), strings.begin() + applied);
   return lines;
 }
 
@@ -221,6 +229,7 @@ void LoadScriptLines(Workspace& ws, std::vector<std::string> lines) {
 }
 
 void LoadScript(Workspace& ws, const std::string& fileName) {
+  WarnOfInterruptedSave(ws, fileName);
   LoadScriptLines(ws, ReadScriptFile(fileName));
   ws.MarkUnmodified();
   ws.SetDocumentFile(fileName);

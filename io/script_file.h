@@ -39,8 +39,9 @@ std::string RecordProblem(const std::string& record);
 // Creation records of the objects of the scene the list starts from (none
 // when it starts from an empty document), parents before their children.
 std::vector<std::string> StartRecords(const DocumentStart& start);
-// What a script of the workspace holds: StartRecords, then every entry of
-// the list, the undone ones included. Opening it gives the same document.
+// What a script of the workspace holds: StartRecords, then the entries of
+// the list up to its cursor (undone entries are left out: opening a script
+// redoes every line). Opening it gives the document as it is.
 std::vector<std::string> ScriptFileLines(const Workspace& ws);
 
 // "Speichern mit Konstruktionsverlauf": ScriptFileLines, one per line in

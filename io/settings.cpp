@@ -290,26 +290,41 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& programDirec
   return base / "geomira" / "config.ini";
 }
 
+namespace {
+
+// The file's text, read a piece at a time up to kMaxSettingsBytes: a huge
+// file must not hold the program up (or fill the memory) before it answers.
+std::string SettingsText(const std::filesystem::path& file) {
+  const std::string name = QuotedExcerpt(file.string(), 120);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FileError("Die Einstellungsdatei " + name + " kann nicht gelesen werden.");
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsBytes)
+      throw FileError("Die Einstellungsdatei " + name + " ist größer als " + std::to_string(kMaxSettingsBytes >> 20) +
+                      " MB und wird nicht gelesen; es gelten die bisherigen Einstellungen.");
+  }
+  if (in.bad()) throw FileError("Die Einstellungsdatei " + name + " kann nicht gelesen werden.");
+  return text;
+}
+
+}  // namespace
+
 bool LoadSettingsFile(const std::filesystem::path& file, TSetting& settings) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  ReadSettings(IniFile::Parse(text.str()), settings);
+  ReadSettings(IniFile::Parse(SettingsText(file)), settings);
   return true;
 }
 
 void SaveSettingsFile(const std::filesystem::path& file, const TSetting& settings) {
   IniFile ini;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ini = IniFile::Parse(text.str());
-  }
+  // The other entries of the file are kept, so a file that cannot be read
+  // is not replaced.
+  if (std::filesystem::is_regular_file(file, ec)) ini = IniFile::Parse(SettingsText(file));
   WriteSettings(settings, ini);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   // Written beside the file under a fresh name and renamed, as every file of

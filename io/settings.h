@@ -108,11 +108,15 @@ std::filesystem::path ProgramDirectory();
 // sub-folder "geomira").
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programDirectory);
 
+// Settings files beyond this size are not read (nor replaced).
+inline constexpr std::size_t kMaxSettingsBytes = 4u << 20;
 // Reads the file when it exists; returns false (and leaves the settings alone)
-// when there is no file.
+// when there is no file. FileError (settings left alone) when it cannot be
+// read or is larger than kMaxSettingsBytes.
 bool LoadSettingsFile(const std::filesystem::path& file, TSetting& settings);
 // Writes all keys, keeping the other entries of an existing file. Throws
-// FileError when the file cannot be written.
+// FileError when the file cannot be written, or an existing one cannot be
+// read or is too large (it is then left as it is).
 void SaveSettingsFile(const std::filesystem::path& file, const TSetting& settings);
 
 }  // namespace geomira

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,6 +137,8 @@ std::string Utf8Checked(std::string_view bytes) {
   return out;
 }
 
+}  // namespace
+
 std::string SystemMessage(int error) {
   switch (error) {
     case ENOSPC: return "Der Datenträger ist voll.";
@@ -153,7 +156,6 @@ std::string SystemMessage(int error) {
   }
 }
 
-}  // namespace
 
 bool FitsWindows1252(std::string_view utf8) {
   std::size_t pos = 0;
@@ -390,6 +392,12 @@ std::string ReadFileBytes(const std::string& fileName) {
 namespace {
 
 constexpr std::size_t kTemporaryNameLength = 18;  // ".gm" + 8 hex + "-" + 6
+// The temporary file of a save that writes in place (a file with further
+// hard links) is marked with "=" instead of "-": once its content is
+// complete it is the only whole copy of the new content until the file
+// itself is written, so it is never cleared away as an abandoned save.
+constexpr char kPlainMark = '-';
+constexpr char kInPlaceMark = '=';
 
 std::uint32_t NameHash(const std::string& name) {
   std::uint32_t h = 2166136261u;
@@ -397,10 +405,10 @@ std::uint32_t NameHash(const std::string& name) {
   return h;
 }
 
-std::string TemporaryPrefix(const std::string& targetName) {
+std::string TemporaryPrefix(const std::string& targetName, char mark = kPlainMark) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(NameHash(targetName)));
-  return std::string(".gm") + hex + "-";
+  return std::string(".gm") + hex + mark;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -415,24 +423,67 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Removes the temporary files in `directory` whose names start with
-// `prefix` (all of ours when empty) and that no running save holds locked.
-int RemoveTemporaryFiles(const std::string& directory, const std::string& prefix) {
-  int removed = 0;
+bool HasTemporaryShape(const std::string& name, char mark) {
+  if (name.size() != kTemporaryNameLength || name.compare(0, 3, ".gm") != 0 || name[11] != mark) return false;
+  for (std::size_t i = 3; i < 11; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// Calls `use(path, fd)` for every file in `directory` of the given mark
+// whose name starts with `prefix` (all of that mark when empty) and that no
+// running save holds locked; the lock is held during the call.
+template <class Use>
+void ForEachAbandoned(const std::string& directory, const std::string& prefix, char mark, Use use) {
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!IsTemporaryFileName(name) || (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0)) continue;
+    if (!HasTemporaryShape(name, mark) || (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0)) continue;
     const std::string path = it->path().string();
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (::unlink(path.c_str()) == 0) ++removed;
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) use(path, fd);
     ::close(fd);
   }
+}
+
+// Removes the temporary files in `directory` whose names start with
+// `prefix` (all of ours when empty) and that no running save holds locked.
+int RemoveTemporaryFiles(const std::string& directory, const std::string& prefix) {
+  int removed = 0;
+  ForEachAbandoned(directory, prefix, kPlainMark, [&](const std::string& path, int) {
+    if (::unlink(path.c_str()) == 0) ++removed;
+  });
   return removed;
+}
+
+// Whether two open files hold the same bytes.
+bool SameContent(int a, int b) {
+  struct stat sa {}, sb {};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  std::vector<char> ba(1 << 16), bb(1 << 16);
+  for (off_t at = 0; at < sa.st_size;) {
+    const ssize_t na = ::pread(a, ba.data(), ba.size(), at);
+    if (na <= 0) return false;
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(na)) {
+      const ssize_t nb = ::pread(b, bb.data() + got, static_cast<std::size_t>(na) - got, at + static_cast<off_t>(got));
+      if (nb <= 0) return false;
+      got += static_cast<std::size_t>(nb);
+    }
+    if (std::memcmp(ba.data(), bb.data(), got) != 0) return false;
+    at += na;
+  }
+  return true;
+}
+
+// The file a name stands for once its links are followed (the name itself
+// when it cannot be resolved).
+std::string ResolvedFile(const std::string& fileName) {
+  std::error_code ec;
+  fs::path resolved = fs::canonical(fileName, ec);
+  return ec ? fileName : resolved.string();
 }
 
 }  // namespace
@@ -452,14 +503,27 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string TemporaryNamePrefix(const std::string& fileName) { return TemporaryPrefix(BaseNameOf(fileName)); }
 
-bool IsTemporaryFileName(const std::string& name) {
-  if (name.size() != kTemporaryNameLength || name.compare(0, 3, ".gm") != 0 || name[11] != '-') return false;
-  for (std::size_t i = 3; i < 11; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
+bool IsTemporaryFileName(const std::string& name) { return HasTemporaryShape(name, kPlainMark); }
 
 int RemoveLeftoverTemporaryFiles(const std::string& directory) { return RemoveTemporaryFiles(directory, ""); }
+
+std::string InterruptedSaveCopy(const std::string& fileName) {
+  const std::string target = ResolvedFile(fileName);
+  const std::string prefix = TemporaryPrefix(BaseNameOf(target), kInPlaceMark);
+  std::string kept;
+  int file = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  ForEachAbandoned(DirectoryOf(target), prefix, kInPlaceMark, [&](const std::string& path, int fd) {
+    // The file was written whole before the save was stopped: the copy has
+    // done its work.
+    if (file >= 0 && SameContent(file, fd)) {
+      ::unlink(path.c_str());
+      return;
+    }
+    if (kept.empty()) kept = path;
+  });
+  if (file >= 0) ::close(file);
+  return kept;
+}
 
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
   auto fail = [&](const std::string& why) {
@@ -497,17 +561,34 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
   const std::string directory = DirectoryOf(target);
   const std::string prefix = TemporaryPrefix(BaseNameOf(target));
   RemoveTemporaryFiles(directory, prefix);
+  // Further hard links: renaming would leave them on the old content, so
+  // the file is written in place once the new content is safe beside it.
+  const bool inPlace = exists && old.st_nlink > 1;
 
   // The temporary file sits beside the target so that the rename stays on
   // one file system and replaces the old file in one step. It is locked
   // while it is written, so that a clean-up by another save leaves it alone.
-  std::string pattern = directory + "/" + prefix + "XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) fail(SystemMessage(errno));
-  const std::string tempName(temp.data());
-  ::flock(fd, LOCK_EX | LOCK_NB);
+  // That clean-up may have taken the new file between its creation and the
+  // lock; the name then no longer leads to it, and another is made.
+  int fd = -1;
+  std::string tempName;
+  for (int attempt = 0;; ++attempt) {
+    std::string pattern = directory + "/" + TemporaryPrefix(BaseNameOf(target), inPlace ? kInPlaceMark : kPlainMark) +
+                          "XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) fail(SystemMessage(errno));
+    tempName = temp.data();
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat mine {}, named {};
+    if (::fstat(fd, &mine) == 0 && ::lstat(tempName.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+        mine.st_ino == named.st_ino)
+      break;
+    ::close(fd);
+    if (attempt >= 100) fail("Andere Programme räumen den Ordner fortwährend auf; bitte versuchen Sie es erneut.");
+  }
 
   auto abandon = [&](int error) {
     ::close(fd);
@@ -528,10 +609,19 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
   }
   if (!WriteAll(fd, bytes)) abandon(errno);
   if (::fsync(fd) != 0) abandon(errno);
+  auto syncDirectory = [&] {
+    int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  };
 
-  if (exists && old.st_nlink > 1) {
-    // Further hard links: renaming would leave them on the old content.
-    // The new content is safe in the temporary file; copy it in place.
+  if (inPlace) {
+    // The complete copy must outlast a crash while the file is overwritten:
+    // its name is made durable first. Until the file is whole again the copy
+    // stays, and opening the file names it (InterruptedSaveCopy).
+    syncDirectory();
     int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (out < 0) abandon(errno);
     bool ok = WriteAll(out, bytes) && ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 && ::fsync(out) == 0;
@@ -543,16 +633,15 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
     }
     ::close(fd);
     ::unlink(tempName.c_str());
+    // Copies of earlier interrupted saves are out of date now.
+    ForEachAbandoned(directory, TemporaryPrefix(BaseNameOf(target), kInPlaceMark), kInPlaceMark,
+                     [](const std::string& path, int) { ::unlink(path.c_str()); });
     return;
   }
   if (::rename(tempName.c_str(), target.c_str()) != 0) abandon(errno);
   ::close(fd);
   // The rename itself is made durable with the directory.
-  int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  syncDirectory();
 }
 
 void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines) {

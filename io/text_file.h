@@ -90,6 +90,8 @@ class LineReader {
 };
 
 bool FileExists(const std::string& fileName);
+// The German reason for an errno value, as file messages give it.
+std::string SystemMessage(int error);
 // The whole file as bytes; FileError when it cannot be read.
 std::string ReadFileBytes(const std::string& fileName);
 // Writes the bytes to a temporary file beside the target and renames it into
@@ -100,7 +102,8 @@ std::string ReadFileBytes(const std::string& fileName);
 // - a file the user may not write (no write permission) is not replaced;
 // - directories, devices, pipes and sockets are refused;
 // - a file with further hard links is written in place once the new content
-//   is safe in the temporary file, so every link shows the new content;
+//   is safe in the temporary file, so every link shows the new content; that
+//   copy stays until the file is whole (InterruptedSaveCopy names it);
 // - the temporary file has a short name (".gm" + 8 hex digits of the
 //   target's name + 6 random characters), so any valid name can be saved;
 //   temporary files that an interrupted save of the same file left behind
@@ -118,6 +121,11 @@ int RemoveLeftoverTemporaryFiles(const std::string& directory);
 std::string TemporaryNamePrefix(const std::string& fileName);
 // Whether a file name is one of our temporary files.
 bool IsTemporaryFileName(const std::string& name);
+// A save that wrote `fileName` in place (a file with further hard links)
+// and was stopped half-way leaves the file's new content whole in a copy
+// beside it: the copy's path when the file differs from it (the file may be
+// a mix of old and new), else empty. A copy equal to the file is removed.
+std::string InterruptedSaveCopy(const std::string& fileName);
 // Each line + CR LF, encoded in Windows-1252, written atomically. Refuses
 // (FileError, nothing written) a text that Windows-1252 cannot hold.
 void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines);

@@ -140,7 +140,11 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   resize(1016, 779);
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 
-  if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  try {
+    if (options_.readSettings && LoadSettingsFile(settingsFile_, settings_)) ApplySettings();
+  } catch (const GeomiraError& error) {
+    ws_->Message(MessageKind::Warning, "Geomira", error.what());
+  }
   StartupProgress(80);
   // What was read before an error stays; the program starts with it.
   if (!options_.startFile.empty()) {

@@ -6,7 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+
+#include <sys/wait.h>
+#include <csignal>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,6 +58,9 @@ class CarefulFiles : public ::testing::Test {
   fs::path dir;
   testing::ScriptedFrontend fe;
 };
+
+const std::string kGoodPointScene =
+    "Begin\r\nPunkt\r\nP1\r\nPosition\r\n1\r\n2\r\n3\r\nCreationMode\r\n\r\nFarbe\r\n255\r\nEnd\r\n";
 
 std::string Lines(const std::vector<std::string>& lines, const std::string& end) {
   std::string text;
@@ -321,7 +328,101 @@ TEST_F(CarefulFiles, TemporaryFilesOfInterruptedSavesGoAtTheNextSave) {
   EXPECT_EQ(TemporaryFiles(), 0);
 }
 
+// A save of a file with a second hard link, killed at any moment: the file
+// is old or new, whole, or a copy beside it holds the whole new content and
+// opening the file names it.
+TEST_F(CarefulFiles, AnInterruptedSaveOfAHardLinkedFileIsNamedWhenTheFileIsOpened) {
+  const std::string target = Path("verlinkt.gmd");
+  Write(target, "alt");
+  fs::create_hard_link(target, Path("zweiter.gmd"));
+  // What a kill while the file was written in place leaves: a mix, and
+  // beside it the whole new content under the marked temporary name.
+  std::string prefix = TemporaryNamePrefix(target);
+  prefix.back() = '=';
+  const std::string copy = Path(prefix + "Xy12Ab");
+  Write(copy, kGoodPointScene);
+  Write(target, kGoodPointScene.substr(0, 20) + "alt");
+  // Interrupted saves of other files and plain leftovers are another matter.
+  EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.string()), 0);
+  EXPECT_EQ(InterruptedSaveCopy(Path("zweiter.gmd")), "");  // another name
+  EXPECT_EQ(InterruptedSaveCopy(target), copy);
+
+  for (bool script : {false, true}) {
+    testing::ScriptedFrontend seen;
+    Workspace ws(&seen, {});
+    try {
+      script ? LoadScript(ws, target) : LoadScene(ws, target);
+    } catch (const GeomiraError&) {
+    }
+    ASSERT_FALSE(seen.messages.empty());
+    EXPECT_EQ(seen.messages[0].kind, MessageKind::Warning);
+    EXPECT_NE(seen.messages[0].text.find(fs::path(copy).filename().string()), std::string::npos)
+        << seen.messages[0].text;
+    EXPECT_NE(seen.messages[0].text.find("unterbrochen"), std::string::npos);
+  }
+  // Taking the copy over makes it needless: it goes when next looked for.
+  Write(target, kGoodPointScene);
+  EXPECT_EQ(InterruptedSaveCopy(target), "");
+  EXPECT_FALSE(fs::exists(copy));
+
+  // A complete save writes in place, keeps the link and leaves nothing.
+  Write(copy, "veraltet");
+  WriteFileAtomically(target, "fertig");
+  EXPECT_EQ(Bytes(Path("zweiter.gmd")), "fertig");
+  EXPECT_FALSE(fs::exists(copy));
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string().rfind(".gm", 0), 0u) << entry.path();
+}
+
+// Two programs saving one file at once: another save's clean-up may take a
+// temporary file before it is locked; every save still succeeds.
+TEST_F(CarefulFiles, ConcurrentSavesOfOneFileAllSucceed) {
+  const std::string target = Path("gemeinsam.gmd");
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failures = 0;
+      for (int i = 0; i < 300; ++i) {
+        try {
+          WriteFileAtomically(target, std::string(100, static_cast<char>('a' + c)));
+        } catch (const FileError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          ++failures;
+        }
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Bytes(target).size(), 100u);
+  EXPECT_EQ(TemporaryFiles(), 0);
+}
+
 // --------------------------------------------------------------- settings --
+
+TEST_F(CarefulFiles, AnOversizedSettingsFileIsRefusedWithAMessageAndKept) {
+  const fs::path file = dir / "config.ini";
+  Write(file.string(), "[Colors]\nBackground=255\n");
+  fs::resize_file(file, kMaxSettingsBytes + 1);  // sparse
+  TSetting settings;
+  settings.BackgroundColor = 7;
+  try {
+    LoadSettingsFile(file, settings);
+    ADD_FAILURE() << "not refused";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("größer als 4 MB"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(settings.BackgroundColor, 7u);
+  EXPECT_THROW(SaveSettingsFile(file, settings), FileError);
+  EXPECT_EQ(fs::file_size(file), kMaxSettingsBytes + 1);
+}
 
 TEST_F(CarefulFiles, LargeSettingsFilesReadAndWriteAndKeepTheirEntries) {
   std::string text;

@@ -8,6 +8,10 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "construct/constructions.h"
+#include "construct/creation.h"
+#include "construct/locus.h"
+#include "construct/parameter_windows.h"
 #include "construct/recompute.h"
 #include "expr/evaluate.h"
 #include "io/scene_file.h"
@@ -264,10 +268,9 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};
-  auto locus = MakeObject(ObjectKind::Locus);
+  auto locus = MakeObject(ObjectKind::Locus);  // kept hidden: no node
   locus->Name = "OL1";
-  TObject& l = ws.document().Adopt(std::move(locus));
-  ws.tree().AddChild(*ws.tree().NodeOf(&p), "OL1", 7, &l);
+  ws.document().Adopt(std::move(locus));
   p.Children = {"OL1"};
 
   std::vector<std::string> lines = SceneLines(ws);
@@ -286,6 +289,159 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   EXPECT_EQ(loaded.document().AllObjects().size(), 2u);
   EXPECT_EQ(FindObject("s1", loaded.document()), nullptr);
   EXPECT_EQ(FindPoint("P2", loaded.document())->Parents, (std::vector<std::string>{"s1", "", ""}));
+}
+
+// A locus comes back under its point, with its range, steps and colour, and
+// follows its parameter as before; a file without loci reads as it did.
+TEST_F(SceneFileTest, LociComeBackAndFollowTheirPoints) {
+  SetVariable("t", ws.vars(), 1);
+  SetVariable("s", ws.vars(), 2);
+  TPunkt& p = Named(NewPoint(ws, 1, 1, 0), "P");
+  p.Position = {"t", "t*t", "s"};
+  Named(NewPoint(ws, 0, 0, 0), "Q");
+  CreateLocus(ws, "OL1", {0, 0.5f, 1, 0.75f}, p, "t", 2, -1.5f, 40, true);
+  CreateLocus(ws, "OL2", {1, 0, 0, 1}, p, "s", 3, 0, 3, true);
+  const std::string path = PathOf("ortslinie.gmd");
+  SaveScene(ws, path);
+  const std::vector<std::string> lines = SceneLines(ws);
+  // After every other block.
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 36, lines.end() - 17),
+            (std::vector<std::string>{"Begin", "Ortslinie", "OL1", "Punkt", "P", "Parameter", "t", "Endwert", "2",
+                                      "Startwert", "-1,5", "Schritte", "40", "CreationMode", "Ortslinie", "Farbe",
+                                      std::to_string(ColourNumber({0, 0.5f, 1, 0.75f})), "End", "Begin"}));
+
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_EQ(SceneLines(loaded), lines);
+  for (const char* name : {"OL1", "OL2"}) {
+    SCOPED_TRACE(name);
+    const TOrtsLinie* before = AsLocus(FindObject(name, ws.document()));
+    const TOrtsLinie* after = AsLocus(FindObject(name, loaded.document()));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->TracedPoint, "P");
+    EXPECT_EQ(after->Parameter, before->Parameter);
+    EXPECT_EQ(after->StartValue, before->StartValue);
+    EXPECT_EQ(after->EndValue, before->EndValue);
+    EXPECT_EQ(after->Steps, before->Steps);
+    EXPECT_EQ(after->Parents, before->Parents);
+    EXPECT_EQ(ColourNumber(after->Colour()), ColourNumber(before->Colour()));
+    EXPECT_EQ(after->Path, before->Path);
+    const TreeNode* node = loaded.tree().NodeOf(after);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Level(), 2);
+    EXPECT_EQ(node->Parent()->Object, FindObject("P", loaded.document()));
+  }
+  // Listed once among the point's children, where it was.
+  EXPECT_EQ(FindPoint("P", loaded.document())->Children, p.Children);
+  EXPECT_TRUE(loaded.actions().Strings.empty());
+
+  // Both follow the other parameter.
+  SetVariable("s", loaded.vars(), 5);
+  ParameterChanged(loaded, "s");
+  SetVariable("s", ws.vars(), 5);
+  ParameterChanged(ws, "s");
+  EXPECT_EQ(AsLocus(FindObject("OL1", loaded.document()))->Path, AsLocus(FindObject("OL1", ws.document()))->Path);
+}
+
+// The range and step typed into a parameter window come back with the scene
+// and show in the window as typed, without moving the parameter.
+TEST_F(SceneFileTest, ParameterRangesComeBackAsTyped) {
+  SetVariable("a", ws.vars(), 2);
+  SetVariable("b", ws.vars(), 3);
+  ParameterWindows windows(ws);
+  ParameterWindow* typed = windows.Open("a");
+  ASSERT_NE(typed, nullptr);
+  typed->TypeStep("0,5");
+  typed->TypeMin("-5");
+  typed->TypeMax("10");
+  EXPECT_TRUE(ws.Modified());
+  std::vector<std::string> lines = SceneLines(ws);
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8),
+            (std::vector<std::string>{"a", "2", "Bereich", "-5", "10", "0,5", "b", "3"}));
+
+  const std::string path = PathOf("bereich.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  ASSERT_EQ(loaded.vars().size(), 2u);
+  EXPECT_EQ(loaded.vars()[0].Minimum, "-5");
+  EXPECT_EQ(loaded.vars()[0].Maximum, "10");
+  EXPECT_EQ(loaded.vars()[0].Step, "0,5");
+  EXPECT_EQ(loaded.vars()[1].Step, "");
+  EXPECT_EQ(SceneLines(loaded), lines);
+  ParameterWindows again(loaded);
+  ParameterWindow* shown = again.Open("a");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->TrackBarMin, typed->TrackBarMin);
+  EXPECT_EQ(shown->TrackBarMax, typed->TrackBarMax);
+  EXPECT_EQ(shown->TrackBarPosition, 4);  // the value 2 in steps of 0,5
+  EXPECT_EQ(shown->Edit1, "-5");
+  EXPECT_EQ(shown->Edit2, "10");
+  EXPECT_EQ(again.Step, 0.5f);
+  EXPECT_EQ(loaded.vars()[0].Value, 2);
+  EXPECT_FALSE(loaded.Modified());
+
+  // Texts that a reader without ranges would not pass over are not written
+  // as a range.
+  const struct {
+    std::string min, max, step;
+    bool written;
+  } cases[] = {
+      {"-5", "10", "0,5", true}, {"", "", "0,25", true}, {"abc", "1", "1", false},
+      {"Begin", "1", "1", false}, {"1", "x#", "1", false}, {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.min + " " + c.max + " " + c.step);
+    ws.vars()[1].Minimum = c.min;
+    ws.vars()[1].Maximum = c.max;
+    ws.vars()[1].Step = c.step;
+    lines = SceneLines(ws);
+    const auto b = std::find(lines.begin(), lines.end(), "b");
+    ASSERT_NE(b, lines.end());
+    EXPECT_EQ(b + 2 != lines.end() && *(b + 2) == "Bereich", c.written);
+    Workspace w(&fe, {});
+    LoadSceneFromBytes(w, SceneBytes(ws));
+    EXPECT_EQ(w.vars()[1].Step, c.written ? c.step : "");
+  }
+}
+
+// Names reach the files whole: a typed name longer than a file line could
+// carry among others is refused, and a name the program composes from long
+// names is shortened, so the scene and the script open again.
+TEST_F(SceneFileTest, NamesAFileCouldNotHoldAreRefusedOrShortenedWhenMade) {
+  EXPECT_EQ(NameProblem(std::string(33000, 'A')), kNameLengthMessage);
+  EXPECT_EQ(NameProblem(std::string(kMaxNameLength + 1, 'A')), kNameLengthMessage);
+  std::string umlauts;
+  for (std::size_t i = 0; i < kMaxNameLength; ++i) umlauts += "\xC3\xA4";  // characters, not bytes
+  EXPECT_EQ(NameProblem(umlauts), "");
+  EXPECT_EQ(FittingName("kurz"), "kurz");
+  const std::string cut = FittingName(umlauts + "\xC3\xA4");
+  EXPECT_TRUE(cut == umlauts.substr(0, 2 * (kMaxNameLength - 1)) + "\xE2\x80\xA6");
+  EXPECT_EQ(NameProblem(cut), "");
+
+  const std::string a(kMaxNameLength, 'A'), b(kMaxNameLength, 'B');
+  Named(NewPoint(ws, 0, 0, 0), a);
+  Named(NewPoint(ws, 1, 0, 0), b);
+  Named(NewPoint(ws, 0, 1, 0), "C");
+  auto select = [&](std::initializer_list<std::string> names) {
+    ws.tree().ClearSelection();
+    for (const std::string& name : names) ws.tree().AddToSelection(ws.tree().NodeOf(FindObject(name, ws.document())));
+  };
+  select({a, b});
+  StreckeDurch2Punkte(ws);
+  select({a, b});
+  GeradeDurch2Punkte(ws);
+  select({a, b, "C"});
+  EbeneDurch3Punkte(ws);
+  ASSERT_EQ(ws.document().AllObjects().size(), 6u);
+  for (TObject* object : ws.document().AllObjects()) EXPECT_EQ(NameProblem(object->Name), "") << object->Name.size();
+
+  const std::string path = PathOf("lang.gmd");
+  SaveScene(ws, path);
+  Workspace loaded(&fe, {});
+  LoadScene(loaded, path);
+  EXPECT_EQ(SceneLines(loaded), SceneLines(ws));
 }
 
 TEST_F(SceneFileTest, ReadingRules) {
@@ -372,7 +528,16 @@ TEST_F(SceneFileTest, DamagedFilesEndTheLoadWithAMessageAndKeepWhatCameBefore) {
       {"block cut short", Crlf({"Begin", "Punkt", "P2", "End"}) + kGoodPoint, "unvollständig"},
       {"block cut at the end", Crlf({"Begin", "Punkt"}), "Datei endet"},
       {"unknown kind", Crlf({"Begin", "W\xFCrfel", "W1", "End"}), "Unbekannte Objektart"},
-      {"locus kind", Crlf({"Begin", "Ortslinie", "OL1", "End"}), "Unbekannte Objektart"},
+      {"locus without its values", Crlf({"Begin", "Ortslinie", "OL1", "End"}), "fehlt"},
+      {"locus of a point that is not there",
+       Crlf({"Begin", "Ortslinie", "OL1", "Punkt", "Q", "Parameter", "a", "Endwert", "1", "Startwert", "0",
+             "Schritte", "4", "CreationMode", "Ortslinie", "Farbe", "255", "End"}),
+       "den es nicht gibt"},
+      {"locus of too many steps",
+       Crlf({"Begin", "Ortslinie", "OL1", "Punkt", "P1", "Parameter", "a", "Endwert", "1", "Startwert", "0",
+             "Schritte", "100001", "CreationMode", "Ortslinie", "Farbe", "255", "End"}),
+       "Schritte"},
+      {"locus cut short", Crlf({"Begin", "Ortslinie", "OL1", "Punkt", "P1", "Parameter"}), "Datei endet"},
       {"colour not an integer", Crlf({"Begin", "Punkt", "P2", "Position", "1", "2", "3", "CreationMode", "", "Farbe",
                                       "blau", "End"}),
        "keine ganze Zahl"},
@@ -589,10 +754,11 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   EXPECT_EQ(ws.vars().size(), 2u);
   EXPECT_EQ(ws.actions().Count(), 1);
 
-  // "Öffnen" asks for the file first; Cancel to the question then stops it.
-  bool asked = false;
-  const std::string scene = PathOf("chosen.gmd");
+  // "Öffnen" asks for the file first; Cancel at the question then keeps
+  // the scene as well.
+  const std::string scene = PathOf("other.gmd");
   WriteFileAtomically(scene, kGoodPoint);
+  bool asked = false;
   fe.answers = {Answer::Cancel};
   chooseFile = [&] {
     asked = true;
@@ -601,28 +767,47 @@ TEST_F(SceneCommandTest, CancelChangesNothing) {
   OpenCommand(ws);
   EXPECT_TRUE(asked);
   EXPECT_EQ(ws.document().AllObjects().size(), 4u);
-  EXPECT_EQ(FindPoint("P1", ws.document())->Coords, (Vector3{0, 0, 0}));
+  EXPECT_EQ(FindObject("P1", ws.document())->Type(), ObjectKind::Point);
   EXPECT_EQ(ws.vars().size(), 2u);
 }
 
-TEST_F(SceneCommandTest, OpenKeepsTheSceneUntilAFileIsChosenAndReadable) {
-  Populate();
-  // A cancelled dialog and a file that cannot be opened: nothing is asked or
-  // cleared; the unreadable file is named in a message.
-  for (const std::string& chosen : {std::string(), PathOf("missing.gmd"), PathOf("")}) {
-    fe.questions.clear();
+// The scene in the window goes only once a file was chosen and read whole;
+// a cancelled dialog or a file that cannot be opened leaves it, unasked.
+TEST_F(SceneCommandTest, OpenClearsOnlyForAFileThatWasChosenAndRead) {
+  WriteFileAtomically(PathOf("kaputt.gmd"), kGoodPoint + Crlf({"Begin", "Punkt", "P2", "Position"}));
+  WriteFileAtomically(PathOf("kaputt.gms"), Crlf({"Create|Punkt|-1|0|Q|1|0|0|1,000000000;0,000000000;0,000000000;1,000000000||", "Unsinn"}));
+  const struct {
+    const char* what;
+    std::string file;
+    std::string message;  // part of it; empty: no message
+  } cases[] = {
+      {"dialog cancelled", "", ""},
+      {"file gone", PathOf("fehlt.gmd"), "existiert nicht"},
+      {"damaged scene", PathOf("kaputt.gmd"), "Datei endet"},
+      {"script with a line that is no record", PathOf("kaputt.gms"), "Zeile 2"},
+      {"folder", dir.string() + "/x.gmd/..", "existiert nicht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Populate();
     fe.messages.clear();
+    fe.questions.clear();
     calls.clear();
-    chooseFile = [&] { return chosen; };
+    chooseFile = [&] { return c.file; };
     OpenCommand(ws);
-    EXPECT_TRUE(fe.questions.empty()) << chosen;
-    EXPECT_TRUE(calls.empty()) << chosen;
-    EXPECT_EQ(ws.document().AllObjects().size(), 4u) << chosen;
-    EXPECT_EQ(ws.vars().size(), 2u) << chosen;
-    EXPECT_EQ(fe.messages.size(), chosen.empty() ? 0u : 1u) << chosen;
-    if (!chosen.empty()) {
-      EXPECT_NE(fe.messages[0].text.find("kann nicht gelesen werden"), std::string::npos);
+    EXPECT_TRUE(fe.questions.empty());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ws.document().AllObjects().size(), 4u);
+    EXPECT_EQ(ws.vars().size(), 2u);
+    EXPECT_EQ(ws.actions().Count(), 1);
+    if (c.message.empty()) {
+      EXPECT_TRUE(fe.messages.empty());
+    } else {
+      ASSERT_EQ(fe.messages.size(), 1u);
+      EXPECT_EQ(fe.messages[0].kind, MessageKind::Error);
+      EXPECT_NE(fe.messages[0].text.find(c.message), std::string::npos) << fe.messages[0].text;
     }
+    ClearScene(ws);
   }
 }
 
@@ -646,8 +831,7 @@ TEST_F(SceneCommandTest, OpenChoosesByTheEndingInUpperCase) {
   EXPECT_NE(FindPoint("Q", ws.document()), nullptr);
   EXPECT_EQ(ws.actions().Count(), 1);
 
-  // A cancelled dialog loads nothing and clears nothing; a damaged file
-  // shows its own message.
+  // A cancelled dialog changes nothing; a damaged file shows its own message.
   calls.clear();
   chooseFile = [] { return std::string(); };
   OpenCommand(ws);

@@ -39,26 +39,36 @@ class ScriptTest : public testing::HistoryTest {
   }
 };
 
-TEST_F(ScriptTest, ASavedScriptHoldsTheUndoneRecordsTooAndLoadingRunsThemAll) {
+TEST_F(ScriptTest, AScriptSavedAfterUndoReopensAsTheSceneWasSaved) {
   Load({PointRecord("A", "1", "0", "0"), PointRecord("Bä", "2", "0", "0"), PointRecord("C", "3", "0", "0")});
   RedoAll(ws);
+  const std::string whole = Path("ganz.gms");
+  SaveScript(ws, whole);
   UndoAction(ws);
   UndoAction(ws);
+  // Opening a script redoes every line: the undone ones are not saved.
   const std::string file = Path("s.gms");
   SaveScript(ws, file);
-  std::string expected;
-  for (const std::string& line : ws.actions().Strings) expected += line + "\r\n";
+  EXPECT_EQ(Bytes(file), ws.actions().Strings[0] + "\r\n");
   // Windows-1252: "ä" is one byte.
-  expected.replace(expected.find("Bä"), std::string("Bä").size(), "B\xE4");
-  EXPECT_EQ(Bytes(file), expected);
+  EXPECT_NE(Bytes(whole).find("|B\xE4|"), std::string::npos);
+  // The list in memory keeps its redo steps.
+  EXPECT_EQ(ws.actions().Count(), 3);
 
   RecordingFrontend other;
   Workspace fresh{&other, PropertyDescriber()};
   LoadScript(fresh, file);
-  EXPECT_EQ(fresh.actions().Strings, ws.actions().Strings);
-  EXPECT_EQ(fresh.actions().Cursor, 3);
-  EXPECT_NE(FindObject("Bä", fresh.document()), nullptr);
-  EXPECT_NE(FindObject("C", fresh.document()), nullptr);
+  EXPECT_EQ(fresh.actions().Strings, std::vector<std::string>{ws.actions().Strings[0]});
+  EXPECT_EQ(fresh.actions().Cursor, 1);
+  EXPECT_NE(FindObject("A", fresh.document()), nullptr);
+  EXPECT_EQ(FindObject("Bä", fresh.document()), nullptr);
+  EXPECT_EQ(FindObject("C", fresh.document()), nullptr);
+
+  Workspace all{&other, PropertyDescriber()};
+  LoadScript(all, whole);
+  EXPECT_EQ(all.actions().Cursor, 3);
+  EXPECT_NE(FindObject("Bä", all.document()), nullptr);
+  EXPECT_NE(FindObject("C", all.document()), nullptr);
 }
 
 TEST_F(ScriptTest, ARenameInAScriptIsReproduced) {
@@ -143,6 +153,7 @@ TEST_F(ScriptTest, SavingKeepsTheOldFileWhenTheTextDoesNotFit) {
   Write(file, "alt\r\n");
   // A name Windows-1252 cannot hold.
   Load({PointRecord("P\xE2\x88\x9A", "1", "0", "0")});
+  ws.actions().Cursor = 1;  // as if it had run
   EXPECT_THROW(SaveScript(ws, file), FileError);
   EXPECT_EQ(Bytes(file), "alt\r\n");
   EXPECT_FALSE(SaveScriptCommand(ws, file));
