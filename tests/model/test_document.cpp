@@ -17,7 +17,7 @@ class DocumentTest : public ::testing::Test {
 
   TObject& Add(ObjectKind kind, const std::string& name) {
     TObject& o = doc.Create(kind);
-    o.Name = name;
+    doc.SetName(o, name);
     return o;
   }
 };
