@@ -174,6 +174,25 @@ TEST_F(DocumentTest, NamesAndStems) {
   EXPECT_EQ(FreeName("s", doc), "s1");
 }
 
+// FreeName remembers where the free numbers start; a number given up by a
+// deletion or a rename is the next one proposed again.
+TEST_F(DocumentTest, FreeNamesComeBackWhenTheirObjectsGo) {
+  std::vector<TObject*> points;
+  for (int i = 1; i <= 5; ++i) points.push_back(&Add(ObjectKind::Point, FreeName("P", doc)));
+  EXPECT_EQ(points[4]->Name, "P5");
+  EXPECT_EQ(FreeName("P", doc), "P6");
+  ws.DestroyObject(points[3]);
+  EXPECT_EQ(FreeName("P", doc), "P4");
+  Rename(points[1], "Q", doc);
+  EXPECT_EQ(FreeName("P", doc), "P2");
+  Add(ObjectKind::Line, "P2");
+  Add(ObjectKind::Line, "P4");
+  EXPECT_EQ(FreeName("P", doc), "P6");
+  // "P03" does not hold the number 3.
+  Rename(points[2], "P03", doc);
+  EXPECT_EQ(FreeName("P", doc), "P3");
+}
+
 TEST_F(DocumentTest, FindParameterIsExact) {
   ws.vars().push_back({"a", 2});
   ws.vars().push_back({"A", 3});
