@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,19 @@ void SortTree(json& node) {
 }
 
 // The document as the console shows it, without what undo rightly changes:
-// the history, the selection, the "changed" flag, and the places of the
+// the history, the selection, the "changed" flag, the order of children, and the places of the
 // objects that came back (an undone deletion puts an object at the end of its
 // group), so objects compare in the order of kind and name.
 json Document(const Workspace& ws) {
   json all = console::WorkspaceJson(ws);
   for (const char* key : {"history", "selection", "modified", "file"}) all.erase(key);
   json& objects = all["objects"];
-  for (json& object : objects) object.erase("node");
+  // A restored child is entered at the end of the children of its parents
+  // that stayed; that order only orders the recomputation walk.
+  for (json& object : objects) {
+    object.erase("node");
+    std::sort(object["children"].begin(), object["children"].end());
+  }
   std::stable_sort(objects.begin(), objects.end(), [](const json& a, const json& b) {
     return std::tie(a["kind"].get_ref<const std::string&>(), a["name"].get_ref<const std::string&>()) <
            std::tie(b["kind"].get_ref<const std::string&>(), b["name"].get_ref<const std::string&>());
@@ -56,6 +62,10 @@ struct Twins {
   explicit Twins(std::uint32_t seed) {
     kept.ws().Seed(seed);
     deleting.ws().Seed(seed);
+  }
+  // "set" of a parameter the construction made (on first use).
+  void Set(const std::string& name, const std::string& value) {
+    if (FindParameter(name, kept.ws().vars())) Both("set " + name + " " + value);
   }
   void Both(const std::string& line) {
     kept.RunLine(line);
@@ -176,14 +186,12 @@ TEST(UndoDeletion, BringsBackWholeConstructionsThatFollowTheirParents) {
   for (std::uint32_t seed = 1; seed <= kSequences; ++seed) {
     Twins twins(seed);
     Builder builder(twins, seed);
-    twins.Both("set a 1");
-    twins.Both("set b 2");
     const int length = 4 + static_cast<int>(seed % 14);
     for (int i = 0; i < length; ++i) builder.Step();
     // Everything once recomputed, so that both sessions hold the texts a
     // recomputation writes (undo recomputes what it brings back).
-    twins.Both("set a 1");
-    twins.Both("set b 2");
+    twins.Set("a", "1");
+    twins.Set("b", "2");
     Workspace& ws = twins.deleting.ws();
     const std::string victim = builder.Any(builder.Listed());
     if (victim.empty()) continue;
@@ -210,9 +218,9 @@ TEST(UndoDeletion, BringsBackWholeConstructionsThatFollowTheirParents) {
     ASSERT_EQ(Document(ws), before) << "after the undo";
 
     // The restored objects follow their parents, as the kept ones do.
-    for (const char* change : {"set a 3", "set b -1", "set a 1/2"}) {
-      twins.Both(change);
-      ASSERT_EQ(Document(ws), Document(twins.kept.ws())) << "after " << change;
+    for (const auto& [name, value] : {std::pair{"a", "3"}, {"b", "-1"}, {"a", "0,5"}}) {
+      twins.Set(name, value);
+      ASSERT_EQ(Document(ws), Document(twins.kept.ws())) << "after " << name << " = " << value;
     }
     // And redo takes them all again in one step.
     twins.deleting.RunLine("redo");

@@ -143,7 +143,9 @@ TEST(ObjectTree, PositionsAgreeWithTheListingAfterAnyEdits) {
     for (std::size_t i = 0; i < all.size(); ++i) {
       ASSERT_EQ(tree.AbsoluteIndex(all[i]), static_cast<int>(i)) << "step " << step;
       ASSERT_EQ(tree.NodeAt(static_cast<int>(i)), all[i]) << "step " << step;
-      if (TreeNode* parent = all[i]->Parent()) ASSERT_EQ(&parent->Child(parent->IndexOf(all[i])), all[i]);
+      if (TreeNode* parent = all[i]->Parent()) {
+        ASSERT_EQ(&parent->Child(parent->IndexOf(all[i])), all[i]);
+      }
     }
     ASSERT_EQ(tree.NodeAt(static_cast<int>(all.size())), nullptr);
   }
