@@ -1,7 +1,8 @@
 #include "construct/deletion.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "model/action_list.h"
 #include "model/document.h"
@@ -49,74 +50,160 @@ bool Ask(Workspace& ws, const char* question) {
   return ws.frontend()->Ask(kCaption, question, false) == Answer::Yes;
 }
 
-// Objects being deleted further up the recursion: a family cycle (possible in
-// a hand-edited scene file) must not recurse for ever.
+// One deletion: the object, then (with dependants) every object that depends
+// on it, walked with an explicit stack so that a long chain of dependants
+// cannot exhaust the call stack. Each object is recorded just before it goes,
+// after everything that depends on it, so that undoing the records last
+// first brings parents back before their children and every child finds the
+// parents it names.
 class Deletion {
  public:
   explicit Deletion(Workspace& ws) : ws_(ws) {}
 
-  void Run(TreeNode* node, bool record, bool withDependants) {
+  void Run(TreeNode* start, bool record, bool withDependants) {
+    Enter(start, record, withDependants);
+    while (!stack_.empty()) {
+      Frame& frame = stack_.back();
+      if (frame.next < frame.pending.size()) {
+        const Step step = frame.pending[frame.next++];
+        // A step's node may have gone with an earlier step of this deletion.
+        const bool isChild = step.child >= 0;
+        TreeNode* node = isChild ? ChildNode(ws_, frame.children[static_cast<std::size_t>(step.child)]) : step.node;
+        if (node && (isChild || StillInTree(ws_, node))) Enter(node, frame.record, isChild);
+        continue;
+      }
+      if (!frame.linksCut) {
+        frame.linksCut = true;
+        if (!Finish(frame)) {
+          busy_.erase(frame.object);
+          stack_.pop_back();
+        }
+        continue;
+      }
+      Destroy(frame);
+      stack_.pop_back();
+    }
+  }
+
+  bool Destroyed() const { return destroyed_; }
+
+ private:
+  // A node to visit: a child by name (the first deletable node of that
+  // text when its turn comes) or a locus node below the object's own.
+  struct Step {
+    int child = -1;  // index into the frame's children, or -1 for a node
+    TreeNode* node = nullptr;
+  };
+  struct Frame {
+    TreeNode* node;
+    TObject* object;
+    bool record;
+    std::vector<std::string> children;  // the object's children when it was met
+    std::vector<Step> pending;
+    std::size_t next = 0;
+    bool linksCut = false;
+  };
+
+  void Enter(TreeNode* node, bool record, bool withDependants) {
     if (!IsDeletable(node)) return;
     TObject* object = node->Object;
+    // A family cycle (possible in a hand-edited scene file) must not walk
+    // for ever: an object already on its way out is not entered again.
     if (!busy_.insert(object).second) return;
-    TDocument& doc = ws_.document();
-
-    if (record) RecordCreation(ws_, *object, "Delete", true);
-
-    const std::vector<std::string> children = object->Children;
+    Frame& frame = stack_.emplace_back(Frame{node, object, record, object->Children, {}});
     if (withDependants) {
-      for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (TreeNode* childNode = ChildNode(ws_, *it)) Run(childNode, record, true);
-      }
+      frame.pending.reserve(frame.children.size());
+      for (int i = static_cast<int>(frame.children.size()) - 1; i >= 0; --i) frame.pending.push_back({i, nullptr});
     } else {
-      for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        TObject* child = it->empty() ? nullptr : FindObject(*it, doc);
-        if (!child || child == object) continue;
-        for (const std::string& parentName : std::vector<std::string>(child->Parents)) {
-          if (TObject* parent = parentName.empty() ? nullptr : FindObject(parentName, doc))
-            RemoveChild(parent, child->Name);
-        }
-        // Our own list may hold the name even when the lookup above found a
-        // namesake first.
-        RemoveChild(object, child->Name);
-        ClearParents(child);
+      Detach(*object, frame.children);
+    }
+  }
+
+  // Detached children keep their geometry and texts and no longer follow anything.
+  void Detach(TObject& object, const std::vector<std::string>& children) {
+    TDocument& doc = ws_.document();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      TObject* child = it->empty() ? nullptr : FindObject(*it, doc);
+      if (!child || child == &object) continue;
+      for (const std::string& parentName : std::vector<std::string>(child->Parents)) {
+        if (TObject* parent = parentName.empty() ? nullptr : FindObject(parentName, doc))
+          RemoveChild(parent, child->Name);
       }
+      // Our own list may hold the name even when the lookup above found a
+      // namesake first.
+      RemoveChild(&object, child->Name);
+      ClearParents(child);
     }
+  }
 
-    if (!StillInTree(ws_, node) || node->Object != object) {
-      busy_.erase(object);
-      return;  // a dependant's deletion took this one along already
-    }
-
-    for (const std::string& parentName : object->Parents) {
+  // After the dependants: unlinks the object from its parents and queues
+  // the loci below its node. False when a dependant's deletion took this
+  // one along already.
+  bool Finish(Frame& frame) {
+    if (!StillInTree(ws_, frame.node) || frame.node->Object != frame.object) return false;
+    TDocument& doc = ws_.document();
+    for (const std::string& parentName : frame.object->Parents) {
       if (TObject* parent = parentName.empty() ? nullptr : FindObject(parentName, doc))
-        RemoveChild(parent, object->Name);
+        RemoveChild(parent, frame.object->Name);
     }
-
     // A locus hangs below its traced point's node and goes with it, so that
     // no drawn object is left without a node.
-    for (int i = node->ChildCount() - 1; i >= 0; --i) {
-      TreeNode& below = node->Child(i);
-      if (IsDeletable(&below)) Run(&below, record, false);
+    frame.pending.clear();
+    frame.next = 0;
+    for (int i = frame.node->ChildCount() - 1; i >= 0; --i) {
+      TreeNode& below = frame.node->Child(i);
+      if (IsDeletable(&below)) frame.pending.push_back({-1, &below});
     }
+    return true;
+  }
 
-    ws_.DestroyObject(object);
-    if (ws_.frontend()) {
+  void Destroy(Frame& frame) {
+    // The loci below may have taken the object along (a cycle through them).
+    if (StillInTree(ws_, frame.node) && frame.node->Object == frame.object) {
+      if (frame.record) RecordCreation(ws_, *frame.object, "Delete", true);
+      ws_.DestroyObject(frame.object);
+      destroyed_ = true;
+    }
+    busy_.erase(frame.object);
+  }
+
+  Workspace& ws_;
+  std::vector<Frame> stack_;
+  std::unordered_set<const TObject*> busy_;
+  bool destroyed_ = false;
+};
+
+// One user action: every deletion it makes is recorded as one macro, so a
+// single undo brings back all the objects it took.
+class DeletionAction {
+ public:
+  explicit DeletionAction(Workspace& ws) : ws_(ws), first_(std::clamp(ws.actions().Cursor, 0, ws.actions().Count())) {}
+  DeletionAction(const DeletionAction&) = delete;
+  DeletionAction& operator=(const DeletionAction&) = delete;
+  ~DeletionAction() {
+    MarkDeletionMacro(ws_.actions(), first_, ws_.actions().Cursor - 1);
+    if (destroyed_ && ws_.frontend()) {
       ws_.frontend()->ClearHighlights();
       ws_.frontend()->SceneChanged();
     }
-    busy_.erase(object);
+  }
+
+  void Delete(TreeNode* node, bool record, bool withDependants) {
+    Deletion deletion(ws_);
+    deletion.Run(node, record, withDependants);
+    destroyed_ = destroyed_ || deletion.Destroyed();
   }
 
  private:
   Workspace& ws_;
-  std::set<const TObject*> busy_;
+  int first_;
+  bool destroyed_ = false;
 };
 
 }  // namespace
 
 void DeleteObject(Workspace& ws, TreeNode* node, bool record, bool withDependants) {
-  Deletion(ws).Run(node, record, withDependants);
+  DeletionAction(ws).Delete(node, record, withDependants);
 }
 
 bool ConfirmDelete(Workspace& ws, TreeNode* node, bool ask) {
@@ -136,11 +223,12 @@ bool DeleteSelection(Workspace& ws) {
   if (!focused->Object->Children.empty()) withDependants = Ask(ws, kDeleteDependants);
 
   const std::vector<TreeNode*> snapshot = ws.tree().Selection();
+  DeletionAction action(ws);
   bool deleted = false;
   for (TreeNode* node : snapshot) {
     if (!StillInTree(ws, node) || !IsDeletable(node)) continue;
     if (node->Level() != 1 && node->Object->Type() != ObjectKind::Locus) continue;
-    DeleteObject(ws, node, true, withDependants);
+    action.Delete(node, true, withDependants);
     deleted = true;
   }
   return deleted;
@@ -151,9 +239,10 @@ bool DeleteAllOfGroup(Workspace& ws, const std::string& groupText) {
   if (!group) return false;
   // Always the last node: a deletion with dependants may take other nodes of
   // the same group along.
+  DeletionAction action(ws);
   while (group->ChildCount() > 0) {
     int before = group->ChildCount();
-    DeleteObject(ws, &group->Child(before - 1), true, true);
+    action.Delete(&group->Child(before - 1), true, true);
     if (group->ChildCount() >= before) break;
   }
   return true;

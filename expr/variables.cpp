@@ -3,8 +3,16 @@
 namespace geomira {
 
 int FindVariable(const std::string& name, const TVarsArray& table) {
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (table[i].Name == name) return static_cast<int>(i);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (table.positioned_ > table.size()) table.ForgetPositions();
+    for (; table.positioned_ < table.size(); ++table.positioned_)
+      table.positions_.try_emplace(table[table.positioned_].Name, table.positioned_);
+    auto hit = table.positions_.find(name);
+    if (hit == table.positions_.end()) return -1;
+    if (hit->second < table.size() && table[hit->second].Name == name) return static_cast<int>(hit->second);
+    // Entries were replaced behind the table's back: read it anew.
+    table.ForgetPositions();
+  }
   return -1;
 }
 

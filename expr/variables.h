@@ -2,6 +2,7 @@
 // The parameter table: named one-letter parameters moved by the slider windows.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,13 @@ class TVarsArray : public std::vector<TVariable> {
   TVarsArray& operator=(const TVarsArray& other) {
     std::vector<TVariable>::operator=(other);
     Changes = other.Changes;
+    ForgetPositions();
     return *this;
+  }
+  // Emptying also forgets the positions of the names.
+  void clear() {
+    std::vector<TVariable>::clear();
+    ForgetPositions();
   }
   Frontend* Port() const { return port_ ? *port_ : nullptr; }
 
@@ -47,10 +54,22 @@ class TVarsArray : public std::vector<TVariable> {
   std::string LastRecomputed;
 
  private:
+  friend int FindVariable(const std::string& name, const TVarsArray& table);
+  void ForgetPositions() const {
+    positions_.clear();
+    positioned_ = 0;
+  }
+
   Frontend* const* port_ = nullptr;
+  // Name -> position of its first entry, for the first positioned_ entries;
+  // entries appended since are taken in when a name is looked up. A table
+  // that shrank or whose entry no longer bears the name is read anew.
+  mutable std::unordered_map<std::string, std::size_t> positions_;
+  mutable std::size_t positioned_ = 0;
 };
 
-// Index of the first entry named exactly `name`, or -1.
+// Index of the first entry named exactly `name`, or -1. Hashed: a table of
+// many parameters costs no more per lookup than one of a few.
 int FindVariable(const std::string& name, const TVarsArray& table);
 // Overwrites the value, or appends a new entry.
 void SetVariable(const std::string& name, TVarsArray& table, float value);

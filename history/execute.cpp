@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "construct/deletion.h"
@@ -62,20 +63,25 @@ void ApplyColour(Workspace& ws, TObject& object, Vector4 colour) {
 
 // Fills Parents and Children from the record's name lists and links the
 // object into its parents' Children. A parent name that names no object (the
-// parent was deleted, for example when a deletion that took its dependants
-// is undone one record at a time) keeps its position as an empty entry but
+// parent was deleted, for example when a deletion recorded parent first is
+// undone one record at a time) keeps its position as an empty entry but
 // links nothing: the object must not point at a missing or a later,
-// unrelated object of that name. Returns whether every named parent exists.
-bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, const std::string& children) {
+// unrelated object of that name. When undo brings the object back, such a
+// slot waits for the undo that brings that parent back (`awaitParents`).
+// Returns whether every named parent exists.
+bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, const std::string& children,
+                bool awaitParents) {
   std::vector<std::string> names;
   SplitNameList(parents, names);
   std::vector<TObject*> found;
   bool complete = true;
-  for (std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string& name = names[i];
     if (name.empty()) continue;
-    if (TObject* parent = FindObject(name, ws.document()))
+    if (TObject* parent = FindObject(name, ws.document())) {
       found.push_back(parent);
-    else {
+    } else {
+      if (awaitParents) ws.actions().PendingParents[name].push_back({&object, object.Name, i});
       name.clear();
       complete = false;
     }
@@ -84,6 +90,30 @@ bool LinkFamily(Workspace& ws, TObject& object, const std::string& parents, cons
   SplitNameList(children, object.Children);
   for (TObject* parent : found) AddChild(parent, object.Name);
   return complete;
+}
+
+// The object just brought back by undo is the parent some restored children
+// wait for: they are linked to it and, once no parent is missing any more,
+// follow their parents again.
+void AdoptWaitingChildren(Workspace& ws, TObject& parent) {
+  auto& pending = ws.actions().PendingParents;
+  auto entry = pending.find(parent.Name);
+  if (entry == pending.end()) return;
+  const std::vector<PendingParent> waiting = std::move(entry->second);
+  pending.erase(entry);
+  std::unordered_set<const TObject*> stillWaiting;
+  for (const auto& [name, children] : pending)
+    for (const PendingParent& other : children) stillWaiting.insert(other.child);
+  for (const PendingParent& link : waiting) {
+    // The child may have gone again (redo) since it began to wait.
+    auto* child = const_cast<TObject*>(link.child);
+    if (!ws.document().Contains(child) || child->Name != link.childName || link.slot >= child->Parents.size() ||
+        !child->Parents[link.slot].empty())
+      continue;
+    child->Parents[link.slot] = parent.Name;
+    AddChild(&parent, child->Name);
+    if (!stillWaiting.count(child)) Recompute(ws, child, "");
+  }
 }
 
 // Gives a freshly made object its recorded name (node text, Name, label).
@@ -125,7 +155,7 @@ void LocusBlock(Workspace& ws, const TActions& a) {
   }
 }
 
-void CreationBlock(Workspace& ws, const TActions& a) {
+void CreationBlock(Workspace& ws, const TActions& a, bool undoingDeletion) {
   std::optional<ObjectKind> kind = KindFromWord(a.ObjectKind);
   if (!kind) return;
   if (*kind == ObjectKind::Locus) {
@@ -146,7 +176,7 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   if (traits.completeRecordTexts) traits.completeRecordTexts(*object, values, vars);
   ApplyColour(ws, *object, colour);
   object->CreationMode = a.Value(count + 2);
-  const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4));
+  const bool complete = LinkFamily(ws, *object, a.Value(count + 3), a.Value(count + 4), undoingDeletion);
   if (!a.Visible) {
     if (TreeNode* node = ws.tree().NodeOf(object)) ws.tree().DeleteNode(node);
     object->Visible = false;
@@ -155,23 +185,30 @@ void CreationBlock(Workspace& ws, const TActions& a) {
   }
   // A constructed object takes its current place from its parents. With a
   // parent missing it keeps the place its recorded texts give it.
-  if (complete) Recompute(ws, object, "");
+  if (complete) object = Recompute(ws, object, "");
+  if (undoingDeletion && object) AdoptWaitingChildren(ws, *object);
 }
 
 // ---- block 2: deletion ----
 
+// The first node in tree order with this text that passes the test.
+template <class Test>
+TreeNode* FirstNode(const ObjectTree& tree, const std::string& text, Test test) {
+  TreeNode* first = nullptr;
+  int firstIndex = 0;
+  for (TreeNode* node : tree.NodesWithText(text))
+    if (test(node))
+      if (const int index = tree.AbsoluteIndex(node); !first || index < firstIndex) {
+        first = node;
+        firstIndex = index;
+      }
+  return first;
+}
+
 void DeletionBlock(Workspace& ws, const TActions& a) {
   // The first node bearing the name that stands for an object (a group node
   // never does); the plain lookup finds it but for a group's own name.
-  TreeNode* named = FindTreeNode(a.SubjectName, ws.tree());
-  if (named && !named->Object) {
-    named = nullptr;
-    for (TreeNode* node : ws.tree().AllNodes())
-      if (node->Object && node->Text == a.SubjectName) {
-        named = node;
-        break;
-      }
-  }
+  TreeNode* named = FirstNode(ws.tree(), a.SubjectName, [](const TreeNode* node) { return node->Object != nullptr; });
   if (named) {
     ConfirmDelete(ws, named, /*ask=*/false);
     return;
@@ -186,35 +223,45 @@ void DeletionBlock(Workspace& ws, const TActions& a) {
 
 // ---- blocks 3 and 4: macros ----
 
-void RedoMacro(Workspace& ws) {
+// How a record is being run: on its own (ExecuteAction) or as a step of
+// redo or undo.
+enum class Context { Plain, Redo, Undo };
+
+// One step of undo or redo; `inMacro` for the records of a macro being run.
+void Step(Workspace& ws, bool undo, bool inMacro);
+
+// From the macro's first record (at the cursor) through the record of kind
+// `endKind`, each redone; the cursor ends on that last record, so that the
+// step running the first record leaves it just behind the macro.
+void RedoMacro(Workspace& ws, const char* endKind, const char* missingEnd) {
   TActionsList& list = ws.actions();
   const int begin = list.Cursor;
-  if (begin < 0 || begin >= list.Count()) throw MacroError(kMissingMacroEnd, begin);
+  if (begin < 0 || begin >= list.Count()) throw MacroError(missingEnd, begin);
   TActions last = ParseAction(list.At(list.Cursor));
   ++list.Cursor;
-  while (last.ActionKind != kCreateMacroEnd) {
-    if (list.Cursor >= list.Count()) throw MacroError(kMissingMacroEnd, begin);
+  while (last.ActionKind != endKind) {
+    if (list.Cursor >= list.Count()) throw MacroError(missingEnd, begin);
     last = ParseAction(list.At(list.Cursor));
-    if (IsMacroKind(last.ActionKind) && last.ActionKind != kCreateMacroEnd)
-      throw MacroError(kNestedMacro, list.Cursor);
-    RedoAction(ws);
+    if (IsMacroKind(last.ActionKind) && last.ActionKind != endKind) throw MacroError(kNestedMacro, list.Cursor);
+    Step(ws, /*undo=*/false, /*inMacro=*/true);
   }
   --list.Cursor;
 }
 
-void UndoMacro(Workspace& ws) {
+// From the macro's last record (at the cursor, already undone) back through
+// the record of kind `beginKind`, each undone.
+void UndoMacro(Workspace& ws, const char* beginKind, const char* missingBegin) {
   TActionsList& list = ws.actions();
   const int end = list.Cursor;
-  if (end < 0 || end >= list.Count()) throw MacroError(kMissingMacroBegin, end);
+  if (end < 0 || end >= list.Count()) throw MacroError(missingBegin, end);
   TActions last = ParseAction(list.At(list.Cursor));
-  while (last.ActionKind != kCreateMacroBegin) {
-    if (list.Cursor <= 0) throw MacroError(kMissingMacroBegin, end);
+  while (last.ActionKind != beginKind) {
+    if (list.Cursor <= 0) throw MacroError(missingBegin, end);
     // Undoing another macro's record here would run that macro's own loop
     // and could walk the cursor back and forth without end.
     TActions next = ParseAction(list.At(list.Cursor - 1));
-    if (IsMacroKind(next.ActionKind) && next.ActionKind != kCreateMacroBegin)
-      throw MacroError(kNestedMacro, list.Cursor - 1);
-    UndoAction(ws);
+    if (IsMacroKind(next.ActionKind) && next.ActionKind != beginKind) throw MacroError(kNestedMacro, list.Cursor - 1);
+    Step(ws, /*undo=*/true, /*inMacro=*/true);
     last = ParseAction(list.At(list.Cursor));
   }
 }
@@ -229,14 +276,7 @@ TObject* ChangedObject(Workspace& ws, const TActions& a, ObjectKind kind) {
     return node && node->Object && node->Level() == 1 && node->Object->Type() == kind && node->Text == a.SubjectName;
   };
   TreeNode* node = ws.tree().NodeAt(a.NodeIndex);
-  if (!fits(node)) {
-    node = nullptr;
-    for (TreeNode* candidate : ws.tree().AllNodes())
-      if (fits(candidate)) {
-        node = candidate;
-        break;
-      }
-  }
+  if (!fits(node)) node = FirstNode(ws.tree(), a.SubjectName, fits);
   if (!node) return nullptr;
   ws.tree().SetText(node, a.SubjectName);
   return node->Object;
@@ -285,15 +325,31 @@ void SwapBlocks(TActions& a, int first, int second, int length) {
 
 }  // namespace
 
-void ExecuteAction(Workspace& ws, const TActions& action) {
+namespace {
+
+// `action` is the record as it runs (for undo, the inverse). A creation
+// macro runs from its "Create Macro Begin" to its "Create Macro End"; a
+// deletion macro is recorded from a "Delete Macro End" to a "Delete Macro
+// Begin", so that every meaning these kinds had before stays: its first
+// record runs as itself only in a redo, its last one's inverse (a "Create
+// Macro End") only in an undo. Inside a macro no record starts another.
+void Execute(Workspace& ws, const TActions& action, Context context, bool inMacro) {
   const std::string& kind = action.ActionKind;
-  if (StartsWith(kind, kCreate)) CreationBlock(ws, action);
+  if (StartsWith(kind, kCreate)) CreationBlock(ws, action, context == Context::Undo);
   if (StartsWith(kind, kDelete)) DeletionBlock(ws, action);
-  if (kind == kCreateMacroBegin) RedoMacro(ws);
-  if (kind == kDeleteMacroBegin) UndoMacro(ws);
+  if (!inMacro) {
+    if (kind == kCreateMacroBegin) RedoMacro(ws, kCreateMacroEnd, kMissingMacroEnd);
+    if (kind == kDeleteMacroBegin) UndoMacro(ws, kCreateMacroBegin, kMissingMacroBegin);
+    if (context == Context::Redo && kind == kDeleteMacroEnd) RedoMacro(ws, kDeleteMacroBegin, kMissingDeletionMacroEnd);
+    if (context == Context::Undo && kind == kCreateMacroEnd) UndoMacro(ws, kDeleteMacroEnd, kMissingDeletionMacroBegin);
+  }
   if (kind == kChangeObject) ChangeBlock(ws, action);
   if (kind == kChangeName) RenameBlock(ws, action);
 }
+
+}  // namespace
+
+void ExecuteAction(Workspace& ws, const TActions& action) { Execute(ws, action, Context::Plain, false); }
 
 TActions InvertAction(const TActions& action) {
   TActions inverse = action;
@@ -357,39 +413,39 @@ void Rewind(Workspace& ws, int cursor) {
 
 }  // namespace
 
-void UndoAction(Workspace& ws) {
+namespace {
+
+void Step(Workspace& ws, bool undo, bool inMacro) {
   TActionsList& list = ws.actions();
   // A recomputation may have recorded behind the cursor's back; never step
   // from beyond the end.
   list.Cursor = std::clamp(list.Cursor, 0, list.Count());
-  if (list.Cursor == 0) return;
-  const int start = list.Cursor;
-  --list.Cursor;
-  ++list.Changes;
-  try {
-    ExecuteAction(ws, InvertAction(ParseAction(list.At(list.Cursor))));
-  } catch (const MacroError&) {
-    Rewind(ws, start);
-    throw;
-  } catch (const GeomiraError& error) {
-    // A record that cannot be undone stays applied, so that redo and a
-    // later undo still meet the document it belongs to.
-    const std::string title = RecordTitle(list.At(start - 1));
-    Rewind(ws, start);
-    throw GeomiraError("Der Schritt \xE2\x80\x9E" + title +
-                       "\xE2\x80\x9C kann nicht rückgängig gemacht werden: " + error.what());
+  if (undo) {
+    if (list.Cursor == 0) return;
+    const int start = list.Cursor;
+    --list.Cursor;
+    ++list.Changes;
+    try {
+      Execute(ws, InvertAction(ParseAction(list.At(list.Cursor))), Context::Undo, inMacro);
+    } catch (const MacroError&) {
+      Rewind(ws, start);
+      throw;
+    } catch (const GeomiraError& error) {
+      // A record that cannot be undone stays applied, so that redo and a
+      // later undo still meet the document it belongs to.
+      const std::string title = RecordTitle(list.At(start - 1));
+      Rewind(ws, start);
+      throw GeomiraError("Der Schritt \xE2\x80\x9E" + title +
+                         "\xE2\x80\x9C kann nicht rückgängig gemacht werden: " + error.what());
+    }
+    return;
   }
-}
-
-void RedoAction(Workspace& ws) {
-  TActionsList& list = ws.actions();
-  list.Cursor = std::clamp(list.Cursor, 0, list.Count());
   if (list.Cursor == list.Count()) return;
   const int start = list.Cursor;
   // Counted before it runs: a failing record may have changed the document half-way.
   ++list.Changes;
   try {
-    ExecuteAction(ws, ParseAction(list.At(list.Cursor)));
+    Execute(ws, ParseAction(list.At(list.Cursor)), Context::Redo, inMacro);
   } catch (const GeomiraError&) {
     // A macro whose later record fails is run back to its start.
     if (list.Cursor != start) Rewind(ws, start);
@@ -399,6 +455,12 @@ void RedoAction(Workspace& ws) {
   // the redo tail (this record included): stay within the list.
   list.Cursor = std::min(list.Cursor + 1, list.Count());
 }
+
+}  // namespace
+
+void UndoAction(Workspace& ws) { Step(ws, /*undo=*/true, /*inMacro=*/false); }
+
+void RedoAction(Workspace& ws) { Step(ws, /*undo=*/false, /*inMacro=*/false); }
 
 void UndoAll(Workspace& ws) {
   const int times = ws.actions().Cursor;

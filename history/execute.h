@@ -12,8 +12,9 @@
 namespace geomira {
 
 // A macro that cannot be run to its end: a "Create Macro Begin" without its
-// "Create Macro End", a "Delete Macro Begin" without a begin before it, or a
-// macro record inside another macro. `entryIndex` is the list index of the
+// "Create Macro End", a "Delete Macro Begin" without a begin before it, a
+// deletion macro's "Delete Macro End" without its "Delete Macro Begin" (or
+// the other way round), or a macro record inside another macro. `entryIndex` is the list index of the
 // record whose macro is broken.
 class MacroError : public GeomiraError {
  public:
@@ -25,6 +26,10 @@ inline constexpr const char* kMissingMacroEnd =
     "Unvollständiges Makro: Zu \"Create Macro Begin\" fehlt das \"Create Macro End\".";
 inline constexpr const char* kMissingMacroBegin =
     "Unvollständiges Makro: Vor \"Delete Macro Begin\" steht kein \"Create Macro Begin\".";
+inline constexpr const char* kMissingDeletionMacroEnd =
+    "Unvollständiges Makro: Zu \"Delete Macro End\" fehlt das \"Delete Macro Begin\".";
+inline constexpr const char* kMissingDeletionMacroBegin =
+    "Unvollständiges Makro: Vor \"Delete Macro Begin\" steht kein \"Delete Macro End\".";
 inline constexpr const char* kNestedMacro =
     "Fehlerhaftes Makro: Innerhalb eines Makros darf kein weiterer Makrobefehl stehen.";
 
@@ -39,10 +44,13 @@ void ExecuteAction(Workspace& ws, const TActions& action);
 TActions InvertAction(const TActions& action);
 
 // Steps the cursor back and executes the inverse of the entry there; nothing
-// at 0. A failing undo leaves the cursor stepped back.
+// at 0. At a macro's last record, the whole macro. Undoing a deletion brings
+// back the links of objects restored before the parent they name, once that
+// parent is restored by undo too.
 void UndoAction(Workspace& ws);
-// Executes the entry at the cursor and steps forward; nothing at the end. A
-// failing redo leaves the cursor where it was.
+// Executes the entry at the cursor and steps forward; nothing at the end; at
+// a macro's first record, the whole macro. A failing redo leaves the cursor
+// where it was.
 void RedoAction(Workspace& ws);
 // UndoAction as many times as the cursor was high when it started.
 void UndoAll(Workspace& ws);

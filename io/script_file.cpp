@@ -150,18 +150,36 @@ std::vector<std::string> StartRecords(const DocumentStart& start) {
   std::vector<TObject*> objects;
   for (const TreeNode* node : scratch.tree().AllNodes())
     if (node->Level() == 1 && node->Object) objects.push_back(node->Object);
+  // With a stack of its own: a chain of parents may be far longer than the
+  // call stack is deep.
   std::unordered_set<const TObject*> done, onPath;
-  std::function<void(TObject*)> visit = [&](TObject* object) {
-    if (done.count(object) || onPath.count(object)) return;
-    onPath.insert(object);
-    for (const std::string& name : object->Parents)
-      if (TObject* parent = name.empty() ? nullptr : FindObject(name, scratch.document()))
-        if (scratch.tree().NodeOf(parent)) visit(parent);
-    onPath.erase(object);
-    done.insert(object);
-    records.push_back(CreationText(scratch, *object, "Create", true));
+  struct Visit {
+    TObject* object;
+    std::size_t parent = 0;  // the next of its parents to look at
   };
-  for (TObject* object : objects) visit(object);
+  std::vector<Visit> path;
+  for (TObject* start : objects) {
+    if (done.count(start)) continue;
+    path.push_back({start});
+    onPath.insert(start);
+    while (!path.empty()) {
+      Visit& top = path.back();
+      if (top.parent < top.object->Parents.size()) {
+        const std::string& name = top.object->Parents[top.parent++];
+        TObject* parent = name.empty() ? nullptr : FindObject(name, scratch.document());
+        if (parent && scratch.tree().NodeOf(parent) && !done.count(parent) && !onPath.count(parent)) {
+          onPath.insert(parent);
+          path.push_back({parent});
+        }
+        continue;
+      }
+      TObject* object = top.object;
+      path.pop_back();
+      onPath.erase(object);
+      done.insert(object);
+      records.push_back(CreationText(scratch, *object, "Create", true));
+    }
+  }
   // Loci after everything, as in the scene file: their points are there.
   for (const TreeNode* node : scratch.tree().AllNodes())
     if (node->Level() == 2 && AsLocus(node->Object)) records.push_back(CreationText(scratch, *node->Object, "Create", true));

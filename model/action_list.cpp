@@ -57,6 +57,7 @@ void TActionsList::Clear() {
   Strings.clear();
   Cursor = 0;
   ++Changes;
+  PendingParents.clear();
   const std::uint64_t generation = Start.generation;
   Start = {};
   Start.generation = generation + 1;
@@ -78,6 +79,7 @@ void AddAction(TActionsList& list, const std::string& text) {
   list.Strings.erase(list.Strings.begin() + cursor, list.Strings.end());
   list.Cursor = cursor;
   ++list.Changes;
+  list.PendingParents.clear();
 }
 
 TActions ParseAction(const std::string& text) {
@@ -196,6 +198,15 @@ void DemoteMacroBegin(TActionsList& list, int index) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::size_t at = lower.find(kBegin);
   if (at != std::string::npos) text.replace(at, kBegin.size(), "Create");
+}
+
+void MarkDeletionMacro(TActionsList& list, int first, int last) {
+  if (first < 0 || last >= list.Count() || last - first < 1) return;
+  static const std::string kDelete = "Delete|";
+  for (int i = first; i <= last; ++i)
+    if (!StartsWith(list.Strings[static_cast<std::size_t>(i)], kDelete.c_str())) return;
+  list.Strings[static_cast<std::size_t>(first)].replace(0, kDelete.size() - 1, "Delete Macro End");
+  list.Strings[static_cast<std::size_t>(last)].replace(0, kDelete.size() - 1, "Delete Macro Begin");
 }
 
 }  // namespace geomira

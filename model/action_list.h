@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace geomira {
@@ -26,6 +27,15 @@ struct DocumentStart {
   std::uint64_t generation = 0;
 };
 
+// A child brought back by undoing its deletion before the parent it names
+// (records of a deletion made parent first, undone one at a time): the
+// parent's slot in its Parents stays empty until undo brings the parent back.
+struct PendingParent {
+  const TObject* child = nullptr;
+  std::string childName;
+  std::size_t slot = 0;  // index into the child's Parents
+};
+
 struct TActionsList {
   std::vector<std::string> Strings;  // one record per entry, in recording order
   int Cursor = 0;                    // entries [0, Cursor) are applied
@@ -33,6 +43,10 @@ struct TActionsList {
   // undo, redo or clearing (the workspace's "changed since saving" state).
   std::uint64_t Changes = 0;
   DocumentStart Start;
+  // Parent name -> children waiting for it. Only undo fills and uses it;
+  // recording anything forgets it, so a later object that merely bears the
+  // name adopts nobody.
+  std::unordered_map<std::string, std::vector<PendingParent>> PendingParents;
 
   int Count() const { return static_cast<int>(Strings.size()); }
   // The entry at `index`; a GeomiraError with the list's index message when
@@ -95,5 +109,11 @@ void RecordChange(Workspace& ws, const TObject& newObject, const TObject& oldObj
 // (ignoring case) becomes "Create". Used when an intersection's point pair
 // turns the start point's record into a plain creation inside the macro.
 void DemoteMacroBegin(TActionsList& list, int index);
+
+// Makes the "Delete" records [first, last] one macro: the first becomes a
+// "Delete Macro End", the last a "Delete Macro Begin" (redo at the first
+// runs to the last, undo at the last runs back to the first). Nothing
+// happens unless there are at least two records and all are plain "Delete".
+void MarkDeletionMacro(TActionsList& list, int first, int last);
 
 }  // namespace geomira

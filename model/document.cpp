@@ -56,8 +56,10 @@ TObject& TDocument::Create(ObjectKind kind) { return Adopt(MakeObject(kind)); }
 void TDocument::Destroy(TObject* object) {
   if (!object || !Contains(object)) return;  // not ours
   auto& list = List(object->Type());
-  auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == object; });
-  if (at == list.end()) return;
+  // From the end: undo and deletions along a chain remove the newest first.
+  auto back = std::find_if(list.rbegin(), list.rend(), [&](const auto& o) { return o.get() == object; });
+  if (back == list.rend()) return;
+  auto at = std::next(back).base();
   if (observer_) observer_->ObjectRemoved(*object);
   Unindex(object);
   members_.erase(object);
@@ -86,6 +88,7 @@ void TDocument::Index(TObject* object, const std::string& name) const {
 void TDocument::Unindex(const TObject* object) const {
   auto entry = indexedAs_.find(object);
   if (entry == indexedAs_.end()) return;
+  FreeNumber(entry->second);
   auto list = byName_.find(entry->second);
   if (list != byName_.end()) {
     std::erase(list->second, object);
@@ -120,12 +123,24 @@ TObject* TDocument::Named(const std::string& name) const {
           if (std::find(bearers.begin(), bearers.end(), object.get()) != bearers.end()) return object.get();
     }
   }
-  for (ObjectKind kind : KindsInLookupOrder())
-    if (TObject* hit = FindIn<TObject>(kind, name, *this)) {
-      Index(hit, name);
-      return hit;
-    }
   return nullptr;
+}
+
+void TDocument::FreeNumber(const std::string& name) const {
+  const std::string stem = StripTrailingDigits(name);
+  const std::string digits = name.substr(stem.size());
+  // Only the numbers FreeName makes ("P7", never "P07" or "P0").
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return;
+  auto hint = firstFree_.find(stem);
+  if (hint != firstFree_.end()) hint->second = std::min(hint->second, std::stol(digits));
+}
+
+std::string TDocument::FreeName(const std::string& stem) const {
+  long& n = firstFree_.try_emplace(stem, 1).first->second;
+  for (;; ++n) {
+    std::string candidate = stem + std::to_string(n);
+    if (!Named(candidate)) return candidate;
+  }
 }
 
 // Points come first in FindObject's order: the first object of the name is
@@ -181,12 +196,7 @@ std::string StripTrailingDigits(const std::string& name) {
   return name.substr(0, end);
 }
 
-std::string FreeName(const std::string& stem, const TDocument& doc) {
-  for (long n = 1;; ++n) {
-    std::string candidate = stem + std::to_string(n);
-    if (!ObjectExists(candidate, doc)) return candidate;
-  }
-}
+std::string FreeName(const std::string& stem, const TDocument& doc) { return doc.FreeName(stem); }
 
 void AddParent(TObject* object, const std::string& name) {
   if (object) object->Parents.push_back(name);
@@ -226,9 +236,8 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 TVariable* FindParameter(const std::string& name, TVarsArray& table) {
-  for (auto& entry : table)
-    if (entry.Name == name) return &entry;
-  return nullptr;
+  const int index = FindVariable(name, table);
+  return index < 0 ? nullptr : &table[static_cast<std::size_t>(index)];
 }
 
 const std::array<ColorName, 20> ColorNames = {{

@@ -57,17 +57,24 @@ class TDocument {
   bool Contains(const TObject* object) const { return members_.count(object) > 0; }
 
   // ---- the name index ----
-  // FindObject's first hit for the name. Names given with SetName (Rename
-  // uses it) are found at once; a name written into an object directly is
-  // found by one scan and indexed from then on.
+  // FindObject's first hit for the name, from the index: an object is
+  // indexed under the name it bears when it enters and under every name
+  // SetName gives it (Rename uses it). A name written into a document's
+  // object directly is not found by it.
   TObject* Named(const std::string& name) const;
   // Gives a user object its name and keeps the index up to date.
   void SetName(TObject& object, const std::string& name);
+  // stem + the smallest n >= 1 that no object bears. Remembers per stem
+  // where the free numbers start (lowered when a name of the stem leaves),
+  // so that naming objects one by one does not count up from 1 each time.
+  std::string FreeName(const std::string& stem) const;
 
  private:
   void Enter(TObject& object);
   void Index(TObject* object, const std::string& name) const;
   void Unindex(const TObject* object) const;
+  // The name left the index: its number may be free again.
+  void FreeNumber(const std::string& name) const;
 
   std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) { return lists_[static_cast<int>(kind)]; }
   const std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) const { return lists_[static_cast<int>(kind)]; }
@@ -79,6 +86,8 @@ class TDocument {
   // under (an entry whose object now bears another name is dropped on sight).
   mutable std::unordered_map<std::string, std::vector<TObject*>> byName_;
   mutable std::unordered_map<const TObject*, std::string> indexedAs_;
+  // Stem -> no number below this one is free.
+  mutable std::unordered_map<std::string, long> firstFree_;
 };
 
 // ---- lookup: the first user object whose Name equals the text exactly ----

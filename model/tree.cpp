@@ -13,12 +13,6 @@ void Collect(TreeNode& node, std::vector<TreeNode*>& out) {
   for (int i = 0; i < node.ChildCount(); ++i) Collect(node.Child(i), out);
 }
 
-int SubtreeSize(const TreeNode& node) {
-  int size = 1;
-  for (int i = 0; i < node.ChildCount(); ++i) size += SubtreeSize(node.Child(i));
-  return size;
-}
-
 bool IsInside(const TreeNode* node, const TreeNode* ancestor) {
   for (const TreeNode* n = node; n; n = n->Parent())
     if (n == ancestor) return true;
@@ -39,9 +33,17 @@ TreeNode& TreeNode::Child(int index) const {
 }
 
 int TreeNode::IndexOf(const TreeNode* child) const {
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i].get() == child) return static_cast<int>(i);
-  return -1;
+  if (!child || child->parent_ != this) return -1;
+  return child->index_;
+}
+
+int TreeNode::Offset(int index) const {
+  if (offsets_.size() < children_.size()) offsets_.resize(children_.size());
+  for (; validOffsets_ <= index; ++validOffsets_) {
+    const auto i = static_cast<std::size_t>(validOffsets_);
+    offsets_[i] = i == 0 ? 0 : offsets_[i - 1] + children_[i - 1]->size_;
+  }
+  return offsets_[static_cast<std::size_t>(index)];
 }
 
 ObjectTree::ObjectTree() {
@@ -77,27 +79,54 @@ TreeNode& ObjectTree::AddChild(TreeNode& parent, const std::string& text, int im
   node->Text = text;
   node->ImageIndex = imageIndex;
   node->Object = object;
-  node->parent_ = &parent;
   TreeNode& added = *node;
   if (object) nodesOf_[object].push_back(&added);
   held_.insert(&added);
   byText_[text].push_back(&added);
   if (observer_) observer_->NodeInserting(parent, parent.ChildCount());
-  parent.children_.push_back(std::move(node));
+  Attach(std::move(node), parent);
   if (observer_) observer_->NodeInserted();
   Changed();
   return added;
 }
 
+std::unique_ptr<TreeNode> ObjectTree::Detach(TreeNode* node) {
+  TreeNode* parent = node->parent_;
+  const int index = node->index_;
+  auto owned = std::move(parent->children_[static_cast<std::size_t>(index)]);
+  parent->children_.erase(parent->children_.begin() + index);
+  for (std::size_t i = static_cast<std::size_t>(index); i < parent->children_.size(); ++i)
+    parent->children_[i]->index_ = static_cast<int>(i);
+  parent->Invalidate(index);
+  for (TreeNode* n = parent; n; n = n->parent_) {
+    n->size_ -= owned->size_;
+    if (n->parent_) n->parent_->Invalidate(n->index_ + 1);
+  }
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void ObjectTree::Attach(std::unique_ptr<TreeNode> node, TreeNode& parent) {
+  node->parent_ = &parent;
+  node->index_ = parent.ChildCount();
+  const int size = node->size_;
+  parent.children_.push_back(std::move(node));
+  for (TreeNode* n = &parent; n; n = n->parent_) {
+    n->size_ += size;
+    if (n->parent_) n->parent_->Invalidate(n->index_ + 1);
+  }
+}
+
 void ObjectTree::DeleteNode(TreeNode* node) {
   if (!node || node->IsGroup()) return;
+  if (!Holds(node)) return;
   std::erase_if(selection_, [node](TreeNode* s) { return IsInside(s, node); });
   TreeNode* parent = node->parent_;
-  int index = parent->IndexOf(node);
+  const int index = parent->IndexOf(node);
   if (index < 0) return;
   if (observer_) observer_->NodeRemoving(*parent, index);
   Forget(*node);
-  parent->children_.erase(parent->children_.begin() + index);
+  Detach(node);
   if (observer_) observer_->NodeRemoved();
   Changed();
 }
@@ -119,13 +148,10 @@ void ObjectTree::Forget(TreeNode& node) {
 void ObjectTree::MoveNode(TreeNode* node, TreeNode& newParent) {
   if (!node || node->IsGroup() || IsInside(&newParent, node)) return;
   TreeNode* parent = node->parent_;
-  int index = parent->IndexOf(node);
+  const int index = parent->IndexOf(node);
   if (index < 0) return;
   if (observer_) observer_->NodeMoving(*parent, index, newParent);
-  auto owned = std::move(parent->children_[static_cast<std::size_t>(index)]);
-  parent->children_.erase(parent->children_.begin() + index);
-  owned->parent_ = &newParent;
-  newParent.children_.push_back(std::move(owned));
+  Attach(Detach(node), newParent);
   if (observer_) observer_->NodeMoved();
   Changed();
 }
@@ -156,26 +182,43 @@ std::vector<TreeNode*> ObjectTree::AllNodes() const {
 
 int ObjectTree::Count() const { return static_cast<int>(held_.size()); }
 
-// Counts what comes before the node in tree order without listing the tree:
-// at each level, the subtrees of the siblings before it and the parent.
 int ObjectTree::AbsoluteIndex(const TreeNode* node) const {
   if (!node || !Holds(node)) return -1;
   int index = 0;
-  for (const TreeNode* n = node;; n = n->parent_) {
-    const auto& siblings = n->parent_ ? n->parent_->children_ : top_;
-    for (const auto& sibling : siblings) {
-      if (sibling.get() == n) break;
-      index += SubtreeSize(*sibling);
-    }
-    if (!n->parent_) return index;
-    ++index;  // the parent itself
+  const TreeNode* n = node;
+  for (; n->parent_; n = n->parent_) index += n->parent_->Offset(n->index_) + 1;  // + the parent itself
+  for (const auto& group : top_) {
+    if (group.get() == n) return index;
+    index += group->size_;
   }
+  return -1;
 }
 
 TreeNode* ObjectTree::NodeAt(int absoluteIndex) const {
-  auto all = AllNodes();
-  if (absoluteIndex < 0 || absoluteIndex >= static_cast<int>(all.size())) return nullptr;
-  return all[static_cast<std::size_t>(absoluteIndex)];
+  if (absoluteIndex < 0) return nullptr;
+  int rest = absoluteIndex;
+  TreeNode* node = nullptr;
+  for (const auto& group : top_) {
+    if (rest < group->size_) {
+      node = group.get();
+      break;
+    }
+    rest -= group->size_;
+  }
+  // `rest` counts from `node` itself; step down into the child whose
+  // subtree holds the position.
+  while (node && rest > 0) {
+    --rest;
+    const int count = node->ChildCount();
+    if (count == 0) return nullptr;
+    node->Offset(count - 1);
+    const auto& offsets = node->offsets_;
+    const auto after = std::upper_bound(offsets.begin(), offsets.begin() + count, rest);
+    const auto i = static_cast<std::size_t>(after - offsets.begin() - 1);
+    rest -= offsets[i];
+    node = node->children_[i].get();
+  }
+  return node;
 }
 
 TreeNode* ObjectTree::NodeOf(const TObject* object) const {
@@ -184,9 +227,14 @@ TreeNode* ObjectTree::NodeOf(const TObject* object) const {
   if (entry == nodesOf_.end()) return nullptr;
   if (entry->second.size() == 1) return entry->second.front();
   // More than one node: the first in tree order.
-  for (TreeNode* node : AllNodes())
-    if (node->Object == object) return node;
-  return nullptr;
+  TreeNode* first = nullptr;
+  int firstIndex = 0;
+  for (TreeNode* node : entry->second)
+    if (const int index = AbsoluteIndex(node); !first || index < firstIndex) {
+      first = node;
+      firstIndex = index;
+    }
+  return first;
 }
 
 void ObjectTree::Select(TreeNode* node) {
@@ -218,9 +266,14 @@ bool ObjectTree::IsSelected(const TreeNode* node) const {
 void ObjectTree::Changed() { ++revision_; }
 
 TreeNode* FindTreeNode(const std::string& name, const ObjectTree& tree) {
-  for (TreeNode* node : tree.AllNodes())
-    if (node->Text == name) return node;
-  return nullptr;
+  TreeNode* first = nullptr;
+  int firstIndex = 0;
+  for (TreeNode* node : tree.NodesWithText(name))
+    if (const int index = tree.AbsoluteIndex(node); !first || index < firstIndex) {
+      first = node;
+      firstIndex = index;
+    }
+  return first;
 }
 
 }  // namespace geomira

@@ -4,6 +4,7 @@
 // level; object nodes below them; "SX1".."SX3" below each plane node; locus
 // nodes below their traced point's node. The selection is kept in selection
 // order. GUI-only state (expansion, focus rectangle) does not live here.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,8 +32,21 @@ class TreeNode {
 
  private:
   friend class ObjectTree;
+  // Nodes before child `index` within this node's subtree, the node itself
+  // not counted.
+  int Offset(int index) const;
+  // Child `index`'s subtree size changed: offsets after it are recounted.
+  void Invalidate(int index) const { validOffsets_ = std::min(validOffsets_, index); }
+
   TreeNode* parent_ = nullptr;
   std::vector<std::unique_ptr<TreeNode>> children_;
+  int index_ = 0;  // position among the parent's children
+  int size_ = 1;   // nodes in this subtree, the node itself included
+  // Running sums of the children's subtree sizes, valid for the first
+  // validOffsets_ children, so that positions in tree order need no walk
+  // over the siblings before a node.
+  mutable std::vector<int> offsets_;
+  mutable int validOffsets_ = 0;
 };
 
 // Told of every change of the nodes, before and after it, so that a view of
@@ -81,7 +95,8 @@ class ObjectTree {
   // Every node in tree order (depth first, parents before children).
   std::vector<TreeNode*> AllNodes() const;
   int Count() const;
-  // Position in tree order, counting every node from 0; -1 for none.
+  // Position in tree order, counting every node from 0; -1 for none. Kept
+  // subtree sizes make both directions cheap at any size of the tree.
   int AbsoluteIndex(const TreeNode* node) const;
   TreeNode* NodeAt(int absoluteIndex) const;
   // The first node (tree order) linked to this object; an index, not a scan.
@@ -109,6 +124,9 @@ class ObjectTree {
  private:
   void Changed();
   void Forget(TreeNode& node);
+  // Takes the node out of its parent's children (sizes and positions kept right).
+  std::unique_ptr<TreeNode> Detach(TreeNode* node);
+  void Attach(std::unique_ptr<TreeNode> node, TreeNode& parent);
   std::vector<std::unique_ptr<TreeNode>> top_;
   // Object -> the nodes linked to it, kept by AddChild and DeleteNode.
   std::unordered_map<const TObject*, std::vector<TreeNode*>> nodesOf_;

@@ -121,7 +121,9 @@ SceneNode& SceneNode::Child(int index) const {
 }
 
 int SceneNode::IndexOf(const SceneNode* child) const {
-  for (std::size_t i = 0; i < children_.size(); ++i)
+  // From the end: the newest nodes are the ones most often taken out again
+  // (undo, a chain deleted from its far end).
+  for (std::size_t i = children_.size(); i-- > 0;)
     if (children_[i].get() == child) return static_cast<int>(i);
   return -1;
 }

@@ -25,7 +25,7 @@ TEST(JsonOutput, LocusWithoutNode) {
   Workspace ws(nullptr, {});
   auto owned = MakeObject(ObjectKind::Locus);
   auto& locus = static_cast<TOrtsLinie&>(ws.document().Adopt(std::move(owned)));
-  locus.Name = "OL1";
+  ws.document().SetName(locus, "OL1");
   locus.TracedPoint = "P1";
   locus.Parameter = "a";
   locus.StartValue = -1;
@@ -52,7 +52,7 @@ TEST(JsonOutput, LocusWithoutNode) {
 TEST(JsonOutput, BrokenUtf8NeverStopsTheOutput) {
   Workspace ws(nullptr, {});
   TObject& point = ws.document().Create(ObjectKind::Point);
-  point.Name = "P\xFF";
+  ws.document().SetName(point, "P\xFF");
   EXPECT_NO_THROW(JsonLine(WorkspaceJson(ws)));
 }
 

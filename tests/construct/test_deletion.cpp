@@ -33,7 +33,7 @@ struct Scene {
   }
 
   TObject& Named(TObject& o, const std::string& name) {
-    o.Name = name;
+    ws.document().SetName(o, name);
     ws.tree().SetText(ws.tree().NodeOf(&o), name);
     return o;
   }
@@ -94,8 +94,9 @@ TEST(Deletion, ConfirmedDeletionOfAPointOthersDependOn) {
       {"No to the first question", {Answer::No}, {kReally}, {"P1", "P2", "P3", "g1", "g2", "E1"}, {}},
       {"No to the dependants", {Answer::Yes, Answer::No}, {kReally, kDependants}, {"P2", "P3", "g1", "g2", "E1"},
        {"Delete Punkt P1"}},
+      // Dependants before the objects they depend on, all as one macro.
       {"Yes to the dependants", {Answer::Yes, Answer::Yes}, {kReally, kDependants}, {"P2", "P3"},
-       {"Delete Punkt P1", "Delete Gerade g2", "Delete Gerade g1", "Delete Ebene E1"}},
+       {"Delete Macro End Gerade g2", "Delete Ebene E1", "Delete Gerade g1", "Delete Macro Begin Punkt P1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,13 +126,19 @@ TEST(Deletion, DetachedDependantsAreFrozenAndForgotten) {
   EXPECT_GT(s.fe.highlightClears, 0);
 }
 
-TEST(Deletion, DeletionRecordIsMadeBeforeAnythingIsRemoved) {
+TEST(Deletion, EachRecordIsMadeBeforeItsObjectIsRemoved) {
   Scene s;
   s.Answers({Answer::Yes, Answer::Yes});
   int index = s.ws.tree().AbsoluteIndex(s.Node("g1"));
+  int planeIndex = s.ws.tree().AbsoluteIndex(s.Node("E1"));
   ConfirmDelete(s.ws, s.Node("g1"), true);
   ASSERT_EQ(s.ws.actions().Count(), 2);
-  TActions a = ParseAction(s.ws.actions().Strings[0]);
+  TActions plane = ParseAction(s.ws.actions().Strings[0]);
+  EXPECT_EQ(plane.SubjectName, "E1");
+  EXPECT_EQ(plane.NodeIndex, planeIndex);
+  EXPECT_EQ(plane.Value(7), "P3#g1");  // its parents, the line still among them
+  TActions a = ParseAction(s.ws.actions().Strings[1]);
+  EXPECT_EQ(a.SubjectName, "g1");
   EXPECT_EQ(a.NodeIndex, index);
   EXPECT_TRUE(a.Visible);
   EXPECT_EQ(a.Value(9), "P1#P2");  // the parents, still in place
@@ -179,13 +186,15 @@ TEST(Deletion, DeleteKeyOnTheSelection) {
     Names questions, remaining, records;
   };
   const Case cases[] = {
+      // One key press, one macro.
       {"focused object with dependants, Yes", {"g2", "P1"}, {Answer::Yes, Answer::Yes}, true, {kReally, kDependants},
        {"P2", "P3"},
-       {"Delete Gerade g2", "Delete Punkt P1", "Delete Gerade g1", "Delete Ebene E1"}},
+       {"Delete Macro End Gerade g2", "Delete Ebene E1", "Delete Gerade g1", "Delete Macro Begin Punkt P1"}},
       {"focused object with dependants, No", {"P3", "P1"}, {Answer::Yes, Answer::No}, true, {kReally, kDependants},
-       {"P2", "g1", "g2", "E1"}, {"Delete Punkt P3", "Delete Punkt P1"}},
+       {"P2", "g1", "g2", "E1"}, {"Delete Macro End Punkt P3", "Delete Macro Begin Punkt P1"}},
       {"focused object without dependants: dependants go", {"P1", "g2"}, {Answer::Yes}, true, {kReally},
-       {"P2", "P3"}, {"Delete Punkt P1", "Delete Gerade g2", "Delete Gerade g1", "Delete Ebene E1"}},
+       {"P2", "P3"},
+       {"Delete Macro End Gerade g2", "Delete Ebene E1", "Delete Gerade g1", "Delete Macro Begin Punkt P1"}},
       {"No", {"P1", "P2"}, {Answer::No}, false, {kReally}, {"P1", "P2", "P3", "g1", "g2", "E1"}, {}},
       {"markers in the selection are skipped", {"SX1", "g2"}, {Answer::Yes}, true, {kReally},
        {"P1", "P2", "P3", "g1", "E1"}, {"Delete Gerade g2"}},
@@ -209,7 +218,7 @@ TEST(Deletion, DeleteAllOfAGroupAsksNothingAndTakesDependants) {
   EXPECT_TRUE(DeleteAllOfGroup(s.ws, "Geraden"));
   EXPECT_TRUE(s.fe.questions.empty());
   EXPECT_EQ(s.Remaining(), (Names{"P1", "P2", "P3", "P4"}));
-  EXPECT_EQ(s.RecordHeads(), (Names{"Delete Gerade g2", "Delete Gerade g1", "Delete Ebene E1"}));
+  EXPECT_EQ(s.RecordHeads(), (Names{"Delete Macro End Gerade g2", "Delete Ebene E1", "Delete Macro Begin Gerade g1"}));
   EXPECT_TRUE(s.Find("P1")->Children.empty());
   EXPECT_TRUE(DeleteAllOfGroup(s.ws, "Punkte"));
   EXPECT_TRUE(s.Remaining().empty());
@@ -226,8 +235,10 @@ TEST(Deletion, LociGoWithTheirPoint) {
     EXPECT_EQ(s.Find("OL1"), nullptr);
     EXPECT_EQ(s.Node("OL1"), nullptr);
     Names heads = s.RecordHeads();
-    EXPECT_EQ(std::count(heads.begin(), heads.end(), "Delete Ortslinie OL1"), 1);
-    EXPECT_EQ(heads.front(), "Delete Punkt P3");
+    EXPECT_EQ(std::count_if(heads.begin(), heads.end(),
+                            [](const std::string& h) { return h.ends_with(" Ortslinie OL1"); }),
+              1);
+    EXPECT_EQ(heads.back(), "Delete Macro Begin Punkt P3");
   }
   // A locus node on its own is deleted by the Delete key like a first-level node.
   Scene s;

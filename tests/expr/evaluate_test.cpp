@@ -153,6 +153,31 @@ TEST(Parameters, TableOperations) {
   EXPECT_EQ(table[2].Value, 1);
 }
 
+// The lookup is hashed; whatever happens to the table, it finds the first
+// entry of the name, or none.
+TEST(Parameters, LookupFollowsEveryChangeOfTheTable) {
+  TVarsArray table;
+  for (int i = 0; i < 1000; ++i) table.push_back({"p" + std::to_string(i), static_cast<float>(i)});
+  EXPECT_EQ(FindVariable("p999", table), 999);
+  table.push_back({"p5", 0});  // a second entry of a name: the first counts
+  table.push_back({"q", 0});
+  EXPECT_EQ(FindVariable("p5", table), 5);
+  EXPECT_EQ(FindVariable("q", table), 1001);
+  table.clear();
+  EXPECT_EQ(FindVariable("p5", table), -1);
+  table.push_back({"q", 0});
+  EXPECT_EQ(FindVariable("q", table), 0);
+  TVarsArray other;
+  other.push_back({"x", 1});
+  other.push_back({"q", 2});
+  table = other;
+  EXPECT_EQ(FindVariable("q", table), 1);
+  EXPECT_EQ(FindVariable("x", table), 0);
+  table.erase(table.begin());
+  EXPECT_EQ(FindVariable("q", table), 0);
+  EXPECT_EQ(FindVariable("x", table), -1);
+}
+
 TEST(Parameters, UsesParameterIsAPlainSubstringTest) {
   EXPECT_TRUE(UsesParameter("2a+1", "a"));
   EXPECT_FALSE(UsesParameter("2a+1", "A"));

@@ -122,7 +122,7 @@ TEST_F(CarefulFiles, SceneReaderLineEndsDamageAndForeignText) {
     const std::string file = Path("s.gmd");
     Write(file, c.bytes);
     Workspace ws(&fe, {});
-    NewPoint(ws, 9, 9, 9).Name = "vorher";  // what was there before stays
+    ws.document().SetName(NewPoint(ws, 9, 9, 9), "vorher");  // what was there before stays
     std::string message;
     try {
       LoadScene(ws, file);

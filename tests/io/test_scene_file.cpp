@@ -52,7 +52,7 @@ class SceneFileTest : public ::testing::Test {
 
   template <class T>
   T& Named(T& object, const std::string& name) {
-    object.Name = name;
+    ws.document().SetName(object, name);
     ws.tree().SetText(ws.tree().NodeOf(&object), name);
     if (TPunkt* p = AsPoint(&object)) {
       p->SetLabel(name);

@@ -17,7 +17,7 @@ class DocumentTest : public ::testing::Test {
 
   TObject& Add(ObjectKind kind, const std::string& name) {
     TObject& o = doc.Create(kind);
-    o.Name = name;
+    doc.SetName(o, name);
     return o;
   }
 };
@@ -172,6 +172,25 @@ TEST_F(DocumentTest, NamesAndStems) {
     EXPECT_EQ(StripTrailingDigits(c.in), c.stem) << c.in;
   EXPECT_EQ(FreeName("P", doc), "P3");
   EXPECT_EQ(FreeName("s", doc), "s1");
+}
+
+// FreeName remembers where the free numbers start; a number given up by a
+// deletion or a rename is the next one proposed again.
+TEST_F(DocumentTest, FreeNamesComeBackWhenTheirObjectsGo) {
+  std::vector<TObject*> points;
+  for (int i = 1; i <= 5; ++i) points.push_back(&Add(ObjectKind::Point, FreeName("P", doc)));
+  EXPECT_EQ(points[4]->Name, "P5");
+  EXPECT_EQ(FreeName("P", doc), "P6");
+  ws.DestroyObject(points[3]);
+  EXPECT_EQ(FreeName("P", doc), "P4");
+  Rename(points[1], "Q", doc);
+  EXPECT_EQ(FreeName("P", doc), "P2");
+  Add(ObjectKind::Line, "P2");
+  Add(ObjectKind::Line, "P4");
+  EXPECT_EQ(FreeName("P", doc), "P6");
+  // "P03" does not hold the number 3.
+  Rename(points[2], "P03", doc);
+  EXPECT_EQ(FreeName("P", doc), "P3");
 }
 
 TEST_F(DocumentTest, FindParameterIsExact) {

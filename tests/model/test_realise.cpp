@@ -354,16 +354,16 @@ TEST(RandomColour, SeededAndInRange) {
 TEST(DependsOnParameter, OwnTextsThenParentsAndNoEndlessLoop) {
   Workspace ws{nullptr, {}};
   TPunkt& a = NewPoint(ws, 0, 0, 0);
-  a.Name = "A";
+  ws.document().SetName(a, "A");
   a.Position = {"2*s", "0", "0"};
   TPunkt& b = NewPoint(ws, 0, 0, 0);
-  b.Name = "B";
+  ws.document().SetName(b, "B");
   b.Position = {"sin(30)", "0", "0"};
   TPunkt& c = NewPoint(ws, 0, 0, 0);
-  c.Name = "C";
+  ws.document().SetName(c, "C");
   c.Position = {"2*S", "0", "0"};
   TGerade& g = NewLine(ws, 0, 0, 0, 1, 0, 0);
-  g.Name = "g";
+  ws.document().SetName(g, "g");
   g.Parents = {"C", "A"};
   TEbene& e = NewPlane(ws, 0, 0, 1, 0);
   e.Normale = {"t", "0", "1"};  // the normal texts are not searched

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,42 @@ TEST(ObjectTree, TheTextIndexFollowsAddingRenamingAndDeleting) {
   EXPECT_TRUE(with("SX1").empty());
   tree.DeleteNode(&x);
   EXPECT_EQ(with("X"), (std::vector<TreeNode*>{&y}));
+}
+
+// Positions are kept as running sums: after any mix of adding, deleting and
+// moving, both directions agree with the listing of the whole tree.
+TEST(ObjectTree, PositionsAgreeWithTheListingAfterAnyEdits) {
+  ObjectTree tree;
+  std::mt19937 rng(7);
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  for (int step = 0; step < 600; ++step) {
+    std::vector<TreeNode*> all = tree.AllNodes();
+    TreeNode* some = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+    switch (pick(5)) {
+      case 0:
+      case 1:
+        tree.AddChild(tree.Top(pick(tree.TopCount())), "n" + std::to_string(step), 1, nullptr);
+        break;
+      case 2:
+        if (some->Level() < 2) tree.AddChild(*some, "c" + std::to_string(step), 1, nullptr);
+        break;
+      case 3:
+        tree.DeleteNode(some);
+        break;
+      default:
+        if (some->Level() == 1) tree.MoveNode(some, tree.Top(pick(tree.TopCount())));
+    }
+    all = tree.AllNodes();
+    ASSERT_EQ(tree.Count(), static_cast<int>(all.size()));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ASSERT_EQ(tree.AbsoluteIndex(all[i]), static_cast<int>(i)) << "step " << step;
+      ASSERT_EQ(tree.NodeAt(static_cast<int>(i)), all[i]) << "step " << step;
+      if (TreeNode* parent = all[i]->Parent()) {
+        ASSERT_EQ(&parent->Child(parent->IndexOf(all[i])), all[i]);
+      }
+    }
+    ASSERT_EQ(tree.NodeAt(static_cast<int>(all.size())), nullptr);
+  }
 }
 
 TEST(ObjectTree, MoveNodeToAnotherGroup) {
