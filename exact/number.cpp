@@ -293,26 +293,46 @@ std::string ExText(const ex& e, bool latex) {
     if (exponent == GiNaC::numeric(-1, 2))
       return latex ? "\\frac{1}{\\sqrt{" + ExText(base, latex) + "}}" : "1/\u221A(" + ExText(base, latex) + ")";
     if (exponent == -1) return latex ? "\\frac{1}{" + ExText(base, latex) + "}" : "1/" + Wrapped(base, latex);
+    if (GiNaC::is_a<numeric>(exponent) && GiNaC::ex_to<numeric>(exponent) < 0) {
+      std::string down = Wrapped(GiNaC::pow(base, -exponent), latex);
+      return latex ? "\\frac{1}{" + down + "}" : "1/" + down;
+    }
     return Wrapped(base, latex) + "^" + (latex ? "{" + ExText(exponent, latex) + "}" : Wrapped(exponent, latex));
   }
   if (GiNaC::is_a<GiNaC::mul>(e)) {
-    std::string sign, out, denominator;
+    // Numerator and denominator apart, so the text reads back unambiguously.
+    std::string sign;
+    std::vector<std::string> top, bottom;
     for (std::size_t i = 0; i < e.nops(); ++i) {
       ex f = e.op(i);
       if (GiNaC::is_a<numeric>(f)) {
         numeric q = GiNaC::ex_to<numeric>(f);
         if (q < 0) sign = minus;
         q = GiNaC::abs(q);
-        if (q.denom() != 1) denominator = IntText(q.denom());
-        if (q.numer() != 1) out = IntText(q.numer()) + out;
+        if (q.denom() != 1) bottom.insert(bottom.begin(), IntText(q.denom()));
+        if (q.numer() != 1) top.insert(top.begin(), IntText(q.numer()));
         continue;
       }
-      std::string t = Wrapped(f, latex);
-      if (!out.empty()) out += latex ? "\\cdot " : "\u00B7";
-      out += t;
+      if (GiNaC::is_a<GiNaC::power>(f) && GiNaC::is_a<numeric>(f.op(1)) && GiNaC::ex_to<numeric>(f.op(1)) < 0) {
+        bottom.push_back(Wrapped(GiNaC::pow(f.op(0), -f.op(1)), latex));
+        continue;
+      }
+      top.push_back(Wrapped(f, latex));
     }
-    if (out.empty()) out = "1";
-    if (!denominator.empty()) out = latex ? "\\frac{" + out + "}{" + denominator + "}" : out + "/" + denominator;
+    const std::string times = latex ? "\\cdot " : "\u00B7";
+    auto joined = [&](const std::vector<std::string>& parts) {
+      std::string out;
+      for (const std::string& p : parts) out += (out.empty() ? "" : times) + p;
+      return out.empty() ? std::string("1") : out;
+    };
+    std::string out = joined(top);
+    if (!bottom.empty()) {
+      std::string down = joined(bottom);
+      if (latex)
+        out = "\\frac{" + out + "}{" + down + "}";
+      else
+        out = (top.size() > 1 ? "(" + out + ")" : out) + "/" + (bottom.size() > 1 ? "(" + down + ")" : down);
+    }
     return sign + out;
   }
   std::ostringstream s;
@@ -621,8 +641,9 @@ class Parser {
           if (arg->Sign() < 0) return std::nullopt;
           return Sqrt(*arg);
         }
-        // Angles in radians, as the evaluation reads them; no exact form.
-        double v = lower == "sin" ? std::sin(arg->Value()) : std::cos(arg->Value());
+        // Angles in degrees, as the evaluation reads them; no exact form.
+        double radians = arg->Value() * 0.017453292519943295;
+        double v = lower == "sin" ? std::sin(radians) : std::cos(radians);
         return Number::Approximate(v);
       }
       // Every letter of a word is a parameter of its own: "ab" is a·b.
@@ -631,7 +652,9 @@ class Parser {
       for (char letter : word) {
         std::optional<std::string> shown = parameter_(letter);
         if (!shown) return std::nullopt;
-        std::optional<Number> value = Parser(*shown, nullptr).Run();
+        Parser reader(*shown, nullptr);
+        reader.shown_ = true;
+        std::optional<Number> value = reader.Run();
         if (!value) return std::nullopt;
         product = product * *value;
       }
@@ -675,9 +698,12 @@ class Parser {
     }
     numeric q(digits.c_str());
     q *= GiNaC::pow(numeric(10), numeric(scale));
-    if (digits.size() >= 12) {
+    if (digits.size() >= 12 && !shown_) {
       if (std::optional<Surds> exact = Unrounded(q, static_cast<long long>(digits.size()) + scale))
         return Number(FromSurds(std::move(*exact)));
+      // A computed value cut to 15 digits (a sine, a constructed point):
+      // its digits are not exact, whatever they look like.
+      return Number::Approximate(q.to_double());
     }
     return Number(FromSurds(q.is_zero() ? Surds{} : Surds{{numeric(1), q}}));
   }
@@ -688,8 +714,9 @@ class Parser {
   // when there is one: rounding it again gives exactly the same text.
   static std::optional<Surds> Unrounded(const numeric& d, long long integerDigits) {
     if (d.is_zero()) return std::nullopt;
-    // Half a unit of the fifteenth significant digit.
-    numeric half = numeric(1, 2) * GiNaC::pow(numeric(10), numeric(integerDigits - 15));
+    // A few units of the fifteenth significant digit: the evaluation rounds
+    // every intermediate step to 15 digits ("-2*sqrt(3)" is 2 times a rounded root).
+    numeric half = numeric(4) * GiNaC::pow(numeric(10), numeric(integerDigits - 15));
     numeric a = GiNaC::abs(d);
     numeric lo = a - half, hi = a + half;
     if (lo <= 0) return std::nullopt;
@@ -731,6 +758,7 @@ class Parser {
   const ParameterText& parameter_;
   std::size_t i_ = 0;
   int depth_ = 0;
+  bool shown_ = false;  // a parameter's value as its window shows it: exact as written
 };
 
 }  // namespace

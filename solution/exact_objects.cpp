@@ -38,7 +38,7 @@ class Reader {
       if (i < 0) return std::nullopt;
       return NumberText(vars_[static_cast<std::size_t>(i)].Value);
     });
-    if (n && Agrees(n->Value(), computed)) {
+    if (n && (!check_ || Agrees(n->Value(), computed))) {
       approximate = approximate || !n->IsExact();
       budget = budget || n->BudgetExceeded();
       return *n;
@@ -57,6 +57,9 @@ class Reader {
 
   bool approximate = false;
   bool budget = false;
+  // Off for a circle's direction, whose computed value is a unit vector:
+  // the direction is compared as a whole (SameDirection).
+  bool check_ = true;
 
  private:
   const TVarsArray& vars_;
@@ -122,6 +125,7 @@ std::optional<ExactObject> ReadObject(const TObject& object, const TVarsArray& v
       finite = Finite(o.Centre) && Finite(o.Axis) && std::isfinite(o.RadiusNumber);
       out.p = r.Read(o.Position, o.Centre);
       Reader directions(vars);
+      directions.check_ = false;
       out.q = directions.Read(o.Direction, o.Axis);
       if (directions.approximate || !SameDirection(out.q, o.Axis)) {
         out.q = Approx(o.Axis);

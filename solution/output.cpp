@@ -26,6 +26,7 @@ std::string ResultLine(const Worked& w) {
   std::string out;
   if (!w.position.empty()) out = w.position;
   for (const Result& r : w.results) {
+    if (!w.position.empty() && w.position.find(r.exact) != std::string::npos) continue;  // named in the sentence
     if (!out.empty()) out += "; ";
     bool named = r.exact.rfind(r.name, 0) == 0;
     bool approx = r.exact.rfind("≈", 0) == 0;

@@ -12,6 +12,7 @@ namespace {
 Number Read(const std::string& text) {
   std::optional<Number> n = Parse(text, [](char letter) -> std::optional<std::string> {
     if (letter == 'a') return std::string("0,5");
+    if (letter == 'b') return std::string("0,100000001490116");  // a parameter at 0.1f, as its window shows it
     return std::nullopt;
   });
   EXPECT_TRUE(n.has_value()) << text;
@@ -42,7 +43,16 @@ TEST(ExactNumber, SchoolNotationOfDefinitionTexts) {
       {"sqrt(3+2*sqrt(2))", "1 + √2", "1+\\sqrt{2}"},
       {"1/(sqrt(2)+sqrt(3)+sqrt(5))", "√2/4 + √3/6 − √30/12", "\\frac{\\sqrt{2}}{4}+\\frac{\\sqrt{3}}{6}-\\frac{\\sqrt{30}}{12}"},
       {"2*a+1", "2", "2"},
-      {"sin(1)", "≈ 0,841", "\\approx 0{,}841"},
+      {"sin(30)", "≈ 0,500", "\\approx 0{,}500"},
+      // Computed definitions are written with 15 digits; a simple fraction or
+      // root behind them is found again, other long decimals are not exact.
+      {"0,0757575757575758", "5/66", "\\frac{5}{66}"},
+      {"-0,333333333333333", "−1/3", "-\\frac{1}{3}"},
+      {"1,4142135623731", "√2", "\\sqrt{2}"},
+      {"-2,44948974278318", "−√6", "-\\sqrt{6}"},
+      {"0,0174524064372835", "≈ 0,017", "\\approx 0{,}017"},
+      {"0,333", "333/1000", "\\frac{333}{1000}"},
+      {"3b", "75000001117587/250000000000000", "\\frac{75000001117587}{250000000000000}"},
       {"-cos(0)*3,5", "≈ −3,500", "\\approx -3{,}500"},
       {"0", "0", "0"},
   };

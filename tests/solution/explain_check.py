@@ -44,13 +44,23 @@ def cross(a, b):
     return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
+X = sympy.Symbol("X")
+
+
 def zero(x):
-    x = sympy.nsimplify(x) if not isinstance(x, sympy.Basic) else x
+    """Exactly zero: a numeric look first, then the minimal polynomial decides."""
+    x = sympy.sympify(x)
     if x.is_Rational:
         return x == 0
-    if abs(float(x.evalf(40))) > 1e-20:
+    if abs(sympy.N(x, 50)) > sympy.Float("1e-40"):
         return False
-    return sympy.simplify(sympy.radsimp(x)) == 0
+    y = sympy.expand(sympy.radsimp(x))
+    if y == 0:
+        return True
+    try:
+        return sympy.minimal_polynomial(y, X) == X
+    except Exception:  # noqa: BLE001 - fall back to the general simplifier
+        return sympy.simplify(y) == 0
 
 
 def is_zero(v):
