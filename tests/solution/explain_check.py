@@ -57,6 +57,11 @@ def zero(x):
     y = sympy.expand(sympy.radsimp(x))
     if y == 0:
         return True
+    nested = any(p.exp == Rational(1, 2) and not p.base.is_Rational for p in y.atoms(sympy.Pow))
+    if not nested:
+        # Sums of rational multiples of square roots of integers have one
+        # expanded form: what is left is not zero.
+        return False
     try:
         return sympy.minimal_polynomial(y, X) == X
     except Exception:  # noqa: BLE001 - fall back to the general simplifier
@@ -69,6 +74,13 @@ def is_zero(v):
 
 def length(v):
     return sqrt(dot(v, v))
+
+
+def sign(x):
+    """-1, 0 or 1, exactly."""
+    if zero(x):
+        return 0
+    return 1 if sympy.N(x, 50) > 0 else -1
 
 
 # ---- the texts a user types --------------------------------------------------------
@@ -192,37 +204,44 @@ def expect(op, a, b):
                 return {}
             return {"s": ("line", a, b)}
         if ka == "line" and kb == "line":
-            r, s = sympy.symbols("r s")
-            eqs = [a["p"][i] + r * a["u"][i] - b["p"][i] - s * b["u"][i] for i in range(3)]
             if is_zero(cross(a["u"], b["u"])):
                 return {}
-            sol = sympy.solve(eqs, [r, s], dict=True)
-            if not sol:
+            # p + r u = q + s v: r from two rows with a non-zero determinant, then the third row.
+            u, v, w = a["u"], b["u"], sub(b["p"], a["p"])
+            for i, j in ((0, 1), (0, 2), (1, 2)):
+                det = -u[i] * v[j] + u[j] * v[i]
+                if not zero(det):
+                    r = (-w[i] * v[j] + w[j] * v[i]) / det
+                    s_ = (u[i] * w[j] - u[j] * w[i]) / det
+                    break
+            k = 3 - i - j
+            if not zero(a["p"][k] + r * u[k] - b["p"][k] - s_ * v[k]):
                 return {}
-            return {"S": tuple(sympy.simplify(x.subs(sol[0])) for x in add(a["p"], mul(r, a["u"])))}
+            return {"S": add(a["p"], mul(r, u))}
         if ka == "sphere" and kb == "plane":
             dd = dist_point_plane(a["c"], b)
-            if sympy.simplify(dd - a["r"]) > 0:
+            if sign(dd - a["r"]) > 0:
                 return {}
             foot = foot_on_plane(a["c"], b)
             if zero(dd - a["r"]):
                 return {"B": foot}
             return {"M'": foot, "ρ": sqrt(a["r"] ** 2 - dd ** 2)}
         if ka == "sphere" and kb == "line":
-            t = sympy.symbols("t")
-            x = add(b["p"], mul(t, b["u"]))
-            roots = sympy.solve(sympy.expand(dot(sub(x, a["c"]), sub(x, a["c"])) - a["r"] ** 2), t)
-            roots = [r for r in roots if r.is_real]
-            if not roots:
+            pm = sub(b["p"], a["c"])
+            qa, qb, qc = dot(b["u"], b["u"]), 2 * dot(b["u"], pm), dot(pm, pm) - a["r"] ** 2
+            disc = qb ** 2 - 4 * qa * qc
+            sd = sign(disc)
+            if sd < 0:
                 return {}
-            pts = [tuple(sympy.simplify(c.subs(t, r)) for c in x) for r in roots]
+            roots = [-qb / (2 * qa)] if sd == 0 else [(-qb - sqrt(disc)) / (2 * qa), (-qb + sqrt(disc)) / (2 * qa)]
+            pts = [add(b["p"], mul(r, b["u"])) for r in roots]
             if len(pts) == 1:
                 return {"B": pts[0]}
-            pts.sort(key=lambda p: [float(c) for c in p])
+            pts.sort(key=lambda p: [float(sympy.N(c, 30)) for c in p])
             return {"S1|S2": pts}
         if ka == "sphere" and kb == "sphere":
             e = length(sub(b["c"], a["c"]))
-            if zero(e) or sympy.simplify(e - a["r"] - b["r"]) > 0 or sympy.simplify(e - Abs(a["r"] - b["r"])) < 0:
+            if zero(e) or sign(e - a["r"] - b["r"]) > 0 or sign(e - Abs(a["r"] - b["r"])) < 0:
                 return {}
             d = sub(b["c"], a["c"])
             plane_ = {"n": mul(2, d), "k": dot(b["c"], b["c"]) - dot(a["c"], a["c"]) - b["r"] ** 2 + a["r"] ** 2}
@@ -429,7 +448,7 @@ def check(op, objs, answer):
         if "S1" not in got or "S2" not in got:
             return "expected two points, got %s" % list(got)
         mine = [parse_point(got["S1"]["exact"]), parse_point(got["S2"]["exact"])]
-        mine.sort(key=lambda p: [float(c) for c in p])
+        mine.sort(key=lambda p: [float(sympy.N(c, 30)) for c in p])
         for m, w in zip(mine, pts):
             if not all(same(a, b) for a, b in zip(m, w)):
                 return "points %s, expected %s" % (mine, pts)
