@@ -626,6 +626,64 @@ void Distance(Worked& w, const ExactObject& a, const ExactObject& b) {
   w.error = "Für den Abstand dieser Objekte gibt es keinen Lösungsweg.";
 }
 
+// Two whole-number vectors spanning the plane with normal n.
+std::pair<Vec, Vec> Spanning(const Vec& n) {
+  Vec a{}, b{};
+  if (!n[0].IsZero() || !n[1].IsZero()) {
+    a = Smallest({{n[1], -n[0], Number(0)}});
+    b = Smallest(Cross(n, a));
+  } else {
+    a = {{Number(1), Number(0), Number(0)}};
+    b = {{Number(0), Number(1), Number(0)}};
+  }
+  return {a, b};
+}
+
+// The arc the view draws for an angle: at the common point where there is
+// one (else at the first object's point), between the two directions that
+// enclose the acute angle. Decimals are enough for drawing.
+std::optional<Helper> AngleArc(const ExactObject& a, const ExactObject& b) {
+  Helper h;
+  h.kind = Helper::Kind::Arc;
+  h.label = "α";
+  h.r = 1;
+  Vec from, to, at;
+  if (IsLineLike(a) && IsLineLike(b)) {
+    from = Direction(a);
+    to = Direction(b);
+    at = a.p;
+    Vec n = Cross(from, to);
+    if (IsZero(n)) return std::nullopt;
+    // Where the lines meet (for skew lines: the point of a nearest to b).
+    Vec m = Cross(to, n);
+    Number k = Dot(b.p - a.p, m) / Dot(from, m);
+    at = a.p + k * from;
+  } else if (IsLineLike(a) && b.kind == ObjectKind::Plane) {
+    PlaneEq E = IntPlane(b);
+    from = Direction(a);
+    Number nu = Dot(E.n, from);
+    if (nu.IsZero()) return std::nullopt;
+    at = a.p + ((E.d - Dot(E.n, a.p)) / nu) * from;
+    to = from - (nu / Dot(E.n, E.n)) * E.n;
+    if (IsZero(to)) to = Spanning(E.n).first;  // perpendicular: any direction in the plane
+  } else if (a.kind == ObjectKind::Plane && b.kind == ObjectKind::Plane) {
+    PlaneEq A = IntPlane(a), B = IntPlane(b);
+    Vec u = Cross(A.n, B.n);
+    if (IsZero(u)) return std::nullopt;
+    Number nn = Dot(A.n, B.n), uu = Dot(u, u);
+    at = ((A.d * Dot(B.n, B.n) - B.d * nn) / uu) * A.n + ((B.d * Dot(A.n, A.n) - A.d * nn) / uu) * B.n;
+    from = Cross(u, A.n);
+    to = Cross(u, B.n);
+  } else {
+    return std::nullopt;
+  }
+  if (Dot(from, to).Sign() < 0) to = Number(-1) * to;
+  SetPoint(h.a, at);
+  SetPoint(h.b, from);
+  SetPoint(h.c, to);
+  return h;
+}
+
 void Angle(Worked& w, const ExactObject& a, const ExactObject& b) {
   bool la = IsLineLike(a), lb = IsLineLike(b);
   bool pa = a.kind == ObjectKind::Plane, pb = b.kind == ObjectKind::Plane;
@@ -664,22 +722,10 @@ void Angle(Worked& w, const ExactObject& a, const ExactObject& b) {
   w.results.push_back(alpha);
   if (cosine.IsZero() && !sine) w.position = pa ? "Die Ebenen sind orthogonal" : "Die Geraden sind orthogonal";
   if (sine && cosine.IsZero()) w.position = "Die Gerade ist parallel zur Ebene";
+  if (std::optional<Helper> arc = AngleArc(la ? a : b, la ? b : a)) w.helpers.push_back(*arc);
 }
 
 // ---- forms --------------------------------------------------------------------
-
-// Two whole-number vectors spanning the plane with normal n.
-std::pair<Vec, Vec> Spanning(const Vec& n) {
-  Vec a{}, b{};
-  if (!n[0].IsZero() || !n[1].IsZero()) {
-    a = Smallest({{n[1], -n[0], Number(0)}});
-    b = Smallest(Cross(n, a));
-  } else {
-    a = {{Number(1), Number(0), Number(0)}};
-    b = {{Number(0), Number(1), Number(0)}};
-  }
-  return {a, b};
-}
 
 void PlaneForms(Worked& w, const ExactObject& e) {
   PlaneEq E = IntPlane(e);

@@ -243,6 +243,24 @@ TEST(ExplainMeasurement, DecimalsEqualTheMeasurement) {
   EXPECT_GT(compared, 50);
 }
 
+// The angle's arc sits where the objects meet, between the acute directions.
+TEST(ExplainHelpers, AngleArcAtTheCommonPoint) {
+  ConsoleSession s({"line g 1 2 3 1 1 1", "plane E 2 1 2 -6", "line k 1 2 3 -1 0 1"}, 1);
+  Worked w = solution::Explain(s.ws(), Question::Angle, s.Find("g"), s.Find("E"));
+  ASSERT_EQ(w.helpers.size(), 1u);
+  const Helper& arc = w.helpers[0];
+  EXPECT_EQ(arc.kind, Helper::Kind::Arc);
+  EXPECT_NEAR(arc.a[0], 0.2, 1e-12);  // S(1/5 | 6/5 | 11/5)
+  EXPECT_NEAR(arc.a[1], 1.2, 1e-12);
+  EXPECT_NEAR(arc.a[2], 2.2, 1e-12);
+  EXPECT_NEAR(2 * arc.c[0] + arc.c[1] + 2 * arc.c[2], 0, 1e-12);  // the second direction lies in E
+  w = solution::Explain(s.ws(), Question::Angle, s.Find("g"), s.Find("k"));
+  ASSERT_EQ(w.helpers.size(), 1u);
+  EXPECT_GE(w.helpers[0].b[0] * w.helpers[0].c[0] + w.helpers[0].b[1] * w.helpers[0].c[1] +
+                w.helpers[0].b[2] * w.helpers[0].c[2],
+            0);
+}
+
 TEST(SchoolNotation, PropertiesAndSentences) {
   ConsoleSession s({"plane E 0 0 1 0", "point P 0 0 0", "plane F 3 5 -9 -39", "circle C 1 2 3 5/66 -4/66 5/66 2",
                     "line g 0 0 0 1 1 0", "line k 0 0 0 1 0 0"},
