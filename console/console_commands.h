@@ -29,6 +29,9 @@ void RegisterWindowCommands(Console& console);
 // edit, edit-view, menu, menu-run (authoring_commands.cpp)
 void RegisterAuthoringCommands(Console& console);
 
+// explain (explain_commands.cpp)
+void RegisterExplainCommands(Console& console);
+
 void RegisterAllCommands(Console& console);
 
 inline constexpr const char* kNoFileToSaveMessage =

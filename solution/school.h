@@ -1,0 +1,31 @@
+#pragma once
+// School notation for the properties pane and the measurement sentences, for
+// the "Schulschreibweise" setting: exact values with √, · and fractions (a
+// value without exact form "≈" with three decimals), a plane's coordinate
+// equation, whole-number circle normals, and intercepts that do not exist in
+// words. With the setting off the program's own texts stand unchanged.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/objects.h"
+
+namespace geomira {
+class Workspace;
+}
+
+namespace geomira::solution {
+
+// The properties lines of the object in school notation, in the order of the
+// program's own description; empty for a kind without one (a locus).
+std::vector<std::string> SchoolDescription(const Workspace& ws, const TObject& object);
+
+// "Der Abstand ist 39/115·√115 (≈ 3,637)" where the program says "Der Abstand
+// ist 3,63676881790161 (~ 3,637)"; the program's sentence where it states a
+// position or there is no exact value; nothing for a pair not measured.
+std::optional<std::string> SchoolDistanceMessage(const Workspace& ws, const TObject& first, const TObject& second);
+
+// "Der Winkel beträgt 45°" for an exact angle, else the program's sentence.
+std::optional<std::string> SchoolAngleMessage(const Workspace& ws, const TObject& first, const TObject& second);
+
+}  // namespace geomira::solution
