@@ -10,6 +10,7 @@ void RegisterAllCommands(Console& console) {
   RegisterHistoryCommands(console);
   RegisterWindowCommands(console);
   RegisterAuthoringCommands(console);
+  RegisterInputCommands(console);
 
   console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {
     for (const auto& [name, command] : c.Commands()) c.out() << command.usage << '\n';
