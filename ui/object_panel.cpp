@@ -1,5 +1,7 @@
 #include "ui/object_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include "construct/context_menu.h"
 #include "construct/deletion.h"
 #include "construct/tree_commands.h"
+#include "input/input_text.h"
 #include "model/document.h"
 #include "ui/gradient.h"
 #include "ui/panels.h"
@@ -161,6 +164,17 @@ QMenu* ObjectPanel::ShowContextMenu(const QPoint& viewportPos) {
     }
     QAction* action = contextMenu_->addAction(QString::fromStdString(entry.text));
     connect(action, &QAction::triggered, this, [this, entry] { RunMenuEntry(entry); });
+  }
+  // The object's input line, to share a construction as text.
+  if (ws_.tree().SelectionCount() == 1 && ws_.tree().Selection().front()->Object &&
+      ws_.tree().Selection().front()->Level() == 1) {
+    const std::string text = input::InputText(*ws_.tree().Selection().front()->Object);
+    if (!text.empty()) {
+      contextMenu_->addSeparator();
+      QAction* copy = contextMenu_->addAction("Eingabe kopieren");
+      copy->setObjectName("EingabeKopieren");
+      connect(copy, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
+    }
   }
   contextMenu_->popup(treeView_->viewport()->mapToGlobal(viewportPos));
   return contextMenu_;
