@@ -54,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What a line made is one step: one undo brings the document back.
     if (!refused && ws.actions().Cursor > cursor) {
-      if (ws.actions().Cursor != cursor + 1) std::abort();
       try {
         UndoAction(ws);
-        if (ObjectCount(ws) != nodes) std::abort();
+        if (ws.actions().Cursor != cursor || ObjectCount(ws) != nodes) std::abort();
         RedoAction(ws);
       } catch (const GeomiraError&) {
       }
