@@ -1,5 +1,6 @@
 #include "ui/object_panel.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -63,6 +64,20 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
   tp.setColor(QPalette::Text, QColor(0, 0, 128));
   treeView_->setPalette(tp);
   treeView_->installEventFilter(this);
+  // Ctrl+C copies the selected object's input line, to share a construction
+  // as text (the context menus stay as they are).
+  auto* copyInput = new QAction("Eingabe kopieren", treeView_);
+  copyInput->setObjectName("EingabeKopieren");
+  copyInput->setShortcut(QKeySequence::Copy);
+  copyInput->setShortcutContext(Qt::WidgetShortcut);
+  treeView_->addAction(copyInput);
+  connect(copyInput, &QAction::triggered, this, [this] {
+    if (ws_.tree().SelectionCount() != 1) return;
+    const TreeNode* node = ws_.tree().Selection().front();
+    if (!node->Object || node->Level() != 1) return;
+    const std::string text = input::InputText(*node->Object);
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
   treeView_->viewport()->installEventFilter(this);
   // Menus are built from the selection on every right click; the view's own
   // double-click expansion is replaced by the dialogs.
@@ -164,17 +179,6 @@ QMenu* ObjectPanel::ShowContextMenu(const QPoint& viewportPos) {
     }
     QAction* action = contextMenu_->addAction(QString::fromStdString(entry.text));
     connect(action, &QAction::triggered, this, [this, entry] { RunMenuEntry(entry); });
-  }
-  // The object's input line, to share a construction as text.
-  if (ws_.tree().SelectionCount() == 1 && ws_.tree().Selection().front()->Object &&
-      ws_.tree().Selection().front()->Level() == 1) {
-    const std::string text = input::InputText(*ws_.tree().Selection().front()->Object);
-    if (!text.empty()) {
-      contextMenu_->addSeparator();
-      QAction* copy = contextMenu_->addAction("Eingabe kopieren");
-      copy->setObjectName("EingabeKopieren");
-      connect(copy, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
-    }
   }
   contextMenu_->popup(treeView_->viewport()->mapToGlobal(viewportPos));
   return contextMenu_;

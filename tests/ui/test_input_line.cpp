@@ -146,13 +146,8 @@ class InputLineTest : public QObject {
     ws->tree().AddToSelection(ws->tree().NodeOf(FindObject("E", ws->document())));
     w->objectPanel()->SyncTree();
     QTreeView* tree = w->objectPanel()->treeView();
-    const QModelIndex index = w->objectPanel()->treeModel()->IndexOf(ws->tree().NodeOf(FindObject("E", ws->document())));
-    QMenu* menu = w->objectPanel()->ShowContextMenu(tree->visualRect(index).center());
-    QVERIFY(menu);
-    QAction* copy = menu->findChild<QAction*>("EingabeKopieren");
-    QVERIFY(copy);
-    copy->trigger();
-    menu->hide();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("E: 2x1+x2+2x3-6=0"));
   }
 };
