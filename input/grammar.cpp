@@ -115,7 +115,12 @@ class Parser {
   void Skip() {
     while (!AtEnd() && s_[pos_] == ' ') ++pos_;
   }
-  Span SpanOf(std::size_t a, std::size_t b) const { return {map_[a], map_[std::max(a, b)]}; }
+  // Offsets beyond the end stand for the end.
+  Span SpanOf(std::size_t a, std::size_t b) const {
+    a = std::min(a, s_.size());
+    b = std::min(std::max(a, b), s_.size());
+    return {map_[a], map_[b]};
+  }
   // The original text between two normalised offsets.
   std::string Text(std::size_t a, std::size_t b) const {
     Span span = SpanOf(a, b);

@@ -239,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"Q(1|2)", "drei Koordinaten", "(1|2)"},
         BadRow{"Q(1|2|3|4)", "nur drei Koordinaten", "(1|2|3|"},
         BadRow{"Q(1||3)", "fehlt eine Koordinate", "|"},
+        BadRow{"Q(1|2|", "fehlt eine Koordinate", ""},
         BadRow{"Schnitt(g,Q)", "Unbekanntes Objekt „Q“", "Q"},
         BadRow{"Schnitt(g,E", "fehlt „)“", "(g,E"},
         BadRow{"Schneide(g,E)", "Unbekannter Befehl „Schneide“", "Schneide"},
