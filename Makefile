@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 MONKEY_SECONDS ?= 600
-FUZZ_TARGETS ?= expr_fuzz expr_compile_fuzz scene_fuzz script_fuzz settings_fuzz
+FUZZ_TARGETS ?= expr_fuzz expr_compile_fuzz scene_fuzz script_fuzz settings_fuzz input_fuzz
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
 	qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libgl1-mesa-dri fonts-dejavu-core \

@@ -11,6 +11,7 @@ void RegisterAllCommands(Console& console) {
   RegisterWindowCommands(console);
   RegisterAuthoringCommands(console);
   RegisterExplainCommands(console);
+  RegisterInputCommands(console);
 
   console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {
     for (const auto& [name, command] : c.Commands()) c.out() << command.usage << '\n';

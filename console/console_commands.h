@@ -28,6 +28,8 @@ void RegisterHistoryCommands(Console& console);
 void RegisterWindowCommands(Console& console);
 // edit, edit-view, menu, menu-run (authoring_commands.cpp)
 void RegisterAuthoringCommands(Console& console);
+// input, input-text (input_commands.cpp)
+void RegisterInputCommands(Console& console);
 
 // explain (explain_commands.cpp)
 void RegisterExplainCommands(Console& console);

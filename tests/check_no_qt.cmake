@@ -1,6 +1,6 @@
 # Fails when a core source includes a Qt header.
 set(found "")
-foreach(dir base expr scene model analysis construct history io console)
+foreach(dir base expr scene model analysis construct history io input console)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")

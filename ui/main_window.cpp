@@ -52,6 +52,7 @@
 #include "ui/settings_window.h"
 #include "ui/solution_pane.h"
 #include "ui/vector_export.h"
+#include "ui/input_line.h"
 #include "ui/view_3d.h"
 #include "ui/view_pick.h"
 
@@ -116,8 +117,15 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(leftPanel_);
-  row->addWidget(view_, 1);
+  // The input line sits under the view.
+  inputLine_ = new InputLine(*ws_, centre);
+  auto* middle = new QVBoxLayout;
+  middle->setSpacing(0);
+  middle->addWidget(view_, 1);
+  middle->addWidget(inputLine_);
+  row->addLayout(middle, 1);
   row->addWidget(objectPanel_);
+  connect(inputLine_, &InputLine::documentChanged, this, &MainWindow::DocumentChanged);
   setCentralWidget(centre);
   status_ = new QLabel(this);
   status_->setObjectName("StatusText");

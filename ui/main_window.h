@@ -41,6 +41,7 @@ class TForm6;
 class FrameScheduler;
 class CollapsibleSection;
 class CommandPanel;
+class InputLine;
 class CoordinateSystemPanel;
 class ObjectPanel;
 class ScalePanel;
@@ -120,6 +121,7 @@ class MainWindow : public QMainWindow {
   CoordinateSystemPanel* coordinateSystemPanel() const { return systemPanel_; }
   CameraPanel* cameraPanel() const { return cameraPanel_; }
   ObjectPanel* objectPanel() const { return objectPanel_; }
+  InputLine* inputLine() const { return inputLine_; }
   // The creation window of a kind (not the locus); made once at start.
   CreationDialog* creationDialog(ObjectKind kind) const;
   // The tool windows: parameter windows, settings, replay, locus tool, and
@@ -189,6 +191,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Navigator> navigator_;
 
   View3D* view_ = nullptr;
+  InputLine* inputLine_ = nullptr;
   CommandPanel* commands_ = nullptr;
   QLabel* status_ = nullptr;
   QWidget* leftPanel_ = nullptr;

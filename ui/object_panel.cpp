@@ -1,5 +1,8 @@
 #include "ui/object_panel.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +16,7 @@
 #include "construct/context_menu.h"
 #include "construct/deletion.h"
 #include "construct/tree_commands.h"
+#include "input/input_text.h"
 #include "model/document.h"
 #include "ui/gradient.h"
 #include "ui/panels.h"
@@ -60,6 +64,20 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
   tp.setColor(QPalette::Text, QColor(0, 0, 128));
   treeView_->setPalette(tp);
   treeView_->installEventFilter(this);
+  // Ctrl+C copies the selected object's input line, to share a construction
+  // as text (the context menus stay as they are).
+  auto* copyInput = new QAction("Eingabe kopieren", treeView_);
+  copyInput->setObjectName("EingabeKopieren");
+  copyInput->setShortcut(QKeySequence::Copy);
+  copyInput->setShortcutContext(Qt::WidgetShortcut);
+  treeView_->addAction(copyInput);
+  connect(copyInput, &QAction::triggered, this, [this] {
+    if (ws_.tree().SelectionCount() != 1) return;
+    const TreeNode* node = ws_.tree().Selection().front();
+    if (!node->Object || node->Level() != 1) return;
+    const std::string text = input::InputText(*node->Object);
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
   treeView_->viewport()->installEventFilter(this);
   // Menus are built from the selection on every right click; the view's own
   // double-click expansion is replaced by the dialogs.

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 
+#include "input/input_text.h"
 #include "construct/tree_commands.h"
 #include "ui/gradient.h"
 
@@ -110,6 +111,10 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
       // A hidden object is greyed, so the user finds it to show it again.
       if (node->Object && !node->Object->Visible) return QBrush(QColor(128, 128, 128));
       return QBrush(QColor(0, 0, 128));
+    case Qt::ToolTipRole:
+      // The input line that makes the object again.
+      if (node->Object && node->Level() == 1) return QString::fromStdString(input::InputText(*node->Object));
+      return {};
     default:
       return {};
   }
