@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "base/version.h"
 #include "console/commands.h"
 #ifdef GEOMIRA_WITH_GUI
 #include "ui/offscreen_render.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   CLI::App app{"Geomira auf der Kommandozeile", "geomira-cli"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("geomira-cli ") + geomira::kVersionText, "Versionsnummer zeigen und beenden");
   int status = 0;
   geomira::console::AddExpressionCommands(app, status);
   geomira::console::AddRunCommand(app, status);

@@ -20,6 +20,7 @@
 
 #include "construct/constructions.h"
 #include "io/scene_file.h"
+#include "io/settings.h"
 #include "io/startup.h"
 #include "model/realise.h"
 #include "ui/info_screen.h"
@@ -791,6 +792,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(info.windowTitle(), QString("Info"));
     QCOMPARE(info.size(), QSize(429, 305));
     QCOMPARE(VersionText().split('.').size(), 4);
+    // One version: the window shows the one the settings file writes.
+    IniFile ini;
+    WriteSettings(TSetting{}, ini);
+    QCOMPARE(info.versionLine(), QString::fromStdString("Version " + *ini.Find("Version", "Geomira")));
     const QStringList lines = MemoryLines({3ull * 1048576 + 524288, 1048576});
     QCOMPARE(lines[0], QString("Physikalischer Speicher:        3,50MB"));
     QCOMPARE(lines[1], QString::fromUtf8("Verfügbarer Speicher:            1,00MB"));
