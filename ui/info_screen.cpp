@@ -8,6 +8,7 @@
 
 #include "base/version.h"
 #include "ui/splash_screen.h"
+#include "ui/text_fit.h"
 
 namespace geomira::ui {
 
@@ -88,6 +89,7 @@ void TInfoScreen::Refresh() {
 
 void TInfoScreen::showEvent(QShowEvent* event) {
   Refresh();
+  FitTexts(this);
   QDialog::showEvent(event);
 }
 
