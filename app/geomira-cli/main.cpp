@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // Needs a display (OpenGL); tests run it under a virtual one.
   std::string renderFile, renderOut, renderSize;
   CLI::App* render = app.add_subcommand("render", "Bild der Standardansicht einer Szenendatei (PNG, BMP, SVG oder PDF)");
-  render->add_option("FILE", renderFile, "Szenendatei (.gmd)")->required();
+  render->add_option("FILE", renderFile, "Szenendatei (.gmd) oder Skript (.gms)")->required();
   render->add_option("OUT", renderOut, "Bilddatei; .png gibt PNG, .svg SVG, .pdf PDF, sonst BMP")->required();
   render->add_option("--size", renderSize, "BREITExHÖHE, zum Beispiel 1016x779");
   render->callback([&] { status = geomira::ui::RunRenderCommand(renderFile, renderOut, renderSize); });
