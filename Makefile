@@ -6,7 +6,7 @@ FUZZ_TARGETS ?= expr_fuzz expr_compile_fuzz scene_fuzz script_fuzz settings_fuzz
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
 	qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libgl1-mesa-dri fonts-dejavu-core \
-	libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev \
+	libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libginac-dev libcln-dev \
 	xvfb xauth poppler-utils python3 python3-sympy clang libclang-rt-14-dev
 
 # Tools of `make package` only: the handbook, icons, and the package checks.
