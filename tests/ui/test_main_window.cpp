@@ -72,7 +72,7 @@ class MainWindowTest : public QObject {
     };
     QCOMPARE(items(w.findChild<QMenu*>("MenuDatei")),
              QStringList({"&Neu", QString::fromUtf8("Ö&ffnen"), "&Speichern", "Speichern mit Konstruktionsverlauf",
-                          "Ansicht als Bild speichern", "&Beenden"}));
+                          "Ansicht als Bild speichern", QString::fromUtf8("&Drucken…"), "Beispiele", "&Beenden"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuBearbeiten")),
              QStringList({QString::fromUtf8("Rückgängig machen"), "Wiederherstellen"}));
     QCOMPARE(w.action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
@@ -80,7 +80,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(items(w.findChild<QMenu*>("MenuNeu")), QStringList({"&Punkt", "&Strecke", "&Gerade", "E&bene", "&Kugel"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuVerschiedenes")), QStringList({QString::fromUtf8("Rückblende"), "Variablen"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuVariablen")), QStringList({"Alle"}));
-    QCOMPARE(items(w.findChild<QMenu*>("MenuHilfe")), QStringList({"Info..."}));
+    QCOMPARE(items(w.findChild<QMenu*>("MenuHilfe")), QStringList({"Handbuch", "Info..."}));
     QCOMPARE(items(w.viewMenu()), QStringList({QString::fromUtf8("Ansicht zurücksetzen"), "In X1-Richtung schauen",
                                                "In X2-Richtung schauen", "In X3-Richtung schauen"}));
     // Commands of windows that are not here yet stay off; ours are on.
