@@ -226,6 +226,9 @@ void WriteSettings(const TSetting& s, IniFile& ini) {
   auto number = [](double v) { return GeneralText(v, 15); };
   ini.Set("Version", "Geomira", "1.0.1.0");
   ini.Set("Display", "Anti_Aliasing", BoolText(s.AntiAliasing));
+  // Off is the default: a file that never had the switch stays as it was.
+  if (s.SchoolNotation || ini.Find("Display", "Schulschreibweise"))
+    ini.Set("Display", "Schulschreibweise", BoolText(s.SchoolNotation));
   ini.Set("Colors", "Background", std::to_string(s.BackgroundColor));
   ini.Set("Colors", "Grid", std::to_string(s.GridColor));
   ini.Set("Colors", "Ticks", std::to_string(s.TicksColor));
@@ -252,6 +255,11 @@ void ReadSettings(const IniFile& ini, TSetting& s) {
     if (!ParseInteger(*text, aa)) aa = 0;
   }
   s.AntiAliasing = aa != 0;
+  long school = 0;
+  if (const std::string* text = ini.Find("Display", "Schulschreibweise")) {
+    if (!ParseInteger(*text, school)) school = 0;
+  }
+  s.SchoolNotation = school != 0;
   s.BackgroundColor = ReadColor(ini, "Background");
   s.GridColor = ReadColor(ini, "Grid");
   s.TicksColor = ReadColor(ini, "Ticks");

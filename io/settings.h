@@ -39,6 +39,9 @@ class TSetting {
   bool ShowRightPanel = true;
   bool ShowLeftPanel = true;
   float Scale = 1.0f;
+  // Exact values in school notation in the properties pane and the
+  // measurement sentences ("Schulschreibweise").
+  bool SchoolNotation = false;
 
   // Colours and alphas back to the defaults; everything else stays.
   void ResetColors();
@@ -94,7 +97,8 @@ bool ParseDecimal(const std::string& text, double& value);
 // Grid, Environment in this order when they are new.
 void WriteSettings(const TSetting& settings, IniFile& ini);
 // Reads the keys that survive a restart: the anti-aliasing switch, the four
-// colours and the three alphas. Missing or unreadable keys get their defaults.
+// colours, the three alphas and the school notation. Missing or unreadable
+// keys get their defaults.
 void ReadSettings(const IniFile& ini, TSetting& settings);
 
 // The directory of the running program file.

@@ -17,6 +17,7 @@ std::string PercentText(float alpha) {
 
 void SettingsDialogModel::Activate(const TSetting& s) {
   AntiAliasing = s.AntiAliasing;
+  SchoolNotation = s.SchoolNotation;
   Background = s.BackgroundColor;
   GrPlaneColor = s.GroundPlaneColor;
   GridColor = s.GridColor;
@@ -69,6 +70,7 @@ void SettingsDialogModel::MoveSensitivity(int position) {
 std::optional<std::string> SettingsDialogModel::Ok(TSetting& s, const std::function<void()>& apply) {
   try {
     s.AntiAliasing = AntiAliasing;
+    s.SchoolNotation = SchoolNotation;
     s.BackgroundColor = Background;
     s.GroundPlaneColor = GrPlaneColor;
     s.GroundPlaneAlpha = static_cast<float>(ReadInteger(GrPlaneAlpha)) / 100;

@@ -21,6 +21,7 @@ enum class AlphaField { GroundPlane, Grid, Ticks };
 class SettingsDialogModel {
  public:
   bool AntiAliasing = true;
+  bool SchoolNotation = false;  // "Schulschreibweise"
   ColorValue Background = 0;
   ColorValue GrPlaneColor = 0;
   ColorValue GridColor = 0;

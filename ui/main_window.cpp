@@ -30,6 +30,7 @@
 #include "io/script_file.h"
 #include "io/startup.h"
 #include "model/realise.h"
+#include "solution/explain.h"
 #include "ui/camera_panel.h"
 #include "ui/command_panel.h"
 #include "ui/coordinate_system_panel.h"
@@ -48,6 +49,7 @@
 #include "ui/replay_window.h"
 #include "ui/scale_panel.h"
 #include "ui/settings_window.h"
+#include "ui/solution_pane.h"
 #include "ui/vector_export.h"
 #include "ui/text_fit.h"
 #include "ui/view_3d.h"
@@ -124,6 +126,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   BuildDialogs();
   StartupProgress(30);
   BuildToolWindows();
+  BuildSolutionPane();
 
   frontend_->onProperties = [this](const std::vector<std::string>& lines) { objectPanel_->ShowProperties(lines); };
   frontend_->onClearHighlights = [this] { ClearHighlightList(); };
@@ -171,6 +174,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   frontend_->onSceneChanged = [this] {
     view_->update();
     scheduler_->Wake();
+    solutionPane_->ScheduleRefresh();
   };
   frameClock_.start();
   scheduler_->Wake();
@@ -180,7 +184,11 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   }
 }
 
-MainWindow::~MainWindow() { frameTimer_.stop(); }
+MainWindow::~MainWindow() {
+  frameTimer_.stop();
+  // Its helpers are nodes of the workspace's scene, which goes first.
+  delete solutionPane_;
+}
 
 // ------------------------------------------------------------ commands ----
 
@@ -272,9 +280,19 @@ void MainWindow::DocumentChanged() {
   commands_->UpdateEditActions(ws_->actions());
   view_->update();
   if (scheduler_) scheduler_->Wake();
+  if (solutionPane_) solutionPane_->ScheduleRefresh();
 }
 
-void MainWindow::RunCommand(void (*command)(Workspace&)) { objectPanel_->RunCommand(command); }
+void MainWindow::RunCommand(void (*command)(Workspace&)) {
+  // A measurement's message offers the way to its result.
+  const bool distance = command == &MeasureDistance, angle = command == &MeasureAngle;
+  if (solutionPane_ && (distance || angle)) {
+    const solution::Question q = distance ? solution::Question::Distance : solution::Question::Angle;
+    frontend_->OfferWithNextMessage(QString::fromUtf8("Lösungsweg"), [this, q] { solutionPane_->OpenForSelection(q); });
+  }
+  objectPanel_->RunCommand(command);
+  frontend_->OfferWithNextMessage({}, nullptr);
+}
 
 void MainWindow::NewScene() {
   ClearScene(*ws_);
@@ -528,6 +546,7 @@ void MainWindow::CompensateSizes(float k) {
 void MainWindow::ViewPartOfCompensate(float k) {
   CompensateView(fixed_, *ws_, settings_.Step, k);
   scalePanel_->ShowScale(k, settings_.Step);
+  if (solutionPane_) solutionPane_->ScaleChanged();
 }
 
 // ---------------------------------------------------------- highlight ----
@@ -668,6 +687,23 @@ void MainWindow::BuildToolWindows() {
     });
     log->start(1000);
   }
+}
+
+// ------------------------------------------------------ Lösungsweg ----
+
+void MainWindow::BuildSolutionPane() {
+  solutionPane_ = new SolutionPane(*ws_, &solution::Explain, this);
+  addDockWidget(Qt::RightDockWidgetArea, solutionPane_);
+  solutionPane_->hide();
+  solutionPane_->AttachView(view_, *fixed_.dummyCube, *fixed_.objects);
+  connect(objectPanel_, &ObjectPanel::highlightChanged, solutionPane_, &SolutionPane::FollowSelection);
+  connect(objectPanel_, &ObjectPanel::documentChanged, solutionPane_, &SolutionPane::ScheduleRefresh);
+  connect(objectPanel_, &ObjectPanel::solutionRequested, solutionPane_, [this] { solutionPane_->OpenForSelection(); });
+  connect(solutionPane_, &SolutionPane::documentChanged, this, &MainWindow::DocumentChanged);
+  connect(solutionPane_, &SolutionPane::viewChanged, this, [this] {
+    view_->update();
+    if (scheduler_) scheduler_->Wake();
+  });
 }
 
 }  // namespace geomira::ui

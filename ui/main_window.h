@@ -43,6 +43,7 @@ class CommandPanel;
 class CoordinateSystemPanel;
 class ObjectPanel;
 class ScalePanel;
+class SolutionPane;
 class QtFrontend;
 class ParameterWindowHost;
 class TActTestWindow;
@@ -138,6 +139,8 @@ class MainWindow : public QMainWindow {
   QProgressBar* workProgressBar() const { return workBar_; }
   // The edit window TForm6; made once at start.
   TForm6* editDialog() const { return editDialog_; }
+  // The "Lösungsweg" pane (a dock, hidden until asked for).
+  SolutionPane* solutionPane() const { return solutionPane_; }
 
   QAction* action(const QString& objectName) const;
   QString statusText() const;
@@ -179,6 +182,7 @@ class MainWindow : public QMainWindow {
   void SyncTree();
   void BuildDialogs();
   void BuildToolWindows();
+  void BuildSolutionPane();
   void StartupProgress(int percent);
   // After a window changed the document: tree, highlight, edit menu, view.
   void DocumentChanged();
@@ -208,6 +212,7 @@ class MainWindow : public QMainWindow {
   TForm8* replayWindow_ = nullptr;
   TOrtsLinieTool* locusTool_ = nullptr;
   TActTestWindow* actTest_ = nullptr;
+  SolutionPane* solutionPane_ = nullptr;
   QProgressBar* workBar_ = nullptr;
   int parameterMoves_ = 0;
 

@@ -162,6 +162,15 @@ QMenu* ObjectPanel::ShowContextMenu(const QPoint& viewportPos) {
     QAction* action = contextMenu_->addAction(QString::fromStdString(entry.text));
     connect(action, &QAction::triggered, this, [this, entry] { RunMenuEntry(entry); });
   }
+  // One or two objects: their worked solution.
+  int objects = 0;
+  for (const TreeNode* node : ws_.tree().Selection()) objects += node->Object ? 1 : 0;
+  if (objects == 1 || objects == 2) {
+    contextMenu_->addSeparator();
+    QAction* action = contextMenu_->addAction(QString::fromUtf8("Lösungsweg"));
+    action->setObjectName("ActSolution");
+    connect(action, &QAction::triggered, this, &ObjectPanel::solutionRequested);
+  }
   contextMenu_->popup(treeView_->viewport()->mapToGlobal(viewportPos));
   return contextMenu_;
 }

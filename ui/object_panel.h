@@ -64,6 +64,8 @@ class ObjectPanel : public QWidget {
   void documentChanged();
   // The glow of some objects changed: the view must be drawn again.
   void highlightChanged();
+  // The context menu's "Lösungsweg" for the selected objects.
+  void solutionRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <algorithm>
 #include <limits>
 
@@ -13,8 +14,22 @@ QtFrontend::~QtFrontend() {
   if (progressShown_) QApplication::restoreOverrideCursor();
 }
 
+void QtFrontend::OfferWithNextMessage(const QString& text, std::function<void()> action) {
+  offerText_ = text;
+  offerAction_ = text.isEmpty() ? nullptr : std::move(action);
+}
+
 void QtFrontend::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) {
   const QString c = QString::fromStdString(caption), t = QString::fromStdString(text);
+  if (kind == MessageKind::Information && offerAction_) {
+    const std::function<void()> action = std::move(offerAction_);
+    offerAction_ = nullptr;
+    QMessageBox box(QMessageBox::Information, c, t, QMessageBox::Ok, parent_);
+    QPushButton* extra = box.addButton(offerText_, QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == extra) action();
+    return;
+  }
   switch (kind) {
     case MessageKind::Information: QMessageBox::information(parent_, c, t); break;
     case MessageKind::Warning: QMessageBox::warning(parent_, c, t); break;

@@ -42,6 +42,11 @@ class QtFrontend : public Frontend {
   // True while long work runs: nothing may change the document meanwhile.
   bool Busy() const { return workDepth_ > 0; }
 
+  // The next information message gets a button of its own (a measurement's
+  // "Lösungsweg"); a click on it runs `action` after the box closed. Only
+  // that one message: an empty text takes the offer back.
+  void OfferWithNextMessage(const QString& text, std::function<void()> action);
+
   std::function<void(const std::vector<std::string>&)> onProperties;
   std::function<void()> onClearHighlights;
   std::function<void()> onSceneChanged;
@@ -67,6 +72,8 @@ class QtFrontend : public Frontend {
   void EndProgress();
 
   QPointer<QWidget> parent_;
+  QString offerText_;
+  std::function<void()> offerAction_;
   int workDepth_ = 0;
   long long workTotal_ = 0;
   long long workDone_ = 0;

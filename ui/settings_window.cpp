@@ -54,7 +54,7 @@ TForm7::TForm7(Workspace& ws, TSetting& settings, std::function<void()> apply, Q
   setObjectName("Form7");
   // A single fixed border with only the system menu.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(632, 241);
+  setFixedSize(632, 266);
   setAutoFillBackground(false);
 
   // Anti-aliasing.
@@ -82,6 +82,19 @@ TForm7::TForm7(Workspace& ws, TSetting& settings, std::function<void()> apply, Q
   sensityBar_->setPageStep(1);
   sensityBar_->setGeometry(8, 30, 249, 32);
   connect(sensityBar_, &QSlider::valueChanged, this, [this](int p) { model_.MoveSensitivity(p); });
+
+  // School notation of exact values in the properties and measurements.
+  auto* school = new SettingsPanel(kPanelDark, kPanelLight, this);
+  schoolPanel_ = school;
+  school->setGeometry(8, 174, 265, 44);
+  schoolNotation_ = new QCheckBox(school);
+  schoolNotation_->setObjectName("Schulschreibweise");
+  schoolNotation_->setGeometry(10, 12, 20, 20);
+  QLabel* schoolText = Caption("Schulschreibweise", school, {34, 4, 220, 18}, true);
+  QLabel* schoolNote = Caption(QString::fromUtf8("(exakte Werte mit √ und Brüchen)"), school, {34, 22, 226, 18});
+  for (QWidget* w : {static_cast<QWidget*>(school), static_cast<QWidget*>(schoolText), static_cast<QWidget*>(schoolNote)})
+    w->installEventFilter(this);
+  connect(schoolNotation_, &QCheckBox::toggled, this, [this](bool on) { model_.SchoolNotation = on; });
 
   // Colours.
   auto* colours = new SettingsPanel(kPanelLight, kPanelDark, this);
@@ -130,11 +143,11 @@ TForm7::TForm7(Workspace& ws, TSetting& settings, std::function<void()> apply, Q
 
   auto* ok = MakeButton("OK", "OK", this);
   ok->setDefault(true);
-  ok->setGeometry(8, 180, 80, 28);
+  ok->setGeometry(8, 228, 80, 28);
   auto* cancel = MakeButton("Abbrechen", "Abbrechen", this);
-  cancel->setGeometry(96, 180, 84, 28);
+  cancel->setGeometry(96, 228, 84, 28);
   auto* standard = MakeButton("Standard", "Standard", this);
-  standard->setGeometry(188, 180, 85, 28);
+  standard->setGeometry(188, 228, 85, 28);
   connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
   connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
   connect(standard, &QPushButton::clicked, this, [this] { PressStandard(); });
@@ -164,6 +177,10 @@ void TForm7::Sync() {
   {
     const QSignalBlocker block(antiAliasing_);
     antiAliasing_->setChecked(model_.AntiAliasing);
+  }
+  {
+    const QSignalBlocker block(schoolNotation_);
+    schoolNotation_->setChecked(model_.SchoolNotation);
   }
   const ColorValue values[4] = {model_.Background, model_.GrPlaneColor, model_.GridColor, model_.TicksColor};
   for (int i = 0; i < 4; ++i)
@@ -199,11 +216,16 @@ void TForm7::paintEvent(QPaintEvent*) {
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
-  // A click on the anti-aliasing panel or its labels toggles the check box.
+  // A click on the anti-aliasing panel or its labels toggles the check box;
+  // the same for the school notation.
   if (event->type() == QEvent::MouseButtonRelease) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && (widget == antiPanel_ || widget->parentWidget() == antiPanel_) && widget != antiAliasing_) {
       antiAliasing_->toggle();
+      return true;
+    }
+    if (widget && (widget == schoolPanel_ || widget->parentWidget() == schoolPanel_) && widget != schoolNotation_) {
+      schoolNotation_->toggle();
       return true;
     }
   }

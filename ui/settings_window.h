@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog ("Einstellungen", `TForm7`): anti-aliasing, background,
-// the colours and opacities of coordinate planes, grids and labels, and the
-// mouse sensitivity. Its rules live in io/settings_dialog.h.
+// the colours and opacities of coordinate planes, grids and labels, the
+// mouse sensitivity and the school notation of exact values. Its rules live in io/settings_dialog.h.
 #include <QSlider>
 #include <functional>
 
@@ -28,6 +28,7 @@ class TForm7 : public DialogBase {
   void PressStandard();
 
   QCheckBox* AntiAliasing() const { return antiAliasing_; }
+  QCheckBox* SchoolNotation() const { return schoolNotation_; }
   ColorBox* colorBox(const QString& name) const;  // Background, GrPlaneColor, GridColor, TicksColor
   QLineEdit* alphaEdit(AlphaField field) const { return alpha_[static_cast<int>(field)]; }
   QToolButton* alphaArrow(AlphaField field, bool up) const { return arrows_[static_cast<int>(field)][up ? 0 : 1]; }
@@ -45,6 +46,8 @@ class TForm7 : public DialogBase {
   SettingsDialogModel model_;
   QWidget* antiPanel_;
   QCheckBox* antiAliasing_;
+  QWidget* schoolPanel_ = nullptr;
+  QCheckBox* schoolNotation_ = nullptr;
   ColorBox* colours_[4];
   QLineEdit* alpha_[3];
   QToolButton* arrows_[3][2];

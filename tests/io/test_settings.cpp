@@ -183,6 +183,36 @@ TEST_F(SettingsFileTest, DamagedOrMissingKeysGiveTheKeysDefaults) {
   EXPECT_EQ(junk.GridColor, 3552822u);
 }
 
+TEST_F(SettingsFileTest, SchoolNotationSurvivesARestart) {
+  fs::path file = dir_ / "config.ini";
+  // On, then off again: the key stays in the file once it was written, and
+  // every save reads back as it was.
+  struct Round {
+    bool on;
+    const char* display;
+  } rounds[] = {{true, "[Display]\nAnti_Aliasing=1\nSchulschreibweise=1\n"},
+                {false, "[Display]\nAnti_Aliasing=1\nSchulschreibweise=0\n"},
+                {true, "[Display]\nAnti_Aliasing=1\nSchulschreibweise=1\n"}};
+  for (const Round& r : rounds) {
+    TSetting before;
+    before.SchoolNotation = r.on;
+    SaveSettingsFile(file, before);
+    EXPECT_NE(Read(file).find(r.display), std::string::npos) << Read(file);
+    TSetting after;
+    after.SchoolNotation = !r.on;
+    ASSERT_TRUE(LoadSettingsFile(file, after));
+    EXPECT_EQ(after.SchoolNotation, r.on);
+  }
+  // Unreadable or missing: off, as a program without the key had it.
+  for (const char* text : {"[Display]\nSchulschreibweise=ja\n", "[Display]\nAnti_Aliasing=1\n"}) {
+    Write(file, text);
+    TSetting s;
+    s.SchoolNotation = true;
+    ASSERT_TRUE(LoadSettingsFile(file, s));
+    EXPECT_FALSE(s.SchoolNotation) << text;
+  }
+}
+
 TEST_F(SettingsFileTest, SavingKeepsOtherEntries) {
   fs::path file = dir_ / "config.ini";
   Write(file, "[Mine]\nkeep=yes\n[Colors]\nGrid=1\nExtra=2\n");

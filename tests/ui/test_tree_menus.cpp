@@ -142,7 +142,7 @@ class TreeMenusTest : public QObject {
     QCOMPARE(Selection(), (QStringList{"P1", "P2"}));
     QCOMPARE(Texts(menu), (QStringList{"Objekte schneiden", "-", "Gerade durch P2 und P1 erstellen",
                                        "Strecke zwischen P2 und P1 erstellen", "-",
-                                       "Abstand zwischen den Punkten P2 und P1 bestimmen"}));
+                                       "Abstand zwischen den Punkten P2 und P1 bestimmen", "-", "Lösungsweg"}));
     // Its entry runs the command.
     Entry(menu, "Gerade durch P2 und P1 erstellen")->trigger();
     QVERIFY(FindObject("g1 (P2, P1)", ws->document()));
@@ -158,7 +158,7 @@ class TreeMenusTest : public QObject {
     Press("E1", Qt::LeftButton);
     menu = RightClick("E2");
     QCOMPARE(Texts(menu), (QStringList{"Objekte schneiden", "-", "Abstand zwischen den Ebenen E2 und E1 bestimmen",
-                                       "-", "Winkel zwischen den Ebenen E2 und E1 bestimmen"}));
+                                       "-", "Winkel zwischen den Ebenen E2 und E1 bestimmen", "-", "Lösungsweg"}));
     answers.messages.clear();
     Entry(menu, "Abstand zwischen den Ebenen E2 und E1 bestimmen")->trigger();
     Entry(menu, "Winkel zwischen den Ebenen E2 und E1 bestimmen")->trigger();
@@ -167,13 +167,14 @@ class TreeMenusTest : public QObject {
     // One object: its kind's entries and the show/hide entry.
     Press("E1", Qt::LeftButton);
     menu = RightClick("E1");
-    QCOMPARE(Texts(menu), (QStringList{"Spurgeraden einzeichnen", "Ebene löschen", "Objekt ausblenden"}));
+    QCOMPARE(Texts(menu),
+             (QStringList{"Spurgeraden einzeichnen", "Ebene löschen", "Objekt ausblenden", "-", "Lösungsweg"}));
     Entry(menu, "Objekt ausblenden")->trigger();
     QVERIFY(!FindObject("E1", ws->document())->Visible);
     // Hidden: greyed in the tree, and the entry shows it again.
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
     menu = RightClick("E1");
-    QCOMPARE(Texts(menu).last(), QString("Objekt einblenden"));
+    QCOMPARE(Texts(menu).mid(Texts(menu).size() - 3), (QStringList{"Objekt einblenden", "-", "Lösungsweg"}));
     Entry(menu, "Objekt einblenden")->trigger();
     QVERIFY(FindObject("E1", ws->document())->Visible);
     QCOMPARE(Index("E1").data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 128));
@@ -217,7 +218,7 @@ class TreeMenusTest : public QObject {
     QCOMPARE(Texts(menu).first(), QString("Objekte schneiden"));
     Press("P1", Qt::LeftButton);
     menu = RightClick("P1");
-    QCOMPARE(Texts(menu), (QStringList{"Punkt löschen", "Objekt ausblenden"}));
+    QCOMPARE(Texts(menu), (QStringList{"Punkt löschen", "Objekt ausblenden", "-", "Lösungsweg"}));
     Entry(menu, "Punkt löschen")->trigger();
     QCOMPARE(answers.questions,
              (std::vector<std::string>{"Wirklich löschen?",
