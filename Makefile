@@ -10,7 +10,10 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libginac-dev libcln-dev \
 	xvfb xauth poppler-utils python3 python3-sympy clang libclang-rt-14-dev
 
-.PHONY: all deps run build test monkey bench fuzz fuzz-smoke clean
+# Tools of `make package` only: the handbook, icons, and the package checks.
+PACKAGE_TOOLS := pandoc librsvg2-bin dpkg-dev lintian appstream desktop-file-utils
+
+.PHONY: all deps run build test monkey bench fuzz fuzz-smoke package clean
 
 all: build
 
@@ -75,6 +78,19 @@ fuzz: deps
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=30
+
+# A Debian package of a Release build: build/package/geomira_VERSION_ARCH.deb,
+# checked with lintian, appstreamcli and desktop-file-validate.
+package: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_TOOLS)"
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEOMIRA_TESTS=OFF -DGEOMIRA_PACKAGE=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build/package -j $(JOBS)
+	rm -f build/package/geomira_*.deb
+	cd build/package && cpack -G DEB
+	desktop-file-validate packaging/geomira.desktop
+	appstreamcli validate --no-net --explain build/package/packaging/org.geomira.Geomira.metainfo.xml
+	lintian --fail-on error build/package/geomira_*.deb
 
 clean:
 	rm -rf build

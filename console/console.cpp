@@ -70,17 +70,45 @@ bool ConsoleFrontend::SaveDocument() {
 }
 
 std::vector<std::string> SplitWords(const std::string& line) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::vector<std::string> words;
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
     }
+    std::string word;
+    if (line[i] != '"') {
+      // Unquoted words are taken as they stand, quotes inside included, so
+      // lines written before quoting existed read as before.
+      while (i < line.size() && !blank(line[i])) word += line[i++];
+      words.push_back(std::move(word));
+      continue;
+    }
+    // A quoted word holds blanks (standard names such as "g1 (P2, P1)");
+    // a doubled quote inside stands for one quote.
+    const std::size_t start = i++;
+    bool closed = false;
+    while (i < line.size()) {
+      if (line[i] != '"') {
+        word += line[i++];
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        word += '"';
+        i += 2;
+      } else {
+        closed = true;
+        ++i;
+        break;
+      }
+    }
+    if (!closed)
+      throw CommandError("Das Anführungszeichen an Stelle " + std::to_string(start + 1) + " wird nicht geschlossen.");
+    if (i < line.size() && !blank(line[i]))
+      throw CommandError("Nach dem schließenden Anführungszeichen an Stelle " + std::to_string(i) +
+                         " fehlt ein Leerzeichen.");
+    words.push_back(std::move(word));
   }
-  if (!word.empty()) words.push_back(std::move(word));
   return words;
 }
 
@@ -113,8 +141,16 @@ bool Console::RunLine(const std::string& line) {
 }
 
 bool Console::RunCommand(const std::string& line) {
-  std::vector<std::string> words = SplitWords(line);
-  if (words.empty() || words.front()[0] == '#') return true;
+  // A comment is a comment whatever quotes it holds.
+  const std::size_t first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || line[first] == '#') return true;
+  std::vector<std::string> words;
+  try {
+    words = SplitWords(line);
+  } catch (const CommandError& e) {
+    err_ << e.what() << '\n';
+    return false;
+  }
   const std::string name = words.front();
   const Command* command = Find(name);
   if (!command) {

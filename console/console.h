@@ -139,7 +139,9 @@ class Console {
   std::map<std::string, Command> commands_;
 };
 
-// Splits a command line at blanks and tabs.
+// Splits a command line at blanks and tabs. A word that starts with a double
+// quote runs to the closing quote, blanks included ("" inside is one quote);
+// an unclosed quote throws CommandError.
 std::vector<std::string> SplitWords(const std::string& line);
 
 }  // namespace geomira::console

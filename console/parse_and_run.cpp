@@ -78,6 +78,8 @@ int ParseAndRun(CLI::App& app, int argc, char** argv, const int& status) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << GermanComplaint(app, e) << "\nHilfe: " << app.get_name() << " --help\n";
     return 2;

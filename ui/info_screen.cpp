@@ -6,11 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/version.h"
 #include "ui/splash_screen.h"
-
-#ifndef GEOMIRA_VERSION_TEXT
-#define GEOMIRA_VERSION_TEXT "0.0.0.0"
-#endif
+#include "ui/text_fit.h"
 
 namespace geomira::ui {
 
@@ -40,7 +38,7 @@ QStringList MemoryLines(const MemoryStatus& status) {
           QString::fromUtf8("Verschwendeter Speicher:    %1MB").arg(mb(used))};
 }
 
-QString VersionText() { return QStringLiteral(GEOMIRA_VERSION_TEXT); }
+QString VersionText() { return QString::fromLatin1(kVersionText); }
 
 TInfoScreen::TInfoScreen(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTopHint) {
   setObjectName("InfoScreen");
@@ -91,6 +89,7 @@ void TInfoScreen::Refresh() {
 
 void TInfoScreen::showEvent(QShowEvent* event) {
   Refresh();
+  FitTexts(this);
   QDialog::showEvent(event);
 }
 

@@ -53,6 +53,7 @@
 #include "ui/solution_pane.h"
 #include "ui/vector_export.h"
 #include "ui/input_line.h"
+#include "ui/text_fit.h"
 #include "ui/view_3d.h"
 #include "ui/view_pick.h"
 
@@ -231,6 +232,7 @@ void MainWindow::ConnectCommands() {
   connect(c, &CommandPanel::standardViewRequested, this, [this] { navigator_->StandardView(); });
   connect(c, &CommandPanel::lookAlongRequested, this, [this](int axis) { navigator_->LookAlong(axis); });
   connect(c, &CommandPanel::statusTextChanged, this, &MainWindow::SetStatus);
+  AddPrintExamplesAndHandbook();
   if (QMenu* edit = findChild<QMenu*>("MenuBearbeiten"))
     connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions()); });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { commands_->viewMenu()->popup(p); });
@@ -438,6 +440,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FitTexts(leftPanel_);
   commands_->PlaceMultiButtons();
   // The tool bar lays its buttons out after the first show.
   QTimer::singleShot(0, this, [this] { commands_->PlaceMultiButtons(); });

@@ -69,6 +69,9 @@ struct MainWindowOptions {
   // Told the start-up progress (0 to 100) as the windows are made, the
   // settings read and the start file loaded.
   std::function<void(int)> startupProgress;
+  // Where the examples and the handbook are looked for (installed or built
+  // beside it); empty: the program's own directory.
+  std::filesystem::path programDirectory;
 };
 
 class MainWindow : public QMainWindow {
@@ -96,6 +99,10 @@ class MainWindow : public QMainWindow {
   // Writes the current view: PNG when the name ends in ".png", else BMP with
   // 32 bits per pixel. False when the file cannot be written.
   bool SaveViewPictureTo(const QString& fileName);
+  // "Datei > Drucken…", "Datei > Beispiele" and "Hilfe > Handbuch".
+  void PrintView();
+  void OpenExampleFile(const std::filesystem::path& file);
+  void OpenHandbook();
   // One frame of the clock: behaviours, arrow keys, ticks, camera fields.
   void AdvanceFrame(double dt);
   // The whole-scene commands of the "Datei" menu.
@@ -171,6 +178,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void ConnectCommands();
+  void AddPrintExamplesAndHandbook();
   void BuildLeftPanel();
   void SetStatus(const QString& text);
   void ViewPartOfCompensate(float k);

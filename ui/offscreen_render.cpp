@@ -12,6 +12,8 @@
 
 #include "base/errors.h"
 #include "io/scene_file.h"
+#include "io/script_file.h"
+#include "io/startup.h"
 #include "model/realise.h"
 #include "ui/fixed_scene.h"
 #include "ui/picture_file.h"
@@ -47,7 +49,11 @@ bool LoadForPicture(Workspace& ws, PictureFrontend& frontend, const std::string&
     return false;
   }
   try {
-    LoadScene(ws, fileName);
+    // As the window opens files: what does not end in "GMD" is a script.
+    if (KindOfStartFile(fileName) == StartFileKind::Script)
+      LoadScript(ws, fileName);
+    else
+      LoadScene(ws, fileName);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -9,7 +9,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <clocale>
+#include <cstring>
+#include <iostream>
 
+#include "base/version.h"
 #include "io/journal.h"
 #include "io/settings.h"
 #include "io/startup.h"
@@ -49,6 +52,11 @@ void OfferFileTypes(QWidget* parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so it works without a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "Geomira " << geomira::kVersionText << '\n';
+    return 0;
+  }
   QApplication application(argc, argv);
   // Numbers are written with our own comma rule; never with the user's locale.
   std::setlocale(LC_NUMERIC, "C");

@@ -276,6 +276,46 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NewSaveFails", {"yes", "new /nonexistent/dir/szene.gmd"}, "new: "}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// ---- words of a command line ----
+
+TEST(Console, SplitWordsQuotesNamesWithBlanks) {
+  const std::pair<std::string, Lines> cases[] = {
+      {"select P1  P2\tP3", {"select", "P1", "P2", "P3"}},
+      {"select \"g1 (P2, P1)\"", {"select", "g1 (P2, P1)"}},
+      {"select \"g1 (P2, P1)\" P3 \"E 2\"", {"select", "g1 (P2, P1)", "P3", "E 2"}},
+      {"rename \"Er sagt \"\"Hallo\"\"\"", {"rename", "Er sagt \"Hallo\""}},
+      {"rename \"\"", {"rename", ""}},
+      {"rename a\"b\"", {"rename", "a\"b\""}},  // a quote inside a word is a character
+      {"select \"g1 (P2, P1)\"\r", {"select", "g1 (P2, P1)"}},
+  };
+  for (const auto& [line, words] : cases) EXPECT_EQ(SplitWords(line), words) << line;
+
+  for (const char* bad : {"select \"g1 (P2, P1)", "select \"g1\"P2", "select \"\"\""})
+    EXPECT_THROW(SplitWords(bad), CommandError) << bad;
+}
+
+TEST(Console, QuotedStandardNameSelectsTheObject) {
+  Session run({"point P1 1 0 0", "point P2 0 1 0", "select P1 P2", "join-line", "json", "select \"g1 (P2, P1)\"",
+               "rename \"Gerade \"\"a\"\"\"", "select \"g1 (P2, P1)", "json"});
+  Lines out = run.Out();
+  json first;
+  for (const std::string& line : out)
+    if (!line.empty() && line[0] == '{') {
+      first = json::parse(line);
+      break;
+    }
+  ASSERT_FALSE(FindObject(first, "g1 (P2, P1)").is_null());
+  json last = run.LastJson();
+  EXPECT_TRUE(FindObject(last, "g1 (P2, P1)").is_null());
+  EXPECT_FALSE(FindObject(last, "Gerade \"a\"").is_null());
+  // The unclosed quote is a line the console cannot run: status 1, a
+  // German reason, and the selection stays as it was.
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.Err().size(), 1u);
+  EXPECT_EQ(run.Err()[0], "Das Anführungszeichen an Stelle 8 wird nicht geschlossen.");
+  EXPECT_EQ(last["selection"], json::parse(R"(["Gerade \"a\""])"));
+}
+
 TEST(Console, StreamSkipsBlankLinesCommentsAndCarriageReturns) {
   std::istringstream in("# eine Sitzung\r\n\r\npoint P1 1 2 3\r\n   \npoint  P2\t0 0 0\njson\n");
   std::ostringstream out, err;

@@ -21,6 +21,7 @@
 
 #include "construct/constructions.h"
 #include "io/scene_file.h"
+#include "io/settings.h"
 #include "io/startup.h"
 #include "model/realise.h"
 #include "ui/info_screen.h"
@@ -73,7 +74,7 @@ class MainWindowTest : public QObject {
     };
     QCOMPARE(items(w.findChild<QMenu*>("MenuDatei")),
              QStringList({"&Neu", QString::fromUtf8("Ö&ffnen"), "&Speichern", "Speichern mit Konstruktionsverlauf",
-                          "Ansicht als Bild speichern", "&Beenden"}));
+                          "Ansicht als Bild speichern", QString::fromUtf8("&Drucken…"), "Beispiele", "&Beenden"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuBearbeiten")),
              QStringList({QString::fromUtf8("Rückgängig machen"), "Wiederherstellen"}));
     QCOMPARE(w.action("ActUndo")->shortcut(), QKeySequence("Ctrl+Z"));
@@ -81,7 +82,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(items(w.findChild<QMenu*>("MenuNeu")), QStringList({"&Punkt", "&Strecke", "&Gerade", "E&bene", "&Kugel"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuVerschiedenes")), QStringList({QString::fromUtf8("Rückblende"), "Variablen"}));
     QCOMPARE(items(w.findChild<QMenu*>("MenuVariablen")), QStringList({"Alle"}));
-    QCOMPARE(items(w.findChild<QMenu*>("MenuHilfe")), QStringList({"Info..."}));
+    QCOMPARE(items(w.findChild<QMenu*>("MenuHilfe")), QStringList({"Handbuch", "Info..."}));
     QCOMPARE(items(w.viewMenu()), QStringList({QString::fromUtf8("Ansicht zurücksetzen"), "In X1-Richtung schauen",
                                                "In X2-Richtung schauen", "In X3-Richtung schauen"}));
     // Commands of windows that are not here yet stay off; ours are on.
@@ -850,6 +851,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(info.windowTitle(), QString("Info"));
     QCOMPARE(info.size(), QSize(429, 305));
     QCOMPARE(VersionText().split('.').size(), 4);
+    // One version: the window shows the one the settings file writes.
+    IniFile ini;
+    WriteSettings(TSetting{}, ini);
+    QCOMPARE(info.versionLine(), QString::fromStdString("Version " + *ini.Find("Version", "Geomira")));
     const QStringList lines = MemoryLines({3ull * 1048576 + 524288, 1048576});
     QCOMPARE(lines[0], QString("Physikalischer Speicher:        3,50MB"));
     QCOMPARE(lines[1], QString::fromUtf8("Verfügbarer Speicher:            1,00MB"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/colour_box.h"
+#include "ui/text_fit.h"
 
 namespace geomira::ui {
 
@@ -139,6 +140,8 @@ void DialogBase::Open() {
   raise();
   activateWindow();
   Activate();
+  // Activation may set other captions (the edit window's per kind).
+  FitTexts(this);
 }
 
 QLineEdit* DialogBase::MakeNameBox(QWidget* parent, QLabel** caption) {
@@ -181,6 +184,7 @@ DialogReaction DialogBase::Conclude(StatusFamily family, int status, bool coreRe
 
 void DialogBase::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FitTexts(this);
   if (!hooked_) {
     qApp->installEventFilter(this);
     hooked_ = true;
