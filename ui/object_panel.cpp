@@ -1,6 +1,5 @@
 #include "ui/object_panel.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -64,20 +63,6 @@ ObjectPanel::ObjectPanel(Workspace& ws, QWidget* parent) : QWidget(parent), ws_(
   tp.setColor(QPalette::Text, QColor(0, 0, 128));
   treeView_->setPalette(tp);
   treeView_->installEventFilter(this);
-  // Ctrl+C copies the selected object's input line, to share a construction
-  // as text (the context menus stay as they are).
-  auto* copyInput = new QAction("Eingabe kopieren", treeView_);
-  copyInput->setObjectName("EingabeKopieren");
-  copyInput->setShortcut(QKeySequence::Copy);
-  copyInput->setShortcutContext(Qt::WidgetShortcut);
-  treeView_->addAction(copyInput);
-  connect(copyInput, &QAction::triggered, this, [this] {
-    if (ws_.tree().SelectionCount() != 1) return;
-    const TreeNode* node = ws_.tree().Selection().front();
-    if (!node->Object || node->Level() != 1) return;
-    const std::string text = input::InputText(*node->Object);
-    if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-  });
   treeView_->viewport()->installEventFilter(this);
   // Menus are built from the selection on every right click; the view's own
   // double-click expansion is replaced by the dialogs.
@@ -284,6 +269,17 @@ bool ObjectPanel::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Space) {
       RunCommand(&ToggleVisibility);
+      return true;
+    }
+    // Ctrl+C copies the selected object's input line, to share a
+    // construction as text (the context menus stay as they are).
+    if (key->matches(QKeySequence::Copy)) {
+      if (ws_.tree().SelectionCount() == 1) {
+        const TreeNode* node = ws_.tree().Selection().front();
+        if (node->Object && node->Level() == 1)
+          if (const std::string text = input::InputText(*node->Object); !text.empty())
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+      }
       return true;
     }
     if (key->key() == Qt::Key_Delete) {
