@@ -113,9 +113,10 @@ TEST_F(ExecuteCommandsTest, SaveScriptAndLoadItTellsScriptsFromScenes) {
   Session fromScript;
   fromScript.Run({"load " + script});
   EXPECT_EQ(fromScript.status, 0);
-  // Every record ran, the undone rename included.
-  EXPECT_EQ(fromScript.Names(), (Lines{"Q", "B"}));
-  EXPECT_EQ(fromScript.console.ws().actions().Cursor, 3);
+  // The scene as it was saved: the undone rename is not in the script.
+  EXPECT_EQ(fromScript.Names(), (Lines{"A", "B"}));
+  EXPECT_EQ(fromScript.console.ws().actions().Cursor, 2);
+  EXPECT_EQ(fromScript.console.ws().actions().Count(), 2);
 
   Session fromScene;
   fromScene.Run({"load " + scene});
@@ -123,8 +124,8 @@ TEST_F(ExecuteCommandsTest, SaveScriptAndLoadItTellsScriptsFromScenes) {
   EXPECT_EQ(fromScene.console.ws().actions().Count(), 0);
 
   // Loading a script into a scene with objects clears it first.
-  fromScene.Run({"load " + script});
-  EXPECT_EQ(fromScene.Names(), (Lines{"Q", "B"}));
+  fromScene.Run({"select A", "rename Q", "load " + script});
+  EXPECT_EQ(fromScene.Names(), (Lines{"A", "B"}));
 
   Session missing;
   missing.Run({"load " + Path("nichts.gms")});
