@@ -97,7 +97,7 @@ class WindowConsistencyTest : public QObject {
     tree->viewport()->repaint();
     CompareViewWithCore(tree, w.workspace().tree());
     QVERIFY(FindObject("B", w.workspace().document()));
-    // A file that cannot be read is said so and keeps the scene as well.
+    // A file that cannot be opened is named with the reason, and the scene stays.
     QString shown;
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
@@ -111,7 +111,7 @@ class WindowConsistencyTest : public QObject {
     answer = dir.toStdString() + "/missing.gmd";
     w.action("ActOpen")->trigger();
     closer.stop();
-    QVERIFY2(shown.contains("kann nicht gelesen werden"), qPrintable(shown));
+    QVERIFY2(shown.contains("existiert nicht"), qPrintable(shown));
     QCOMPARE(w.workspace().document().AllObjects().size(), std::size_t(3));
     QDir(dir).removeRecursively();
   }
