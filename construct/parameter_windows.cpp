@@ -229,7 +229,18 @@ void ParameterWindow::ApplyRange() {
   }
   ZeroLabel = WholeText((static_cast<long double>(m) + static_cast<long double>(M)) / 2);
   Remember();
-  // The slider keeps its position inside the new range.
+  // A new step or range changes what each position stands for: the slider
+  // goes to the parameter's value without moving it. A value the new range
+  // does not hold is brought into it: the slider keeps its position there.
+  const long double at =
+      TrackBarMin + std::nearbyint((static_cast<long double>(parameter.Value) - anchor_) / StepFromText());
+  if (at >= TrackBarMin && at <= TrackBarMax) {
+    const bool activating = activating_;
+    activating_ = true;
+    SetPosition(static_cast<int>(at));
+    activating_ = activating;
+    return;
+  }
   SetPosition(TrackBarPosition);
 }
 

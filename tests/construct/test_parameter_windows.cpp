@@ -65,7 +65,7 @@ TEST_F(ParameterWindowTest, EdgeCasesAsATable) {
       {"a new parameter", {}, "-50..50 @1 | -50 0 50 | -50 50 1 1 | a=1", {}},
       {"step 0,5, Min -10, Max 10",
        {{"step", "0,5"}, {"min", "-10"}, {"max", "10"}},
-       "-20..20 @1 | -10 0 10 | -10 10 0,5 1 | a=1",
+       "-20..20 @2 | -10 0 10 | -10 10 0,5 1 | a=1",
        {}},
       {"... then position 3", {{"step", "0,5"}, {"min", "-10"}, {"max", "10"}, {"slide", "3"}},
        "-20..20 @3 | -10 0 10 | -10 10 0,5 1,5 | a=1,5", {}},
@@ -99,6 +99,9 @@ TEST_F(ParameterWindowTest, EdgeCasesAsATable) {
        "-1000000..1000000 @1 | -50 0 50 | -50 50 1E-30 1 | a=1", {}},
       {"activation shows the value without changing it", {{"set-step", "0,3"}, {"activate", ""}},
        "-167..167 @3 | -50 0 50 | -50 50 0,3 1 | a=1", {}},
+      {"a new range or step puts the slider at the value, which stays",
+       {{"set-value", "2"}, {"set-min", "0"}, {"set-max", "4"}, {"set-step", "0,5"}},
+       "0..8 @4 | 0 2 4 | 0 4 0,5 2 | a=2", {}},
       {"leaving a range field applies it again", {{"set-max", "-"}, {"leave", ""}},
        "-50..50 @1 | -50 0 50 | -50 - 1 1 | a=1", {}},
   };
