@@ -2,9 +2,14 @@
 // and the handbook.
 #include <QAction>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "io/examples.h"
 #include "io/scene_file.h"
@@ -71,9 +76,38 @@ void MainWindow::OpenHandbook() {
     ws_->Message(MessageKind::Error, "Geomira", kHandbookMissingMessage);
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page->string()))))
-    ws_->Message(MessageKind::Error, "Geomira",
-                 "Das Handbuch konnte nicht im Browser geöffnet werden. Es liegt unter " + page->string() + ".");
+  // The handbook opens in a window of its own, so it is there on machines
+  // without a web browser too (a browser that is missing or fails says
+  // nothing back to us); the browser stays one click away.
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page->string()));
+  auto* window = findChild<QDialog*>("HandbookWindow");
+  if (!window) {
+    window = new QDialog(this, Qt::Window);
+    window->setObjectName("HandbookWindow");
+    window->setWindowTitle("Geomira - Handbuch");
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName("HandbookBrowser");
+    browser->setOpenExternalLinks(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    QPushButton* external = buttons->addButton(QString::fromUtf8("Im Browser öffnen"), QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::hide);
+    connect(external, &QPushButton::clicked, this, [this, browser] {
+      const QUrl shown = browser->source();
+      if (!QDesktopServices::openUrl(shown))
+        ws_->Message(MessageKind::Error, "Geomira",
+                     "Das Handbuch konnte nicht im Browser geöffnet werden. Es liegt unter " +
+                         shown.toLocalFile().toStdString() + ".");
+    });
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(browser);
+    layout->addWidget(buttons);
+    window->resize(820, 700);
+  }
+  auto* browser = window->findChild<QTextBrowser*>("HandbookBrowser");
+  if (browser->source() != url) browser->setSource(url);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 }  // namespace geomira::ui

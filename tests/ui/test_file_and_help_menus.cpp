@@ -3,6 +3,8 @@
 // after it; a printer that cannot start says so), the examples and the
 // handbook.
 #include <QtTest>
+#include <QDialog>
+#include <QTextBrowser>
 
 #include <QMenu>
 #include <QPrinter>
@@ -157,6 +159,31 @@ class FileAndHelpMenusTest : public QObject {
     handbook->trigger();
     QCOMPARE(int(fe.messages.size()), 1);
     QVERIFY(QString::fromStdString(fe.messages[0]).startsWith("Das Handbuch wurde nicht gefunden."));
+  }
+
+  // The handbook opens in a window of the program's own, browser or not.
+  void handbookOpensInItsOwnWindow() {
+    const QString root = QDir::tempPath() + "/geomira_handbook_" + QString::number(QCoreApplication::applicationPid());
+    QDir(root).removeRecursively();
+    QVERIFY(QDir().mkpath(root + "/bin") && QDir().mkpath(root + "/share/doc/geomira/handbuch"));
+    QFile page(root + "/share/doc/geomira/handbuch/index.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Handbuch</h1><p>Erste Schritte mit Geomira</p></body></html>");
+    page.close();
+    Silent fe;
+    MainWindowOptions options = QuietOptions();
+    options.programDirectory = (root + "/bin").toStdString();
+    MainWindow w(nullptr, options);
+    w.workspace().SetFrontend(&fe);
+    for (int twice = 0; twice < 2; ++twice) w.findChild<QAction*>("ActHandbook")->trigger();
+    QVERIFY2(fe.messages.empty(), fe.messages.empty() ? "" : fe.messages[0].c_str());
+    QCOMPARE(int(w.findChildren<QDialog*>("HandbookWindow").size()), 1);
+    auto* window = w.findChild<QDialog*>("HandbookWindow");
+    QVERIFY(window->isVisible());
+    auto* browser = window->findChild<QTextBrowser*>("HandbookBrowser");
+    QVERIFY(browser);
+    QVERIFY(browser->toPlainText().contains("Erste Schritte mit Geomira"));
+    QDir(root).removeRecursively();
   }
 
   void printerThatCannotStartSaysSo() {
