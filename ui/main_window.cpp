@@ -31,6 +31,7 @@
 #include "io/startup.h"
 #include "model/realise.h"
 #include "solution/explain.h"
+#include "solution/school.h"
 #include "ui/camera_panel.h"
 #include "ui/command_panel.h"
 #include "ui/coordinate_system_panel.h"
@@ -521,6 +522,7 @@ void MainWindow::ApplySettings() {
   show(fixed_.planes[1], s.ShowX1X3Plane);
   show(fixed_.planes[2], s.ShowX2X3Plane);
   systemPanel_->ShowSettings(s);
+  solution::UseSchoolNotation(*ws_, s.SchoolNotation);
   // 7: step, raised when the labels would crowd (more than 15 per scene unit).
   ScalePanel& scale = *scalePanel_;
   if (scale.edit3()->text() != G(s.Step, 5)) scale.SetFieldText(scale.edit3(), G(s.Step, 5));
