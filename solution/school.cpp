@@ -53,7 +53,18 @@ void ToSchool(const TVarsArray& vars, const TObject& object, std::vector<std::st
       TPunkt scratch;
       scratch.Position = plane.Aufpunkt;
       scratch.Coords = plane.PlanePoint;
-      if (std::optional<ExactObject> point = ReadObject(scratch, vars, ignored)) Put(lines, 1, Coordinates(point->p));
+      std::optional<ExactObject> point = ReadObject(scratch, vars, ignored);
+      if (point && point->approximate && !o->approximate) {
+        // A plane made from other texts shows the foot of the perpendicular
+        // from the origin; exact from the equation when that is the point.
+        Vec foot = (o->d / Dot(o->q, o->q)) * o->q;
+        const Vector3& shown = plane.PlanePoint;
+        const double at[3] = {shown.x, shown.y, shown.z};
+        bool same = true;
+        for (int i = 0; i < 3; ++i) same = same && std::fabs(foot[i].Value() - at[i]) <= 1e-4 * (1 + std::fabs(at[i]));
+        if (same) point->p = foot;
+      }
+      if (point) Put(lines, 1, Coordinates(point->p));
       Vec n = o->q;
       Number d = o->d;
       IntegerPlane(n, d);

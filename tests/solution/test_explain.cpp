@@ -444,6 +444,14 @@ TEST(SchoolNotation, TheSettingSwitchesDescribeAndMeasurements) {
   EXPECT_NE(ask(own, questions[1]), Lines{"message: Der Abstand ist 39/115·√115 (≈ 3,637)"});
   school.Run("settings school vielleicht");
   EXPECT_FALSE(school.ok);
+  // A plane from its parameter form shows the foot from the origin, exactly.
+  school.Run("settings school ja");
+  school.Run("plane-param G 1 0 0 1 1 0 0 1 1");
+  school.Run("select G");
+  const Lines g = school.Run("describe");
+  ASSERT_GE(g.size(), 5u);
+  EXPECT_EQ(g[1], "x₁ − x₂ + x₃ = 1");
+  EXPECT_EQ(g[4], "1/3 | −1/3 | 1/3");
 }
 
 }  // namespace

@@ -193,6 +193,17 @@ class SolutionPaneTest : public QObject {
     QCOMPARE(int(Glyphs(formula::Layout("45^{\\circ}", size, m), "°").size()), 1);
   }
 
+  // "S(…)" names itself; a number is named once, before "=".
+  void resultsAreNamedOnce() {
+    QtFontMetrics m;
+    solution::Worked w;
+    w.results.push_back({"S", "S(1 | 2 | 3)", "\\text{S}\\begin{pmatrix}1\\\\2\\\\3\\end{pmatrix}", {1, 2, 3}});
+    w.results.push_back({"d", "√2", "\\sqrt{2}", {1.414}});
+    const formula::Box page = formula::LayoutWorked(w, 16, 400, m);
+    QCOMPARE(int(Glyphs(page, "S").size()), 1);
+    QCOMPARE(int(Glyphs(page, "d").size()), 1);
+  }
+
   void vectorsAreColumnsInRoundBrackets() {
     QtFontMetrics m;
     const double size = 16;
