@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis/measurements.h"
 #include "analysis/object_shapes.h"
@@ -23,6 +24,11 @@ void Measure(Workspace& ws, geo::Measure what) {
   geo::Shape second = MeasurementShapeOf(selection[1]->Object);
   std::optional<std::string> message =
       what == geo::Measure::Distance ? geo::DistanceMessage(first, second) : geo::AngleMessage(first, second);
+  // Another notation (the school notation setting) may word the sentence.
+  const TObject *a = selection[0]->Object, *b = selection[1]->Object;
+  if (message && a && b && ws.describer())
+    if (std::optional<std::string> worded = ws.describer()->MeasurementSentence(ws, *a, *b, what == geo::Measure::Angle))
+      message = std::move(worded);
   if (message) ws.Message(MessageKind::Information, kInformationCaption, *message);
 }
 

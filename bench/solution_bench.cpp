@@ -25,6 +25,14 @@ const Case kCases[] = {
     {"intersect sphere-plane", solution::Question::Intersect, "K", "E"},
     {"intersect sphere-line", solution::Question::Intersect, "K", "g"},
     {"intersect sphere-sphere", solution::Question::Intersect, "K", "L"},
+    {"intersect sphere-segment", solution::Question::Intersect, "K", "s"},
+    {"intersect circle-plane", solution::Question::Intersect, "C", "F"},
+    {"intersect circle-line", solution::Question::Intersect, "C", "k"},
+    {"intersect point-line", solution::Question::Intersect, "P", "g"},
+    {"intersect point-segment", solution::Question::Intersect, "P", "s"},
+    {"intersect point-plane", solution::Question::Intersect, "P", "E"},
+    {"intersect point-circle", solution::Question::Intersect, "P", "C"},
+    {"intersect point-sphere", solution::Question::Intersect, "P", "K"},
     {"distance point-point", solution::Question::Distance, "P", "Q"},
     {"distance point-line", solution::Question::Distance, "P", "g"},
     {"distance point-plane", solution::Question::Distance, "P", "E"},
@@ -35,6 +43,12 @@ const Case kCases[] = {
     {"distance line-sphere", solution::Question::Distance, "g", "K"},
     {"distance plane-sphere", solution::Question::Distance, "E", "K"},
     {"distance sphere-sphere", solution::Question::Distance, "K", "L"},
+    {"distance point-segment", solution::Question::Distance, "P", "s"},
+    {"distance point-circle", solution::Question::Distance, "P", "C"},
+    {"distance segment-segment", solution::Question::Distance, "s", "t"},
+    {"distance segment-line", solution::Question::Distance, "s", "g"},
+    {"distance segment-plane", solution::Question::Distance, "s", "E"},
+    {"distance segment-sphere", solution::Question::Distance, "s", "K"},
     {"angle line-line", solution::Question::Angle, "g", "h"},
     {"angle line-plane", solution::Question::Angle, "g", "E"},
     {"angle plane-plane", solution::Question::Angle, "E", "F"},
@@ -42,6 +56,7 @@ const Case kCases[] = {
     {"forms line", solution::Question::Forms, "g", nullptr},
     {"forms sphere", solution::Question::Forms, "K", nullptr},
     {"forms circle", solution::Question::Forms, "C", nullptr},
+    {"forms plane through three points", solution::Question::Forms, "D", nullptr},
 };
 
 void BM_Explain(benchmark::State& state) {
@@ -50,7 +65,9 @@ void BM_Explain(benchmark::State& state) {
   c.Run(std::vector<std::string>{"point P 1 sqrt(2) 1/3", "point Q -2 1/2 sqrt(3)", "line g 1 2 3 1 1/2 sqrt(2)",
                                  "line h -1 0 2 2 -1 1/2", "plane E 2 1 sqrt(5) -6", "plane F 1 -1 0 2",
                                  "plane G 4 2 2*sqrt(5) 3", "sphere K 1 2 3 3", "sphere L 2 sqrt(2) 4 5/2",
-                                 "circle C 1 2 3 5/66 -4/66 5/66 2"});
+                                 "circle C 1 2 3 5/66 -4/66 5/66 2", "segment s 0 1/2 sqrt(3) 4 -1 2",
+                                 "segment t -1 2 0 3 sqrt(2) 1", "line k 1 2 3 2 -1 1", "point R 2 -1 sqrt(2)",
+                                 "select P Q R", "plane-3p", "rename D"});
   const Case& k = kCases[state.range(0)];
   const TObject* a = FindObject(k.a, c.ws().document());
   const TObject* b = k.b ? FindObject(k.b, c.ws().document()) : nullptr;
@@ -60,7 +77,12 @@ void BM_Explain(benchmark::State& state) {
   }
   state.SetLabel(k.name);
 }
-BENCHMARK(BM_Explain)->DenseRange(0, sizeof kCases / sizeof kCases[0] - 1)->Unit(benchmark::kMicrosecond);
+// Repeated, so each kind reports its median.
+BENCHMARK(BM_Explain)
+    ->DenseRange(0, sizeof kCases / sizeof kCases[0] - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace geomira

@@ -6,6 +6,7 @@
 #include "construct/parameter_windows.h"
 #include "io/settings_dialog.h"
 #include "model/document.h"
+#include "solution/school.h"
 
 namespace geomira::console {
 namespace {
@@ -40,6 +41,8 @@ void PrintSettings(Console& c, const SettingsDialogModel& d) {
           << "Koordinatenraster: Farbe " << ColourText(d.GridColor) << ", Durchsichtigkeit " << d.GridAlpha << '\n'
           << "Beschriftung: Farbe " << ColourText(d.TicksColor) << ", Durchsichtigkeit " << d.TicksAlpha << '\n'
           << "Mausempfindlichkeit: " << d.SensityBar << '\n';
+  // Named only when on, as in the settings file.
+  if (d.SchoolNotation) c.out() << "Schulschreibweise: ja\n";
 }
 
 // A colour given as "R G B" (0..255 each) or as one of the colour boxes' names.
@@ -59,6 +62,7 @@ ColorValue ReadColour(const Arguments& args, std::size_t first) {
 }
 
 void SaveConsoleSettings(Console& c) {
+  solution::UseSchoolNotation(c.ws(), c.settings.SchoolNotation);
   if (!c.settingsFile.empty()) SaveSettingsFile(c.settingsFile, c.settings);
 }
 
@@ -132,7 +136,7 @@ void RegisterWindowCommands(Console& console) {
   console.Register(
       "settings", 0, 4,
       "settings [antialiasing ja|nein | background|plane-color|grid-color|ticks-color R G B|NAME | "
-      "plane-alpha|grid-alpha|ticks-alpha TEXT | mouse N | standard]",
+      "plane-alpha|grid-alpha|ticks-alpha TEXT | mouse N | school ja|nein | standard]",
       [](Console& c, const Arguments& args) {
         SettingsDialogModel dialog;
         dialog.Activate(c.settings);
@@ -165,6 +169,9 @@ void RegisterWindowCommands(Console& console) {
                                                            : AlphaField::Ticks;
           if (args.size() > 2) throw CommandError("settings " + field + " TEXT");
           message = dialog.TypeAlpha(which, args[1]);
+        } else if (field == "school" && args.size() == 2) {
+          if (args[1] != "ja" && args[1] != "nein") throw CommandError("school ja oder nein");
+          dialog.SchoolNotation = args[1] == "ja";
         } else if (field == "mouse" && args.size() == 2) {
           dialog.MoveSensitivity(Console::ReadInt(args[1], "Mausempfindlichkeit"));
         } else {
@@ -181,6 +188,7 @@ void RegisterWindowCommands(Console& console) {
     c.settings = TSetting();
     LoadSettingsFile(args[0], c.settings);
     c.settingsFile = args[0];
+    solution::UseSchoolNotation(c.ws(), c.settings.SchoolNotation);
   });
 }
 

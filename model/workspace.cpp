@@ -58,6 +58,23 @@ void Workspace::Describe(const TObject& object) {
   if (frontend_) frontend_->PropertiesChanged(memo_);
 }
 
+std::optional<std::string> Describer::MeasurementSentence(const Workspace&, const TObject&, const TObject&,
+                                                         bool) const {
+  return std::nullopt;
+}
+
+void Workspace::SetDescriber(const Describer* describer) {
+  if (describer == describer_) return;
+  describer_ = describer;
+  const TObject* shown = describedObject_;
+  if (!shown || memo_ != describedMemo_ || !document_.Contains(shown)) return;
+  try {
+    Describe(*shown);
+  } catch (const std::exception&) {
+    // The lines written so far stay, as when a realiser describes.
+  }
+}
+
 void Workspace::ClearMemo() {
   memo_.clear();
   describedObject_ = nullptr;

@@ -5,6 +5,7 @@
 // window holds one, the console holds one, tests make their own.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 
 namespace geomira {
 
+class Workspace;
+
 // Writes an object's description into the properties lines (clearing them
 // first). The sentences are analysis' work, and analysis sits above this
 // layer, so a workspace is built with the one it uses: analysis'
@@ -27,6 +30,11 @@ class Describer {
  public:
   virtual ~Describer() = default;
   virtual void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray& table) const = 0;
+  // The sentence a distance (or, with `angle`, an angle) measurement of the
+  // two objects shows in place of the measurement's own; nothing keeps the
+  // measurement's own sentence.
+  virtual std::optional<std::string> MeasurementSentence(const Workspace& ws, const TObject& first,
+                                                         const TObject& second, bool angle) const;
 };
 
 class Workspace {
@@ -88,6 +96,10 @@ class Workspace {
   // are held (DescriptionHold) it only clears Memo1 and remembers the object.
   void Describe(const TObject& object);
   void ClearMemo();
+  // The describer in use; another one (a setting chose another notation)
+  // describes the object shown at once, unless its lines were written over.
+  const Describer* describer() const { return describer_; }
+  void SetDescriber(const Describer* describer);
 
   // A colour with red, green, blue uniform in [0, 1) and the given alpha.
   Vector4 RandomColour(float alpha);

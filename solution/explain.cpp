@@ -1,8 +1,10 @@
 #include "solution/explain.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "model/document.h"
 #include "model/workspace.h"
 #include "solution/exact_objects.h"
 
@@ -175,7 +177,13 @@ Result AngleResult(const Number& cosine) {
 
 // ---- intersections ------------------------------------------------------------
 
-void LinePlane(Worked& w, const ExactObject& g, const ExactObject& e) {
+// What a line (or segment) and a plane have in common.
+struct LinePlaneMeet {
+  enum class Type { None, Point, Inside } type = Type::None;
+  Vec s;
+};
+
+LinePlaneMeet LinePlane(Worked& w, const ExactObject& g, const ExactObject& e) {
   PlaneEq E = IntPlane(e);
   Vec p = g.p, u = Direction(g);
   bool segment = g.kind == ObjectKind::Segment;
@@ -197,11 +205,11 @@ void LinePlane(Worked& w, const ExactObject& g, const ExactObject& e) {
     if (b == E.d) {
       Add(w, "Die Gleichung gilt für jedes t.");
       w.position = segment ? "Die Strecke liegt in der Ebene" : "Die Gerade liegt in der Ebene";
-    } else {
-      Add(w, "Die Gleichung " + b.Text() + " = " + E.d.Text() + " hat keine Lösung.");
-      w.position = segment ? "Die Strecke ist parallel zur Ebene" : "Die Gerade ist parallel zur Ebene";
+      return {LinePlaneMeet::Type::Inside, {}};
     }
-    return;
+    Add(w, "Die Gleichung " + b.Text() + " = " + E.d.Text() + " hat keine Lösung.");
+    w.position = segment ? "Die Strecke ist parallel zur Ebene" : "Die Gerade ist parallel zur Ebene";
+    return {};
   }
   Number t = (E.d - b) / a;
   Add(w, "Nach t auflösen:", {Join({T("t"), Eq(), N(t)})});
@@ -213,14 +221,17 @@ void LinePlane(Worked& w, const ExactObject& g, const ExactObject& e) {
   if (segment && (t.Sign() < 0 || (t - Number(1)).Sign() > 0)) {
     Add(w, "t liegt nicht zwischen 0 und 1: der Schnittpunkt der Geraden liegt nicht auf der Strecke.");
     w.position = "Die Strecke schneidet die Ebene nicht";
-    return;
+    return {};
   }
   w.results.push_back(PointResult("S", s));
   w.helpers.push_back(PointHelper("S", s));
+  return {LinePlaneMeet::Type::Point, s};
 }
 
-void PlanePlane(Worked& w, const ExactObject& e1, const ExactObject& e2) {
-  PlaneEq A = IntPlane(e1), B = IntPlane(e2);
+// The common line of two planes with the steps (point p, direction u); none
+// for parallel or identical planes, whose position is then stated.
+std::optional<std::pair<Vec, Vec>> CommonLine(Worked& w, const PlaneEq& A, const PlaneEq& B, const std::string& nameA,
+                                              const std::string& nameB) {
   Vec u = Cross(A.n, B.n);
   Formula na = PointFormula(A.n), nb = PointFormula(B.n), uf = PointFormula(u);
   Add(w, "Richtungsvektor der Schnittgeraden: das Kreuzprodukt der Normalenvektoren",
@@ -232,10 +243,10 @@ void PlanePlane(Worked& w, const ExactObject& e1, const ExactObject& e2) {
     Vec foot = (A.d / Dot(A.n, A.n)) * A.n;
     Number at = Dot(B.n, foot);
     Formula ff = PointFormula(foot);
-    Add(w, "Punktprobe mit dem Punkt P" + ff.text + " von " + e1.name + " in " + e2.name + ":",
+    Add(w, "Punktprobe mit dem Punkt P" + ff.text + " von " + nameA + " in " + nameB + ":",
         {Join({N(at), T(at == B.d ? " = " : " ≠ ", at == B.d ? "&=" : "&\\neq"), N(B.d)})});
     w.position = at == B.d ? "Die Ebenen sind identisch" : "Die Ebenen sind parallel";
-    return;
+    return std::nullopt;
   }
   Vec us = Smallest(u);
   if (!(us[0] == u[0] && us[1] == u[1] && us[2] == u[2])) {
@@ -274,6 +285,14 @@ void PlanePlane(Worked& w, const ExactObject& e1, const ExactObject& e2) {
        F("P = " + pf.text, "P&=" + pf.latex)});
   Formula line = LineEquation(p, u, "t");
   Add(w, "Schnittgerade in Parameterform:", {F("s: " + line.text, "s:\\ " + line.latex)});
+  return std::pair{p, u};
+}
+
+void PlanePlane(Worked& w, const ExactObject& e1, const ExactObject& e2) {
+  std::optional<std::pair<Vec, Vec>> common = CommonLine(w, IntPlane(e1), IntPlane(e2), e1.name, e2.name);
+  if (!common) return;
+  const auto& [p, u] = *common;
+  Formula line = LineEquation(p, u, "t");
   w.results.push_back({"s", "s: " + line.text, "s:\\ " + line.latex, Values(p)});
   Helper h;
   h.kind = Helper::Kind::Line;
@@ -385,18 +404,32 @@ void SpherePlaneCut(Worked& w, const Vec& c, const Number& r, const PlaneEq& E, 
   w.helpers.push_back(SegmentHelper("d", c, foot));
 }
 
-void SphereLine(Worked& w, const ExactObject& k, const ExactObject& g) {
+// The sentences of a line meeting a sphere, and of the other questions that
+// come down to it (a circle cut by a line in its plane).
+struct SphereWords {
+  const char* insert = "Die Gerade in die Kugelgleichung (x⃗ − m⃗)² = r² einsetzen:";
+  const char* miss = "Die Gerade verfehlt die Kugel";
+  const char* touch = "Die Gerade berührt die Kugel im Punkt B";
+  bool carrierStated = false;  // a segment's line was written down already
+};
+
+void SphereLine(Worked& w, const ExactObject& k, const ExactObject& g, const SphereWords& words = {}) {
   Vec p = g.p, u = Direction(g), m = k.p;
   Vec pm = p - m;
   Number a = Dot(u, u), b = Number(2) * Dot(u, pm), c = Dot(pm, pm) - k.d * k.d;
-  Add(w, "Die Gerade in die Kugelgleichung (x⃗ − m⃗)² = r² einsetzen:",
+  const bool segment = g.kind == ObjectKind::Segment;
+  if (segment && !words.carrierStated)
+    Add(w, "Die Strecke liegt auf der Geraden durch ihre Endpunkte:", {LineEquation(p, u, "t")});
+  // A segment keeps the points with 0 ≤ t ≤ 1.
+  auto outside = [segment](const Number& t) { return segment && (t.Sign() < 0 || (t - Number(1)).Sign() > 0); };
+  Add(w, words.insert,
       {Join({T("("), N(a), T(")t² + (", ")t^2+\\left("), N(b), T(")t + (", "\\right)t+\\left("), N(c),
              T(") = 0", "\\right)&=0")})});
   Number disc = b * b - Number(4) * a * c;
   Add(w, "Diskriminante:", {Join({T("D = b² − 4ac", "D&=b^2-4ac"), Eq2(), N(disc)})});
   if (disc.Sign() < 0) {
     Add(w, "D < 0: keine Lösung.");
-    w.position = "Die Gerade verfehlt die Kugel";
+    w.position = words.miss;
     return;
   }
   if (disc.IsZero()) {
@@ -404,7 +437,12 @@ void SphereLine(Worked& w, const ExactObject& k, const ExactObject& g) {
     Vec s = p + t * u;
     Formula sf = PointFormula(s);
     Add(w, "D = 0: genau eine Lösung.", {Join({T("t"), Eq(), N(t)}), F("B = " + sf.text, "B&=" + sf.latex)});
-    w.position = "Die Gerade berührt die Kugel im Punkt B" + sf.text;
+    if (outside(t)) {
+      Add(w, "t liegt nicht zwischen 0 und 1: der Punkt liegt nicht auf der Strecke.");
+      w.position = "Die Strecke trifft die Kugel nicht";
+      return;
+    }
+    w.position = words.touch + sf.text;
     w.results.push_back(PointResult("B", s));
     w.helpers.push_back(PointHelper("B", s));
     return;
@@ -417,10 +455,217 @@ void SphereLine(Worked& w, const ExactObject& k, const ExactObject& g) {
       {Join({T("t₁", "t_1"), Eq(), N(t1)}), Join({T("t₂", "t_2"), Eq(), N(t2)})});
   Add(w, "In die Geradengleichung einsetzen:", {F("S₁ = " + f1.text, "S_1&=" + f1.latex),
                                                 F("S₂ = " + f2.text, "S_2&=" + f2.latex)});
+  if (outside(t1) || outside(t2)) {
+    // The points outside the segment drop out; one left is named S.
+    Add(w, "Nur Punkte mit 0 ≤ t ≤ 1 liegen auf der Strecke.");
+    std::vector<Vec> kept;
+    for (const auto& [t, s] : {std::pair{t1, s1}, std::pair{t2, s2}})
+      if (!outside(t)) kept.push_back(s);
+    if (kept.empty()) w.position = "Die Strecke trifft die Kugel nicht";
+    for (const Vec& s : kept) {
+      w.results.push_back(PointResult("S", s));
+      w.helpers.push_back(PointHelper("S", s));
+    }
+    return;
+  }
   w.results.push_back(PointResult("S1", s1));
   w.results.push_back(PointResult("S2", s2));
   w.helpers.push_back(PointHelper("S1", s1));
   w.helpers.push_back(PointHelper("S2", s2));
+}
+
+// ---- circles ----------------------------------------------------------------------
+
+// The plane a circle lies in, with whole-number coefficients.
+PlaneEq CirclePlane(const ExactObject& k) {
+  PlaneEq E{Smallest(k.q), Number(0)};
+  E.d = Dot(E.n, k.p);
+  IntegerPlane(E.n, E.d);
+  return E;
+}
+
+// The sphere around the circle's centre with its radius: within the circle's
+// plane its points are the circle's.
+ExactObject SphereOf(const ExactObject& k) {
+  ExactObject sphere = k;
+  sphere.kind = ObjectKind::Sphere;
+  return sphere;
+}
+
+ExactObject PlaneObject(const PlaneEq& E, const std::string& name) {
+  ExactObject plane;
+  plane.kind = ObjectKind::Plane;
+  plane.name = name;
+  plane.q = E.n;
+  plane.d = E.d;
+  return plane;
+}
+
+void StateCirclePlane(Worked& w, const ExactObject& k, const PlaneEq& K) {
+  Add(w, "Der Kreis " + k.name + " liegt in der Ebene:", {PlaneEquation(K.n, K.d)});
+  Add(w, "Ein Punkt dieser Ebene liegt auf dem Kreis, wenn er von M den Abstand r hat.");
+}
+
+void CircleWithPlane(Worked& w, const ExactObject& k, const ExactObject& e) {
+  PlaneEq K = CirclePlane(k);
+  StateCirclePlane(w, k, K);
+  std::optional<std::pair<Vec, Vec>> common = CommonLine(w, K, IntPlane(e), "der Kreisebene", e.name);
+  if (!common) {
+    w.position = w.position == "Die Ebenen sind identisch" ? "Der Kreis liegt in der Ebene"
+                                                            : "Die Ebene schneidet den Kreis nicht";
+    return;
+  }
+  ExactObject s;
+  s.kind = ObjectKind::Line;
+  s.name = "s";
+  s.p = common->first;
+  s.q = common->second;
+  SphereLine(w, SphereOf(k), s,
+             {"Die Punkte von s auf dem Kreis: s in (x⃗ − m⃗)² = r² einsetzen:", "Die Ebene schneidet den Kreis nicht",
+              "Die Ebene berührt den Kreis im Punkt B"});
+}
+
+void CircleWithLine(Worked& w, const ExactObject& k, const ExactObject& g) {
+  PlaneEq K = CirclePlane(k);
+  StateCirclePlane(w, k, K);
+  const bool segment = g.kind == ObjectKind::Segment;
+  const std::string miss = segment ? "Die Strecke schneidet den Kreis nicht" : "Die Gerade schneidet den Kreis nicht";
+  LinePlaneMeet meet = LinePlane(w, g, PlaneObject(K, "der Kreisebene"));
+  w.results.clear();
+  w.helpers.clear();
+  w.position.clear();
+  switch (meet.type) {
+    case LinePlaneMeet::Type::None:
+      Add(w, std::string(segment ? "Die Strecke" : "Die Gerade") + " trifft die Ebene des Kreises nicht.");
+      w.position = miss;
+      return;
+    case LinePlaneMeet::Type::Inside:
+      Add(w, std::string(segment ? "Die Strecke" : "Die Gerade") + " liegt in der Ebene des Kreises.");
+      SphereLine(w, SphereOf(k), g,
+                 {"Ihre Punkte auf dem Kreis: in (x⃗ − m⃗)² = r² einsetzen:", miss.c_str(),
+                  segment ? "Die Strecke berührt den Kreis im Punkt B" : "Die Gerade berührt den Kreis im Punkt B",
+                  true});
+      return;
+    case LinePlaneMeet::Type::Point: break;
+  }
+  const Vec& s = meet.s;
+  Number e = Length(s - k.p);
+  bool on = e == k.d;
+  Formula v = PointFormula(s - k.p);
+  Add(w, "Abstand des Punktes S vom Mittelpunkt:",
+      {Join({T("|S − M| = |" + v.text + "|", "\\left|S-M\\right|&=\\left|" + v.latex + "\\right|"), Eq2(), N(e),
+             T(on ? " = r" : " ≠ r", on ? "=r" : "\\neq r")})});
+  if (!on) {
+    Add(w, "S liegt nicht auf dem Kreis.");
+    w.position = miss;
+    return;
+  }
+  w.results.push_back(PointResult("S", s));
+  w.helpers.push_back(PointHelper("S", s));
+}
+
+// ---- a point on an object ---------------------------------------------------------
+
+// Whether the point lies on the object: its coordinates inserted into the
+// object's equation. The point itself is the common part where it does.
+void PointOn(Worked& w, const ExactObject& x, const ExactObject& o) {
+  const Vec& P = x.p;
+  Formula pf = PointFormula(P);
+  bool on = false;
+  switch (o.kind) {
+    case ObjectKind::Segment:
+    case ObjectKind::Line: {
+      const bool segment = o.kind == ObjectKind::Segment;
+      Vec p = o.p, u = Direction(o);
+      if (segment) Add(w, "Die Strecke liegt auf der Geraden durch ihre Endpunkte:", {LineEquation(p, u, "t")});
+      std::vector<Formula> rows, solved;
+      std::optional<Number> t;
+      bool fits = true;
+      for (int i = 0; i < 3; ++i) {
+        rows.push_back(Join({N(P[i]), Eq(), N(p[i]), T(" + ", "+"), NS(u[i]), T(kDot + std::string("t"), "\\cdot t")}));
+        if (u[i].IsZero()) {
+          bool holds = P[i] == p[i];
+          fits = fits && holds;
+          solved.push_back(Join({N(P[i]), T(holds ? " = " : " ≠ ", holds ? "&=" : "&\\neq "), N(p[i])}));
+          continue;
+        }
+        Number ti = (P[i] - p[i]) / u[i];
+        solved.push_back(Join({T("t"), Eq(), N(ti)}));
+        if (!t)
+          t = ti;
+        else if (!(ti == *t))
+          fits = false;
+      }
+      Add(w, "Den Punkt in die Geradengleichung einsetzen:", rows);
+      Add(w, "Jede Zeile nach t auflösen:", solved);
+      if (!fits) {
+        Add(w, "Es gibt kein t, das alle drei Gleichungen erfüllt.");
+      } else if (segment && t && (t->Sign() < 0 || (*t - Number(1)).Sign() > 0)) {
+        Add(w, "t = " + t->Text() + " liegt nicht zwischen 0 und 1: der Punkt liegt auf der Geraden, aber nicht auf der "
+               "Strecke.");
+        fits = false;
+      } else {
+        Add(w, "Alle drei Gleichungen ergeben dasselbe t = " + (t ? t->Text() : std::string("0")) + ".");
+      }
+      on = fits;
+      if (segment)
+        w.position = on ? "Der Punkt liegt auf der Strecke" : "Der Punkt liegt nicht auf der Strecke";
+      else
+        w.position = on ? "Der Punkt liegt auf der Geraden" : "Der Punkt liegt nicht auf der Geraden";
+      break;
+    }
+    case ObjectKind::Plane: {
+      PlaneEq E = IntPlane(o);
+      Formula eq;
+      for (int i = 0; i < 3; ++i) {
+        if (E.n[i].IsZero()) continue;
+        if (!eq.text.empty()) eq = Join({eq, T(" + ", "+")});
+        eq = Join({eq, NS(E.n[i]), T(kDot, "\\cdot "), NP(P[i])});
+      }
+      Number v = Dot(E.n, P);
+      on = v == E.d;
+      Add(w, "Den Punkt in die Ebenengleichung einsetzen:",
+          {Join({eq, Eq(), N(E.d)}), Join({N(v), T(on ? " = " : " ≠ ", on ? "&=" : "&\\neq "), N(E.d)})});
+      w.position = on ? "Der Punkt liegt in der Ebene" : "Der Punkt liegt nicht in der Ebene";
+      break;
+    }
+    case ObjectKind::Circle: {
+      PlaneEq K = CirclePlane(o);
+      Number v = Dot(K.n, P);
+      bool inPlane = v == K.d;
+      Add(w, "Der Kreis liegt in der Ebene " + PlaneEquation(K.n, K.d).text + "; den Punkt einsetzen:",
+          {Join({N(v), T(inPlane ? " = " : " ≠ ", inPlane ? "&=" : "&\\neq "), N(K.d)})});
+      if (inPlane) {
+        Number e = Length(P - o.p);
+        on = e == o.d;
+        Add(w, "Abstand vom Mittelpunkt:",
+            {Join({T("|" + x.name + " − M|", "\\left|" + TexName(x.name) + "-M\\right|"), Eq(), N(e),
+                   T(on ? " = r" : " ≠ r", on ? "=r" : "\\neq r")})});
+      }
+      w.position = on ? "Der Punkt liegt auf dem Kreis" : "Der Punkt liegt nicht auf dem Kreis";
+      break;
+    }
+    case ObjectKind::Sphere: {
+      Vec v = P - o.p;
+      Number left = Dot(v, v), r2 = o.d * o.d;
+      int cmp = (left - r2).Sign();
+      Add(w, "Den Punkt in die Kugelgleichung (x⃗ − m⃗)² = r² einsetzen:",
+          {Join({T("(" + x.name + " − M)²", "\\left(" + TexName(x.name) + "-M\\right)^2"), Eq(), N(left),
+                 T(cmp < 0 ? " < " : cmp == 0 ? " = " : " > ", cmp < 0 ? "<" : cmp == 0 ? "=" : ">"), N(r2)})});
+      // The program's common part of a point and a sphere: the point strictly inside.
+      on = cmp < 0;
+      w.position = cmp < 0 ? "Der Punkt liegt in der Kugel"
+                   : cmp == 0 ? "Der Punkt liegt auf der Kugel"
+                              : "Der Punkt liegt außerhalb der Kugel";
+      break;
+    }
+    case ObjectKind::Point:
+    case ObjectKind::Locus: break;
+  }
+  if (on) {
+    w.results.push_back(PointResult(x.name, P));
+    w.helpers.push_back(PointHelper(x.name, P));
+  }
 }
 
 void SphereSphere(Worked& w, const ExactObject& k1, const ExactObject& k2) {
@@ -492,6 +737,100 @@ Number PointLineDistance(Worked& w, const Vec& x, const Vec& p, const Vec& u, co
   return dist;
 }
 
+// The point of the segment nearest to x: the foot on its line where that
+// lies between the ends, else the nearer end.
+Vec NearestOnSegment(Worked& w, const Vec& x, const ExactObject& s, const std::string& xName) {
+  Vec u = s.q - s.p;
+  Number t = Dot(x - s.p, u) / Dot(u, u);
+  Formula uf = PointFormula(u);
+  Add(w, "Lotfußpunkt von " + xName + " auf der Geraden durch die Endpunkte von " + s.name + ": t = (" + xName +
+             " − A)·u⃗ / (u⃗·u⃗) mit dem Anfangspunkt A und u⃗ = " + uf.text + ":",
+      {Join({T("t"), Eq(), N(t)})});
+  if (t.Sign() < 0) {
+    Add(w, "t < 0: der nächste Punkt der Strecke ist ihr Anfangspunkt:", {Join({T("F"), Eq(), PointFormula(s.p)})});
+    return s.p;
+  }
+  if ((t - Number(1)).Sign() > 0) {
+    Add(w, "t > 1: der nächste Punkt der Strecke ist ihr Endpunkt:", {Join({T("F"), Eq(), PointFormula(s.q)})});
+    return s.q;
+  }
+  Vec foot = s.p + t * u;
+  Add(w, "0 ≤ t ≤ 1: der Lotfußpunkt liegt auf der Strecke:", {Join({T("F"), Eq(), PointFormula(foot)})});
+  return foot;
+}
+
+Number PointSegmentDistance(Worked& w, const Vec& x, const ExactObject& s, const std::string& xName) {
+  Vec foot = NearestOnSegment(w, x, s, xName);
+  Number dist = Length(x - foot);
+  Formula v = PointFormula(x - foot);
+  Add(w, "Abstand ist die Länge von " + xName + " − F:",
+      {Join({T("d = |" + v.text + "|", "d&=\\left|" + v.latex + "\\right|"), Eq2(), N(dist)})});
+  w.helpers.push_back(PointHelper("F", foot));
+  w.helpers.push_back(SegmentHelper("d", x, foot));
+  return dist;
+}
+
+// The least of the numbers, with the step that picks it.
+Number Least(Worked& w, const std::vector<std::pair<std::string, Number>>& candidates) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < candidates.size(); ++i)
+    if ((candidates[i].second - candidates[best].second).Sign() < 0) best = i;
+  std::vector<Formula> lines;
+  for (const auto& [name, value] : candidates) lines.push_back(Join({T(name), Eq(), N(value)}));
+  Add(w, "Der Abstand ist der kleinste dieser Abstände:", lines);
+  return candidates[best].second;
+}
+
+// A segment's distance from a line (or, with `other` a segment, from a
+// segment): the common perpendicular where its feet lie on both, else the
+// least distance of an end from the other object.
+Number SegmentDistance(Worked& w, const ExactObject& s, const ExactObject& other) {
+  const bool both = other.kind == ObjectKind::Segment;
+  Vec a1 = s.p, d1 = s.q - s.p, a2 = other.p, d2 = Direction(other);
+  Vec c = Cross(d1, d2);
+  if (!IsZero(c)) {
+    // The feet of the common perpendicular of the carriers, as parameters.
+    Vec r = a1 - a2;
+    Number aa = Dot(d1, d1), bb = Dot(d1, d2), cc = Dot(d2, d2), dd = Dot(d1, r), ee = Dot(d2, r);
+    Number den = aa * cc - bb * bb;
+    Number t1 = (bb * ee - cc * dd) / den, t2 = (aa * ee - bb * dd) / den;
+    Add(w, "Fußpunkte des gemeinsamen Lotes der Trägergeraden (Parameter λ auf " + s.name + ", μ auf " + other.name +
+               "):",
+        {Join({T("λ", "\\lambda"), Eq(), N(t1)}), Join({T("μ", "\\mu"), Eq(), N(t2)})});
+    auto within = [](const Number& t) { return t.Sign() >= 0 && (t - Number(1)).Sign() <= 0; };
+    if (within(t1) && (!both || within(t2))) {
+      Vec ns = Smallest(c);
+      Number dist = Abs(Dot(a2 - a1, ns)) / Length(ns);
+      Formula nf = PointFormula(ns);
+      Add(w, both ? "Beide Fußpunkte liegen auf den Strecken: d = |(Q − P)·n⃗| / |n⃗| mit n⃗ = u⃗ × v⃗:"
+                  : "Der Fußpunkt liegt auf der Strecke: d = |(Q − P)·n⃗| / |n⃗| mit n⃗ = u⃗ × v⃗:",
+          {F("n⃗ = " + nf.text, "\\vec{n}&=" + nf.latex), Join({T("d"), Eq(), N(dist)})});
+      w.helpers.push_back(PointHelper("F", a1 + t1 * d1));
+      return dist;
+    }
+    Add(w, "Ein Fußpunkt liegt außerhalb: der kleinste Abstand liegt an einem Endpunkt.");
+  } else {
+    Add(w, "Die Richtungsvektoren sind Vielfache voneinander: der Abstand liegt an einem Endpunkt.");
+  }
+  Add(w, both ? "A, B: die Endpunkte von " + s.name + "; C, D: die Endpunkte von " + other.name + "."
+              : "A, B: die Endpunkte von " + s.name + ".");
+  std::vector<std::pair<std::string, Number>> candidates;
+  auto fromOther = [&](const Vec& x, const std::string& label) {
+    Worked scratch;
+    Number d = both ? PointSegmentDistance(scratch, x, other, label) : PointLineDistance(scratch, x, other.p, other.q, other.name);
+    candidates.push_back({"d(" + label + ", " + other.name + ")", d});
+  };
+  fromOther(s.p, "A");
+  fromOther(s.q, "B");
+  if (both) {
+    for (const auto& [x, label] : {std::pair{other.p, std::string("C")}, std::pair{other.q, std::string("D")}}) {
+      Worked scratch;
+      candidates.push_back({"d(" + label + ", " + s.name + ")", PointSegmentDistance(scratch, x, s, label)});
+    }
+  }
+  return Least(w, candidates);
+}
+
 // The distance between two objects, as "Abstand bestimmen" measures it.
 void Distance(Worked& w, const ExactObject& a, const ExactObject& b) {
   auto gap = [&](const Number& centreDistance, const Number& r, const char* inside, const char* touching,
@@ -520,6 +859,30 @@ void Distance(Worked& w, const ExactObject& a, const ExactObject& b) {
           w.helpers.push_back(SegmentHelper("d", lo.p, hi.p));
           return;
         }
+        case ObjectKind::Segment: {
+          Number d = PointSegmentDistance(w, lo.p, hi, lo.name);
+          if (d.IsZero()) w.position = "Der Punkt liegt auf der Strecke";
+          w.results.push_back(NumberResult("d", d));
+          return;
+        }
+        case ObjectKind::Circle: {
+          // Split the way to the circle into its part along the normal and in the plane.
+          Vec n = Smallest(hi.q);
+          Vec v = lo.p - hi.p;
+          Number h = Dot(v, n) / Length(n);
+          Vec inPlane = v - (Dot(v, n) / Dot(n, n)) * n;
+          Number rho = Length(inPlane);
+          Add(w, "Abstand von der Kreisebene (h) und Abstand des Lotfußpunktes vom Mittelpunkt (ρ):",
+              {Join({T("h"), Eq(), N(Abs(h))}), Join({T("ρ", "\\rho"), Eq(), N(rho)})});
+          Number g = rho - hi.d;
+          Number d = exact::Sqrt(h * h + g * g);
+          Add(w, rho.IsZero() ? "Der Lotfußpunkt ist der Mittelpunkt: jeder Kreispunkt ist gleich weit entfernt."
+                              : "Der nächste Kreispunkt liegt in Richtung des Lotfußpunktes:",
+              {Join({T("d = √(h² + (ρ − r)²)", "d&=\\sqrt{h^2+(\\rho-r)^2}"), Eq2(), N(d)})});
+          if (d.IsZero()) w.position = "Der Punkt liegt auf dem Kreis";
+          w.results.push_back(NumberResult("d", d));
+          return;
+        }
         case ObjectKind::Line: w.results.push_back(NumberResult("d", PointLineDistance(w, lo.p, hi.p, hi.q, hi.name))); return;
         case ObjectKind::Plane:
           PointPlaneDistance(w, lo.p, lo.name, IntPlane(hi));
@@ -529,6 +892,44 @@ void Distance(Worked& w, const ExactObject& a, const ExactObject& b) {
           gap(Length(hi.p - lo.p), hi.d, "Der Punkt liegt in der Kugel", "Der Punkt liegt auf der Kugel",
               "Abstand zur Kugeloberfläche: Abstand zum Mittelpunkt minus Radius");
           return;
+        default: break;
+      }
+      break;
+    case ObjectKind::Segment:
+      switch (hi.kind) {
+        case ObjectKind::Segment:
+        case ObjectKind::Line: {
+          Number d = SegmentDistance(w, lo, hi);
+          if (d.IsZero())
+            w.position = hi.kind == ObjectKind::Line ? "Die Strecke schneidet die Gerade" : "Die Strecken schneiden sich";
+          w.results.push_back(NumberResult("d", d));
+          return;
+        }
+        case ObjectKind::Plane: {
+          PlaneEq E = IntPlane(hi);
+          Number len = Length(E.n);
+          Number da = (Dot(E.n, lo.p) - E.d) / len, db = (Dot(E.n, lo.q) - E.d) / len;
+          Add(w, "Abstände der Endpunkte mit Vorzeichen (Hessesche Normalenform):",
+              {Join({T("d(A)"), Eq(), N(da)}), Join({T("d(B)"), Eq(), N(db)})});
+          Number d;
+          if (da.Sign() * db.Sign() <= 0) {
+            Add(w, "Die Endpunkte liegen auf verschiedenen Seiten der Ebene oder in ihr: die Strecke trifft die Ebene.");
+            w.position = "Die Strecke schneidet die Ebene";
+          } else {
+            Add(w, "Beide Endpunkte liegen auf derselben Seite: der kleinere Betrag ist der Abstand.");
+            d = (Abs(da) - Abs(db)).Sign() <= 0 ? Abs(da) : Abs(db);
+          }
+          w.results.push_back(NumberResult("d", d));
+          return;
+        }
+        case ObjectKind::Sphere: {
+          Worked scratch;
+          Number d = PointSegmentDistance(scratch, hi.p, lo, "M");
+          for (Step& st : scratch.steps) w.steps.push_back(std::move(st));
+          gap(d, hi.d, "Die Strecke schneidet die Kugel", "Die Strecke berührt die Kugel",
+              "Abstand zur Kugel: Abstand des Mittelpunkts minus Radius");
+          return;
+        }
         default: break;
       }
       break;
@@ -780,7 +1181,10 @@ void PlaneForms(Worked& w, const ExactObject& e) {
         intercept += " + ";
         interceptTex += "+";
       }
-      intercept += std::string("x") + sub[i] + "/" + NumberInSum(c, false);
+      // A fraction as the denominator keeps its own parentheses: x₃/(84/25).
+      std::string ct = NumberInSum(c, false);
+      if (!c.IsInteger() && ct.front() != '(') ct = "(" + ct + ")";
+      intercept += std::string("x") + sub[i] + "/" + ct;
       interceptTex += "\\frac{x_" + std::to_string(i + 1) + "}{" + c.Latex() + "}";
     }
   }
@@ -872,6 +1276,52 @@ void CircleForms(Worked& w, const ExactObject& k) {
                        TexName(k.name) + ":\\ M" + c.latex + ",\\ r=" + k.d.Latex(), Values(k.p)});
 }
 
+// A plane made through three points: its normal as the cross product of two
+// spanning vectors, from the points' exact values. Replaces the plane's own
+// (rounded) coefficients when the points still give the plane as it stands.
+void PlaneThroughThreePoints(Worked& w, const Workspace& ws, const TObject& object, ExactObject& e) {
+  if (object.CreationMode != "Edurch3P" || object.Parents.size() != 3) return;
+  std::vector<ExactObject> points;
+  for (const std::string& name : object.Parents) {
+    const TObject* parent = FindObject(name, ws.document());
+    std::string ignored;
+    std::optional<ExactObject> point = parent && parent->Type() == ObjectKind::Point
+                                           ? ReadObject(*parent, ws.vars(), ignored)
+                                           : std::nullopt;
+    if (!point) return;
+    points.push_back(*point);
+  }
+  const Vec &a = points[0].p, &b = points[1].p, &c = points[2].p;
+  Vec ab = b - a, ac = c - a;
+  Vec n = Cross(ab, ac);
+  if (IsZero(n)) return;
+  // The plane as it stands: the same normal direction and the same point.
+  std::vector<double> mine = Values(n), its = Values(e.q);
+  double lm = std::sqrt(mine[0] * mine[0] + mine[1] * mine[1] + mine[2] * mine[2]);
+  double li = std::sqrt(its[0] * its[0] + its[1] * its[1] + its[2] * its[2]);
+  double along = (mine[0] * its[0] + mine[1] * its[1] + mine[2] * its[2]) / (lm * li);
+  double offset = (Dot(e.q, a) - e.d).Value() / li;
+  if (!(li > 0) || !(std::fabs(std::fabs(along) - 1) < 1e-6) || !(std::fabs(offset) < 1e-4 * (1 + std::fabs(e.d.Value()) / li)))
+    return;
+  const std::string &A = points[0].name, &B = points[1].name, &C = points[2].name;
+  Formula af = PointFormula(a), bf = PointFormula(b), cf = PointFormula(c);
+  Add(w, "Die Ebene geht durch die Punkte " + A + ", " + B + " und " + C + ":",
+      {F(A + af.text + ", " + B + bf.text + ", " + C + cf.text,
+         TexName(A) + af.latex + ",\\ " + TexName(B) + bf.latex + ",\\ " + TexName(C) + cf.latex)});
+  Formula abf = PointFormula(ab), acf = PointFormula(ac), nf = PointFormula(n);
+  Add(w, "Spannvektoren:",
+      {F(B + " − " + A + " = " + abf.text, "\\overrightarrow{" + A + B + "}&=" + abf.latex),
+       F(C + " − " + A + " = " + acf.text, "\\overrightarrow{" + A + C + "}&=" + acf.latex)});
+  Add(w, "Normalenvektor: das Kreuzprodukt der Spannvektoren",
+      {F("n⃗ = " + abf.text + " × " + acf.text + " = " + nf.text,
+         "\\vec{n}&=" + abf.latex + "\\times" + acf.latex + "=" + nf.latex)});
+  Number d = Dot(n, a);
+  Add(w, "Die rechte Seite: den Punkt " + A + " einsetzen (n⃗·" + A + "):", {Join({T("d"), Eq(), N(d)})});
+  e.q = n;
+  e.d = d;
+  e.approximate = !IsExact(n) || !d.IsExact();
+}
+
 void Forms(Worked& w, const ExactObject& o) {
   switch (o.kind) {
     case ObjectKind::Plane: PlaneForms(w, o); break;
@@ -923,14 +1373,22 @@ std::string Degenerate(const ExactObject& o) {
 void Intersect(Worked& w, const ExactObject& a, const ExactObject& b) {
   ObjectKind ka = a.kind, kb = b.kind;
   auto is = [](const ExactObject& o, ObjectKind k) { return o.kind == k; };
-  if (IsLineLike(a) && is(b, ObjectKind::Plane)) return LinePlane(w, a, b);
-  if (IsLineLike(b) && is(a, ObjectKind::Plane)) return LinePlane(w, b, a);
+  // Two points have no way to show; a point with another object, its test.
+  auto other = [&](const ExactObject& o) { return !is(o, ObjectKind::Point) && !is(o, ObjectKind::Locus); };
+  if (is(a, ObjectKind::Point) && other(b)) return PointOn(w, a, b);
+  if (is(b, ObjectKind::Point) && other(a)) return PointOn(w, b, a);
+  if (IsLineLike(a) && is(b, ObjectKind::Plane)) return (void)LinePlane(w, a, b);
+  if (IsLineLike(b) && is(a, ObjectKind::Plane)) return (void)LinePlane(w, b, a);
   if (is(a, ObjectKind::Plane) && is(b, ObjectKind::Plane)) return PlanePlane(w, a, b);
   if (IsLineLike(a) && IsLineLike(b)) return LineLine(w, a, b);
   if (is(a, ObjectKind::Sphere) && is(b, ObjectKind::Plane)) return SpherePlaneCut(w, a.p, a.d, IntPlane(b), a.name, b.name);
   if (is(b, ObjectKind::Sphere) && is(a, ObjectKind::Plane)) return SpherePlaneCut(w, b.p, b.d, IntPlane(a), b.name, a.name);
-  if (is(a, ObjectKind::Sphere) && IsLineLike(b) && is(b, ObjectKind::Line)) return SphereLine(w, a, b);
-  if (is(b, ObjectKind::Sphere) && is(a, ObjectKind::Line)) return SphereLine(w, b, a);
+  if (is(a, ObjectKind::Sphere) && IsLineLike(b)) return SphereLine(w, a, b);
+  if (is(b, ObjectKind::Sphere) && IsLineLike(a)) return SphereLine(w, b, a);
+  if (is(a, ObjectKind::Circle) && is(b, ObjectKind::Plane)) return CircleWithPlane(w, a, b);
+  if (is(b, ObjectKind::Circle) && is(a, ObjectKind::Plane)) return CircleWithPlane(w, b, a);
+  if (is(a, ObjectKind::Circle) && IsLineLike(b)) return CircleWithLine(w, a, b);
+  if (is(b, ObjectKind::Circle) && IsLineLike(a)) return CircleWithLine(w, b, a);
   if (is(a, ObjectKind::Sphere) && is(b, ObjectKind::Sphere)) return SphereSphere(w, a, b);
   (void)ka;
   (void)kb;
@@ -976,10 +1434,14 @@ Worked Explain(const Workspace& ws, Question q, const TObject* a, const TObject*
       }
     }
     w.title = Title(q, *ea, eb ? &*eb : nullptr);
-    if (eb)
+    if (eb) {
       Given(w, {&*ea, &*eb});
-    else
+    } else {
+      Worked made;
+      if (ea->kind == ObjectKind::Plane) PlaneThroughThreePoints(made, ws, *a, *ea);
       Given(w, {&*ea});
+      for (Step& step : made.steps) w.steps.push_back(std::move(step));
+    }
     switch (q) {
       case Question::Intersect: Intersect(w, *ea, *eb); break;
       case Question::Distance: Distance(w, *ea, *eb); break;

@@ -13,6 +13,24 @@ std::string TexResultName(const std::string& name) {
   return name;
 }
 
+// Words inside \text{}: the characters LaTeX reserves, escaped.
+std::string TexWords(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+        out += '\\';
+        out += c;
+        break;
+      case '~': out += "\\textasciitilde{}"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string StepLine(const Step& s) {
   std::string line = s.caption;
   for (std::size_t i = 0; i < s.lines.size(); ++i) line += (i == 0 ? " " : "; ") + s.lines[i].text;
@@ -45,9 +63,9 @@ std::string WorkedText(const Worked& w) {
 
 std::string WorkedLatex(const Worked& w) {
   std::string out;
-  if (!w.title.empty()) out += "\\textbf{" + w.title + "}\n\n";
+  if (!w.title.empty()) out += "\\textbf{" + TexWords(w.title) + "}\n\n";
   for (const Step& s : w.steps) {
-    out += "\\text{" + s.caption + "}\n";
+    out += "\\text{" + TexWords(s.caption) + "}\n";
     if (!s.lines.empty()) {
       out += "\\begin{align*}\n";
       for (std::size_t i = 0; i < s.lines.size(); ++i)
@@ -56,8 +74,8 @@ std::string WorkedLatex(const Worked& w) {
     }
   }
   std::string result;
-  if (!w.error.empty()) result = "\\text{" + w.error + "}";
-  if (!w.position.empty()) result = "\\text{" + w.position + "}";
+  if (!w.error.empty()) result = "\\text{" + TexWords(w.error) + "}";
+  if (!w.position.empty()) result = "\\text{" + TexWords(w.position) + "}";
   for (const Result& r : w.results) {
     bool named = r.exact.rfind(r.name, 0) == 0;
     std::string approx = r.latex.rfind("\\approx", 0) == 0 ? "" : "=";

@@ -30,19 +30,11 @@ std::string Three(double v) {
   return s;
 }
 
-}  // namespace
-
-std::vector<std::string> SchoolDescription(const Workspace& ws, const TObject& object) {
-  std::vector<std::string> lines;
-  TVarsArray table = ws.vars();  // a copy: describing creates no parameters
-  try {
-    DescribeObject(object, lines, table);
-  } catch (const std::exception&) {
-    return lines;
-  }
+// Rewrites the program's description lines of the object in school notation.
+void ToSchool(const TVarsArray& vars, const TObject& object, std::vector<std::string>& lines) {
   std::string error;
-  std::optional<ExactObject> o = ReadObject(object, ws.vars(), error);
-  if (!o) return lines;
+  std::optional<ExactObject> o = ReadObject(object, vars, error);
+  if (!o) return;
   switch (o->kind) {
     case ObjectKind::Point: Put(lines, 1, "(" + Coordinates(o->p) + ")"); break;
     case ObjectKind::Segment:
@@ -61,7 +53,18 @@ std::vector<std::string> SchoolDescription(const Workspace& ws, const TObject& o
       TPunkt scratch;
       scratch.Position = plane.Aufpunkt;
       scratch.Coords = plane.PlanePoint;
-      if (std::optional<ExactObject> point = ReadObject(scratch, ws.vars(), ignored)) Put(lines, 1, Coordinates(point->p));
+      std::optional<ExactObject> point = ReadObject(scratch, vars, ignored);
+      if (point && point->approximate && !o->approximate) {
+        // A plane made from other texts shows the foot of the perpendicular
+        // from the origin; exact from the equation when that is the point.
+        Vec foot = (o->d / Dot(o->q, o->q)) * o->q;
+        const Vector3& shown = plane.PlanePoint;
+        const double at[3] = {shown.x, shown.y, shown.z};
+        bool same = true;
+        for (int i = 0; i < 3; ++i) same = same && std::fabs(foot[i].Value() - at[i]) <= 1e-4 * (1 + std::fabs(at[i]));
+        if (same) point->p = foot;
+      }
+      if (point) Put(lines, 1, Coordinates(point->p));
       Vec n = o->q;
       Number d = o->d;
       IntegerPlane(n, d);
@@ -84,6 +87,23 @@ std::vector<std::string> SchoolDescription(const Workspace& ws, const TObject& o
       break;
     case ObjectKind::Locus: break;
   }
+}
+
+}  // namespace
+
+std::vector<std::string> SchoolDescription(const Workspace& ws, const TObject& object) {
+  return SchoolDescription(ws.vars(), object);
+}
+
+std::vector<std::string> SchoolDescription(const TVarsArray& vars, const TObject& object) {
+  std::vector<std::string> lines;
+  TVarsArray table = vars;  // a copy: describing creates no parameters
+  try {
+    DescribeObject(object, lines, table);
+  } catch (const std::exception&) {
+    return lines;
+  }
+  ToSchool(vars, object, lines);
   return lines;
 }
 
@@ -113,5 +133,24 @@ std::optional<std::string> SchoolAngleMessage(const Workspace& ws, const TObject
       return "Der Winkel beträgt " + r.exact;
   return own;
 }
+
+const Describer* SchoolDescriber() {
+  class School : public Describer {
+   public:
+    // As the program's describer, errors included, then in school notation.
+    void Describe(const TObject& object, std::vector<std::string>& memo, TVarsArray& table) const override {
+      DescribeObject(object, memo, table);
+      ToSchool(table, object, memo);
+    }
+    std::optional<std::string> MeasurementSentence(const Workspace& ws, const TObject& first, const TObject& second,
+                                                   bool angle) const override {
+      return angle ? SchoolAngleMessage(ws, first, second) : SchoolDistanceMessage(ws, first, second);
+    }
+  };
+  static const School school;
+  return &school;
+}
+
+void UseSchoolNotation(Workspace& ws, bool on) { ws.SetDescriber(on ? SchoolDescriber() : PropertyDescriber()); }
 
 }  // namespace geomira::solution

@@ -773,7 +773,9 @@ namespace {
 
 std::string ResultLatex(const solution::Result& r) {
   std::string latex = r.latex.empty() ? r.exact : r.latex;
-  if (r.name.empty() || latex.rfind(r.name, 0) == 0) return latex;
+  // A result that names itself ("S(1 | 2 | 3)", its LaTeX "\\text{S}…") is
+  // not named twice.
+  if (r.name.empty() || latex.rfind(r.name, 0) == 0 || r.exact.rfind(r.name, 0) == 0) return latex;
   const bool approx = latex.rfind("\\approx", 0) == 0 || latex.rfind("≈", 0) == 0;
   return r.name + (approx ? " " : " = ") + latex;
 }

@@ -31,6 +31,7 @@
 #include "io/startup.h"
 #include "model/realise.h"
 #include "solution/explain.h"
+#include "solution/school.h"
 #include "ui/camera_panel.h"
 #include "ui/command_panel.h"
 #include "ui/coordinate_system_panel.h"
@@ -536,6 +537,7 @@ void MainWindow::ApplySettings() {
   show(fixed_.planes[1], s.ShowX1X3Plane);
   show(fixed_.planes[2], s.ShowX2X3Plane);
   systemPanel_->ShowSettings(s);
+  solution::UseSchoolNotation(*ws_, s.SchoolNotation);
   objectPanel_->treeModel()->SetShowInputText(s.ShowInputText);
   if (QAction* a = action("ActShowInputText"); a && a->isChecked() != s.ShowInputText) a->setChecked(s.ShowInputText);
   // 7: step, raised when the labels would crowd (more than 15 per scene unit).

@@ -23,6 +23,7 @@
 #include "io/text_file.h"
 #include "model/document.h"
 #include "model/kinds.h"
+#include "solution/output.h"
 #include "ui/formula_view.h"
 #include "ui/solution_helpers.h"
 #include "ui/vector_export.h"
@@ -45,38 +46,6 @@ const Question kPairQuestions[] = {Question::Intersect, Question::Distance, Ques
 const char* kPairTexts[] = {"Schnitt", "Abstand", "Winkel"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Text of a caption or title in LaTeX: the characters LaTeX reserves.
-QString LatexEscaped(const std::string& text) {
-  QString out;
-  for (const QChar c : Q(text)) {
-    switch (c.unicode()) {
-      case '\\': out += "\\textbackslash{}"; break;
-      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
-        out += '\\';
-        out += c;
-        break;
-      case '~': out += "\\textasciitilde{}"; break;
-      case '^': out += "\\textasciicircum{}"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-QString ResultLatex(const solution::Result& r) {
-  const QString latex = Q(r.latex.empty() ? r.exact : r.latex);
-  const QString name = Q(r.name);
-  if (name.isEmpty() || latex.startsWith(name)) return latex;
-  return name + (latex.startsWith("\\approx") || latex.startsWith(QString::fromUtf8("≈")) ? " " : " = ") + latex;
-}
-
-QString ResultText(const solution::Result& r) {
-  const QString exact = Q(r.exact);
-  const QString name = Q(r.name);
-  if (name.isEmpty() || exact.startsWith(name)) return exact;
-  return name + (exact.startsWith(QString::fromUtf8("≈")) ? " " : " = ") + exact;
-}
 
 // Compares addresses only: a pointer kept from before may point at an
 // object that is gone.
@@ -303,54 +272,9 @@ void SolutionPane::hideEvent(QHideEvent* event) {
 
 // ---------------------------------------------------------- hand over ----
 
-QString SolutionPane::PlainText() const {
-  QStringList lines;
-  if (!worked_.title.empty()) lines << Q(worked_.title);
-  if (!worked_.error.empty()) {
-    lines << Q(worked_.error);
-    return lines.join('\n') + '\n';
-  }
-  for (const solution::Step& step : worked_.steps) {
-    if (!step.caption.empty()) lines << Q(step.caption);
-    for (const solution::Formula& f : step.lines) lines << "  " + Q(f.text);
-  }
-  if (!worked_.position.empty()) lines << Q(worked_.position);
-  if (!worked_.results.empty()) {
-    QStringList results;
-    for (const solution::Result& r : worked_.results) results << ResultText(r);
-    lines << "Ergebnis: " + results.join("; ");
-  }
-  return lines.join('\n') + '\n';
-}
-
-QString SolutionPane::LatexText() const {
-  QStringList out;
-  if (!worked_.title.empty()) out << "\\subsection*{" + LatexEscaped(worked_.title) + "}";
-  if (!worked_.error.empty()) {
-    out << LatexEscaped(worked_.error);
-    return out.join('\n') + '\n';
-  }
-  for (const solution::Step& step : worked_.steps) {
-    if (!step.caption.empty()) out << LatexEscaped(step.caption);
-    if (!step.lines.empty()) {
-      out << "\\begin{align*}";
-      QStringList lines;
-      for (const solution::Formula& f : step.lines) lines << "  " + Q(f.latex.empty() ? f.text : f.latex);
-      out << lines.join(" \\\\\n");
-      out << "\\end{align*}";
-    }
-  }
-  if (!worked_.position.empty()) out << "\\textbf{" + LatexEscaped(worked_.position) + "}";
-  if (!worked_.results.empty()) {
-    out << "\\textbf{Ergebnis:}";
-    out << "\\begin{align*}";
-    QStringList lines;
-    for (const solution::Result& r : worked_.results) lines << "  " + ResultLatex(r);
-    out << lines.join(" \\\\\n");
-    out << "\\end{align*}";
-  }
-  return out.join('\n') + '\n';
-}
+// The same texts as the console's plain and LaTeX output.
+QString SolutionPane::PlainText() const { return Q(solution::WorkedText(worked_)); }
+QString SolutionPane::LatexText() const { return Q(solution::WorkedLatex(worked_)); }
 
 void SolutionPane::CopyText() { QApplication::clipboard()->setText(PlainText()); }
 void SolutionPane::CopyLatex() { QApplication::clipboard()->setText(LatexText()); }

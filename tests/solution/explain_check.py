@@ -90,8 +90,13 @@ class Dice:
     def __init__(self, seed):
         self.rng = random.Random(seed)
 
+    # Set for the kinds whose SymPy check of nested roots would take minutes:
+    # their texts hold integers, fractions and decimals (radii keep roots).
+    no_roots = False
+
     def number(self, lo=-4, hi=4, roots=True):
         """A value and the text that defines it."""
+        roots = roots and not self.no_roots
         r = self.rng.random()
         if r < 0.5 or not roots and r < 0.7:
             n = self.rng.randint(lo, hi)
@@ -159,6 +164,22 @@ def sphere(d, name):
     return {"kind": "sphere", "c": c, "r": r}, "sphere %s %s %s" % (name, " ".join(t), rt)
 
 
+def segment(d, name):
+    a, at = d.vec()
+    while True:
+        b, bt = d.vec()
+        if not is_zero(sub(b, a)):
+            break
+    return {"kind": "segment", "a": a, "b": b}, "segment %s %s %s" % (name, " ".join(at), " ".join(bt))
+
+
+def circle(d, name):
+    c, ct = d.vec()
+    n, nt = d.direction(roots=False)  # whole or fractional normals: the program reads their direction exactly
+    r, rt = d.radius()
+    return {"kind": "circle", "c": c, "n": n, "r": r}, "circle %s %s %s %s" % (name, " ".join(ct), " ".join(nt), rt)
+
+
 def sphere_at(c, ct, r, rt, name):
     return {"kind": "sphere", "c": c, "r": r}, "sphere %s %s %s" % (name, " ".join(ct), rt)
 
@@ -189,7 +210,57 @@ def dist_point_line(x, g):
     return length(cross(sub(x, g["p"]), g["u"])) / length(g["u"])
 
 
-def expect(op, a, b):
+def dist_point_segment(x, a, b):
+    u = sub(b, a)
+    t = dot(sub(x, a), u) / dot(u, u)
+    if sign(t) < 0:
+        return length(sub(x, a))
+    if sign(t - 1) > 0:
+        return length(sub(x, b))
+    return length(sub(x, add(a, mul(t, u))))
+
+
+def least(values):
+    best = values[0]
+    for v in values[1:]:
+        if sign(v - best) < 0:
+            best = v
+    return best
+
+
+def within(t):
+    return sign(t) >= 0 and sign(t - 1) <= 0
+
+
+def dist_segment(s, o):
+    """A segment's distance from a line or a segment."""
+    both = o["kind"] == "segment"
+    a1, d1 = s["a"], sub(s["b"], s["a"])
+    a2, d2 = (o["a"], sub(o["b"], o["a"])) if both else (o["p"], o["u"])
+    c = cross(d1, d2)
+    if not is_zero(c):
+        r = sub(a1, a2)
+        aa, bb, cc, dd, ee = dot(d1, d1), dot(d1, d2), dot(d2, d2), dot(d1, r), dot(d2, r)
+        den = aa * cc - bb * bb
+        t1, t2 = (bb * ee - cc * dd) / den, (aa * ee - bb * dd) / den
+        if within(t1) and (not both or within(t2)):
+            return Abs(dot(sub(a2, a1), c)) / length(c)
+    if both:
+        return least([dist_point_segment(s["a"], o["a"], o["b"]), dist_point_segment(s["b"], o["a"], o["b"]),
+                      dist_point_segment(o["a"], s["a"], s["b"]), dist_point_segment(o["b"], s["a"], s["b"])])
+    return least([dist_point_line(s["a"], o), dist_point_line(s["b"], o)])
+
+
+def circle_plane(k):
+    return {"kind": "plane", "n": k["n"], "k": dot(k["n"], k["c"])}
+
+
+def meet_sphere_line(c, r, p, u, touch):
+    """The points of the line p + t u at distance r from c, by the names the program gives them."""
+    return expect("intersect", {"kind": "sphere", "c": c, "r": r}, {"kind": "line", "p": p, "u": u}, touch)
+
+
+def expect(op, a, b, touch="B"):
     """Results by name: values (numbers or points); '*line' for a line result."""
     ka, kb = a["kind"], b["kind"]
     if op == "intersect":
@@ -236,7 +307,7 @@ def expect(op, a, b):
             roots = [-qb / (2 * qa)] if sd == 0 else [(-qb - sqrt(disc)) / (2 * qa), (-qb + sqrt(disc)) / (2 * qa)]
             pts = [add(b["p"], mul(r, b["u"])) for r in roots]
             if len(pts) == 1:
-                return {"B": pts[0]}
+                return {touch: pts[0]}
             pts.sort(key=lambda p: [float(sympy.N(c, 30)) for c in p])
             return {"S1|S2": pts}
         if ka == "sphere" and kb == "sphere":
@@ -246,7 +317,41 @@ def expect(op, a, b):
             d = sub(b["c"], a["c"])
             plane_ = {"n": mul(2, d), "k": dot(b["c"], b["c"]) - dot(a["c"], a["c"]) - b["r"] ** 2 + a["r"] ** 2}
             return expect("intersect", a, dict(plane_, kind="plane"))
+        if ka == "point" and kb in ("line", "plane"):
+            on = is_zero(cross(sub(a["p"], b["p"]), b["u"])) if kb == "line" else zero(dot(b["n"], a["p"]) - b["k"])
+            return {a["name"]: a["p"]} if on else {}
+        if ka == "circle" and kb == "plane":
+            e1, e2 = circle_plane(a), b
+            u = cross(e1["n"], e2["n"])
+            if is_zero(u):
+                return {}
+            uu = dot(u, u)
+            nn = dot(e1["n"], e2["n"])
+            p = add(mul((e1["k"] * dot(e2["n"], e2["n"]) - e2["k"] * nn) / uu, e1["n"]),
+                    mul((e2["k"] * dot(e1["n"], e1["n"]) - e1["k"] * nn) / uu, e2["n"]))
+            return meet_sphere_line(a["c"], a["r"], p, u, "B")
+        if ka == "circle" and kb == "line":
+            e = circle_plane(a)
+            nu = dot(e["n"], b["u"])
+            if zero(nu):
+                if not zero(dot(e["n"], b["p"]) - e["k"]):
+                    return {}
+                return meet_sphere_line(a["c"], a["r"], b["p"], b["u"], "B")
+            x = add(b["p"], mul((e["k"] - dot(e["n"], b["p"])) / nu, b["u"]))
+            return {"S": x} if zero(dot(sub(x, a["c"]), sub(x, a["c"])) - a["r"] ** 2) else {}
     if op == "distance":
+        if ka == "point" and kb == "segment":
+            return {"d": dist_point_segment(a["p"], b["a"], b["b"])}
+        if ka == "segment" and kb in ("segment", "line"):
+            return {"d": dist_segment(a, b)}
+        if ka == "segment" and kb == "plane":
+            n = length(b["n"])
+            da, db = (dot(b["n"], a["a"]) - b["k"]) / n, (dot(b["n"], a["b"]) - b["k"]) / n
+            if sign(da) * sign(db) <= 0:
+                return {"d": Rational(0)}
+            return {"d": least([Abs(da), Abs(db)])}
+        if ka == "segment" and kb == "sphere":
+            return {"d": dist_point_segment(b["c"], a["a"], a["b"]) - b["r"]}
         if ka == "point" and kb == "point":
             return {"d": length(sub(b["p"], a["p"]))}
         if ka == "point" and kb == "line":
@@ -289,10 +394,65 @@ def expect(op, a, b):
 def gen(d):
     """(op, [objects], [commands]) with names A, B."""
     kind = d.rng.choice(["lp", "pp", "ll", "sp", "sl", "ss", "dpp", "dpl", "dpe", "dll", "dle", "dee", "dps",
-                         "dls", "des", "dss", "all", "ale", "aee"])
+                         "dls", "des", "dss", "all", "ale", "aee", "ipl", "ipe", "ke", "kl", "dpg", "dgg", "dgl",
+                         "dge", "dgs"])
     op = {"d": "distance", "a": "angle"}.get(kind[0], "intersect")
-    k = kind[1:] if kind[0] in "da" else kind
+    k = kind[1:] if kind[0] in "dai" else kind
+    d.no_roots = kind in ("ipl", "ipe", "ke", "kl", "dpg", "dgg", "dgl", "dge", "dgs")
     special = d.chance(0.25)
+    if kind in ("ipl", "ipe"):
+        # A point on the object, or (most often) a random one.
+        if kind == "ipl":
+            b, cb = line(d, "B")
+        else:
+            b, cb = plane(d, "B")
+        a, ca = point(d, "A")
+        if d.chance(0.5) and kind == "ipl":
+            t = Rational(d.rng.randint(-6, 6), d.rng.randint(1, 3))
+            p = add(b["p"], mul(t, b["u"]))
+            texts = [text_of(x) for x in p]
+            if all(texts):
+                a, ca = {"kind": "point", "p": p}, "point A %s" % " ".join(texts)
+        if d.chance(0.5) and kind == "ipe":
+            n, nt = d.direction(roots=False)
+            x, xt = d.vec(roots=False)
+            kt = text_of(-dot(n, x))
+            b, cb = {"kind": "plane", "n": n, "k": dot(n, x)}, "plane B %s %s" % (" ".join(nt), kt)
+            a, ca = {"kind": "point", "p": x}, "point A %s" % " ".join(xt)
+        a["name"] = "A"
+        return "intersect", [a, b], [ca, cb]
+    if k == "ke":
+        a, ca = circle(d, "A")
+        b, cb = plane(d, "B")
+        return op, [a, b], [ca, cb]
+    if k == "kl":
+        a, ca = circle(d, "A")
+        b, cb = line(d, "B")
+        if special:
+            # The line through a point on the rim: the circle moved there.
+            n, nt = d.direction(roots=False)
+            w = cross(n, (Rational(d.rng.randint(-2, 2)), Rational(1), Rational(d.rng.randint(-2, 2))))
+            s_, st = d.vec(roots=False)
+            ww = dot(w, w)
+            if not zero(ww) and ww.is_Integer:
+                c = add(s_, w)
+                ct = [text_of(x) for x in c]
+                u, ut = d.direction(roots=False)
+                p = sub(s_, u)
+                pt = [text_of(x) for x in p]
+                if all(ct) and all(pt):
+                    a = {"kind": "circle", "c": c, "n": n, "r": sqrt(ww)}
+                    ca = "circle A %s %s sqrt(%d)" % (" ".join(ct), " ".join(nt), ww)
+                    b, cb = line(d, "B", through=(p, pt), direction=(u, ut))
+        return op, [a, b], [ca, cb]
+    if k == "pg":
+        a, ca = point(d, "A")
+        b, cb = segment(d, "B")
+        return op, [a, b], [ca, cb]
+    if k in ("gg", "gl", "ge", "gs"):
+        a, ca = segment(d, "A")
+        b, cb = {"g": segment, "l": line, "e": plane, "s": sphere}[k[1]](d, "B")
+        return op, [a, b], [ca, cb]
     if k in ("lp", "le"):
         a, ca = line(d, "A")
         b, cb = plane(d, "B")
@@ -373,7 +533,8 @@ def gen_fixed(d):
 
 # dpp is point–point: gen() maps "pp" to planes, so handle it apart.
 def generate(d):
-    if d.chance(1 / 19):
+    d.no_roots = False
+    if d.chance(1 / 28):
         a, ca = point(d, "A")
         b, cb = point(d, "B")
         return "distance", [a, b], [ca, cb]

@@ -142,6 +142,140 @@ TEST(ExplainSpecialPositions, AreStatedInWords) {
   for (const Row& r : rows) EXPECT_EQ(Last(Explain(r.setup, r.command)), r.last) << r.command;
 }
 
+// "Prüfen Sie, ob P(7 | −2 | 4) auf g liegt": the point inserted row by row.
+TEST(ExplainGolden, PointOnALine) {
+  Lines out = Explain({"point P 7 -2 4", "line g 1 2 -2 3 -2 3"}, "explain intersect P g");
+  Lines expected = {
+      "Schnitt von P und g",
+      "Gegeben: P: (7 | −2 | 4); g: x⃗ = (1 | 2 | −2) + t·(3 | −2 | 3)",
+      "Den Punkt in die Geradengleichung einsetzen: 7 = 1 + 3·t; −2 = 2 + (−2)·t; 4 = −2 + 3·t",
+      "Jede Zeile nach t auflösen: t = 2; t = 2; t = 2",
+      "Alle drei Gleichungen ergeben dasselbe t = 2.",
+      "Ergebnis: Der Punkt liegt auf der Geraden; P(7 | −2 | 4)",
+  };
+  EXPECT_EQ(out, expected);
+}
+
+// A circle in the x₁x₂-plane cut by the plane x₁ = 5: the common line, then
+// its points at distance r from the centre.
+TEST(ExplainGolden, CircleCutByAPlane) {
+  Lines out = Explain({"circle k 2 1 0 0 0 1 5", "plane E 1 0 0 -5"}, "explain intersect E k");
+  Lines expected = {
+      "Schnitt von E und k",
+      "Gegeben: E: x₁ = 5; k: M(2 | 1 | 0), n⃗ = (0 | 0 | 1), r = 5",
+      "Der Kreis k liegt in der Ebene: x₃ = 0",
+      "Ein Punkt dieser Ebene liegt auf dem Kreis, wenn er von M den Abstand r hat.",
+      "Richtungsvektor der Schnittgeraden: das Kreuzprodukt der Normalenvektoren u⃗ = (0 | 0 | 1) × (1 | 0 | 0) = "
+      "(0 | 1 | 0)",
+      "Einen gemeinsamen Punkt bestimmen: x₂ = 0 setzen und das Gleichungssystem lösen: x₃ = 0; x₁ = 5",
+      "Lösung: x₁ = 5, x₃ = 0; P = (5 | 0 | 0)",
+      "Schnittgerade in Parameterform: s: x⃗ = (5 | 0 | 0) + t·(0 | 1 | 0)",
+      "Die Punkte von s auf dem Kreis: s in (x⃗ − m⃗)² = r² einsetzen: (1)t² + (−2)t + (−15) = 0",
+      "Diskriminante: D = b² − 4ac = 64",
+      "D > 0: zwei Lösungen t = (−b ± √D)/(2a): t₁ = −3; t₂ = 5",
+      "In die Geradengleichung einsetzen: S₁ = (5 | −3 | 0); S₂ = (5 | 5 | 0)",
+      "Ergebnis: S1(5 | −3 | 0); S2(5 | 5 | 0)",
+  };
+  EXPECT_EQ(out, expected);
+}
+
+// The distance of a point from a segment: the foot on its line lies between the ends.
+TEST(ExplainGolden, DistanceOfAPointFromASegment) {
+  Lines out = Explain({"point P 1 1 1", "segment s 1 0 -2 5 2 2"}, "explain distance P s");
+  Lines expected = {
+      "Abstand von P und s",
+      "Gegeben: P: (1 | 1 | 1); s: [(1 | 0 | −2); (5 | 2 | 2)]",
+      "Lotfußpunkt von P auf der Geraden durch die Endpunkte von s: t = (P − A)·u⃗ / (u⃗·u⃗) mit dem Anfangspunkt A "
+      "und u⃗ = (4 | 2 | 4): t = 7/18",
+      "0 ≤ t ≤ 1: der Lotfußpunkt liegt auf der Strecke: F = (23/9 | 7/9 | −4/9)",
+      "Abstand ist die Länge von P − F: d = |(−14/9 | 2/9 | 13/9)| = √41/3",
+      "Ergebnis: d = √41/3",
+  };
+  EXPECT_EQ(out, expected);
+  // Both orders give the same way.
+  Lines swapped = Explain({"point P 1 1 1", "segment s 1 0 -2 5 2 2"}, "explain distance s P");
+  EXPECT_EQ(Last(swapped), Last(out));
+}
+
+// The plane made through A, B, C: the normal as the cross product of the
+// spanning vectors, before its forms.
+TEST(ExplainGolden, PlaneThroughThreePoints) {
+  Lines out = Explain({"point A 1 0 0", "point B 0 2 0", "point C 0 0 3", "select A B C", "plane-3p"},
+                      "explain forms \"E1 (C, A, B)\"");
+  ASSERT_GE(out.size(), 7u);
+  Lines expected = {
+      "Darstellungen von E1 (C, A, B)",
+      "Gegeben: E1 (C, A, B): 6x₁ + 3x₂ + 2x₃ = 6",
+      "Die Ebene geht durch die Punkte A, B und C: A(1 | 0 | 0), B(0 | 2 | 0), C(0 | 0 | 3)",
+      "Spannvektoren: B − A = (−1 | 2 | 0); C − A = (−1 | 0 | 3)",
+      "Normalenvektor: das Kreuzprodukt der Spannvektoren n⃗ = (−1 | 2 | 0) × (−1 | 0 | 3) = (6 | 3 | 2)",
+      "Die rechte Seite: den Punkt A einsetzen (n⃗·A): d = 6",
+      "Koordinatenform: E1 (C, A, B): 6x₁ + 3x₂ + 2x₃ = 6",
+  };
+  EXPECT_EQ(Lines(out.begin(), out.begin() + 7), expected);
+  EXPECT_EQ(Last(out), "Ergebnis: E1 (C, A, B): 6x₁ + 3x₂ + 2x₃ = 6");
+  // Fractions in the points: the exact normal, not the plane's rounded texts.
+  Lines fractions = Explain({"point A 1 0 0", "point B 0 2 0", "point D 1/3 1/7 2", "select A B D", "plane-3p"},
+                            "explain forms \"E1 (D, A, B)\"");
+  EXPECT_EQ(Last(fractions), "Ergebnis: E1 (D, A, B): 84x₁ + 42x₂ + 25x₃ = 84");
+  // A point moved since: the plane follows it, and so does its way.
+  Lines moved = Explain({"point A 1 0 0", "point B 0 2 0", "point C 0 0 3", "select A B C", "plane-3p", "select C",
+                         "edit C 0 0 6"},
+                        "explain forms \"E1 (C, A, B)\"");
+  EXPECT_EQ(Last(moved), "Ergebnis: E1 (C, A, B): 6x₁ + 3x₂ + x₃ = 6");
+}
+
+// Points on objects, circles and segments: each position in words.
+TEST(ExplainSpecialPositions, PointsCirclesAndSegments) {
+  struct Row {
+    Lines setup;
+    const char* command;
+    const char* last;
+  };
+  const Lines circle = {"circle k 2 1 0 0 0 1 5"};
+  auto with = [](Lines setup, const Lines& more) {
+    setup.insert(setup.end(), more.begin(), more.end());
+    return setup;
+  };
+  const Row rows[] = {
+      {{"point Q 4 0 2", "line g 1 2 -2 3 -2 3"}, "explain intersect Q g", "Ergebnis: Der Punkt liegt nicht auf der Geraden"},
+      {{"point P 7 -2 4", "segment s 1 2 -2 4 0 1"}, "explain intersect P s", "Ergebnis: Der Punkt liegt nicht auf der Strecke"},
+      {{"point P 2 1 -1", "segment s 1 2 -2 4 -1 1"}, "explain intersect s P",
+       "Ergebnis: Der Punkt liegt auf der Strecke; P(2 | 1 | −1)"},
+      {{"point R 2 1 3", "plane E 2 -1 3 -12"}, "explain intersect R E", "Ergebnis: Der Punkt liegt in der Ebene; R(2 | 1 | 3)"},
+      {{"point P 7 -2 4", "plane E 2 -1 3 -12"}, "explain intersect E P", "Ergebnis: Der Punkt liegt nicht in der Ebene"},
+      {with(circle, {"point A 5 5 0"}), "explain intersect A k", "Ergebnis: Der Punkt liegt auf dem Kreis; A(5 | 5 | 0)"},
+      {with(circle, {"point B 5 5 1"}), "explain intersect k B", "Ergebnis: Der Punkt liegt nicht auf dem Kreis"},
+      {{"sphere K 0 0 0 3", "point C 1 2 2"}, "explain intersect C K", "Ergebnis: Der Punkt liegt auf der Kugel"},
+      {{"sphere K 0 0 0 3", "point D 1 1 1"}, "explain intersect D K", "Ergebnis: Der Punkt liegt in der Kugel; D(1 | 1 | 1)"},
+      {{"sphere K 0 0 0 3", "point P 7 -2 4"}, "explain intersect P K", "Ergebnis: Der Punkt liegt außerhalb der Kugel"},
+      {with(circle, {"line h 0 6 0 1 0 0"}), "explain intersect h k",
+       "Ergebnis: Die Gerade berührt den Kreis im Punkt B(2 | 6 | 0)"},
+      {with(circle, {"line g 0 -4 3 0 1 -1"}), "explain intersect g k", "Ergebnis: Die Gerade schneidet den Kreis nicht"},
+      {with(circle, {"line g 5 -3 7 0 0 1"}), "explain intersect g k", "Ergebnis: S(5 | −3 | 0)"},
+      {with(circle, {"line g -3 1 0 1 0 0"}), "explain intersect k g", "Ergebnis: S1(−3 | 1 | 0); S2(7 | 1 | 0)"},
+      {with(circle, {"plane F 0 0 1 -4"}), "explain intersect F k", "Ergebnis: Die Ebene schneidet den Kreis nicht"},
+      {with(circle, {"plane G 0 0 2 0"}), "explain intersect k G", "Ergebnis: Der Kreis liegt in der Ebene"},
+      {with(circle, {"plane H 1 0 0 -7"}), "explain intersect k H", "Ergebnis: Die Ebene berührt den Kreis im Punkt B(7 | 1 | 0)"},
+      {with(circle, {"plane H 1 0 0 -8"}), "explain intersect k H", "Ergebnis: Die Ebene schneidet den Kreis nicht"},
+      {with(circle, {"segment s 5 -3 -1 5 -3 1"}), "explain intersect s k", "Ergebnis: S(5 | −3 | 0)"},
+      {with(circle, {"segment q 5 -3 1 5 -3 2"}), "explain intersect k q", "Ergebnis: Die Strecke schneidet den Kreis nicht"},
+      {{"sphere K 0 0 0 3", "segment s 0 0 0 5 0 0"}, "explain intersect K s", "Ergebnis: S(3 | 0 | 0)"},
+      {{"segment s 0 0 0 2 0 0", "line g 1 -1 0 0 1 0"}, "explain distance s g", "Ergebnis: Die Strecke schneidet die Gerade; d = 0"},
+      {{"segment s 0 0 0 2 0 0", "line h 3 -1 1 0 1 0"}, "explain distance h s", "Ergebnis: d = √2"},
+      {{"segment s 0 0 0 2 0 0", "plane E 1 0 0 -1"}, "explain distance s E", "Ergebnis: Die Strecke schneidet die Ebene; d = 0"},
+      {{"segment s 0 0 0 2 0 0", "plane F 1 1 0 -5"}, "explain distance F s", "Ergebnis: d = 3/2·√2"},
+      {{"segment s 0 0 0 2 0 0", "segment t 1 -1 1 1 1 1"}, "explain distance s t", "Ergebnis: d = 1"},
+      {{"segment s 0 0 0 2 0 0", "segment u 1 0 0 1 5 0"}, "explain distance u s", "Ergebnis: Die Strecken schneiden sich; d = 0"},
+      {{"segment s 0 0 0 2 0 0", "segment v 3 0 1 5 0 1"}, "explain distance s v", "Ergebnis: d = √2"},
+      {{"segment s 0 0 0 2 0 0", "sphere K 1 3 0 2"}, "explain distance s K", "Ergebnis: d = 1"},
+      {{"segment s 0 0 0 2 0 0", "point P 1 0 0"}, "explain distance P s", "Ergebnis: Der Punkt liegt auf der Strecke; d = 0"},
+      {{"circle k 0 0 3 0 0 1 4", "point M 0 0 0"}, "explain distance M k", "Ergebnis: d = 5"},
+      {{"circle k 0 0 0 0 0 1 5", "point P 3 4 0"}, "explain distance k P", "Ergebnis: Der Punkt liegt auf dem Kreis; d = 0"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Last(Explain(r.setup, r.command)), r.last) << r.command << " " << r.setup.back();
+}
+
 // Bad input: a German sentence instead of steps, never a wrong exact value.
 TEST(ExplainBadInput, GivesASentence) {
   struct Row {
@@ -278,6 +412,46 @@ TEST(SchoolNotation, PropertiesAndSentences) {
   EXPECT_EQ(SchoolAngleMessage(s.ws(), *s.Find("g"), *s.Find("k")), "Der Winkel beträgt 45°");
   // A position sentence stays the program's own.
   EXPECT_EQ(SchoolDistanceMessage(s.ws(), *s.Find("P"), *s.Find("E")), "Der Punkt liegt in der Ebene");
+}
+
+
+// The setting switches the console's properties lines and measurement
+// sentences; switched off again, every text is the program's own once more.
+TEST(SchoolNotation, TheSettingSwitchesDescribeAndMeasurements) {
+  const Lines setup = {"plane E 0 0 1 0", "point P 0 0 0", "plane F 3 5 -9 -39", "line g 0 0 0 1 1 0",
+                       "line k 0 0 0 1 0 0"};
+  const Lines questions[] = {{"select E", "describe"}, {"select P F", "distance"}, {"select g k", "angle"}};
+  ConsoleSession own(setup, 1), school(setup, 1);
+  auto ask = [](ConsoleSession& s, const Lines& commands) {
+    Lines out;
+    for (const std::string& c : commands) out = s.Run(c);
+    return out;
+  };
+  school.Run("settings school ja");
+  EXPECT_EQ(Last(school.Run("settings")), "Schulschreibweise: ja");
+  const Lines plane = ask(school, questions[0]);
+  ASSERT_GE(plane.size(), 2u);
+  EXPECT_EQ(plane[0], "Koordinatengleichung:");
+  EXPECT_EQ(plane[1], "x₃ = 0");
+  EXPECT_EQ(ask(school, questions[1]), Lines{"message: Der Abstand ist 39/115·√115 (≈ 3,637)"});
+  EXPECT_EQ(ask(school, questions[2]), Lines{"message: Der Winkel beträgt 45°"});
+  // The description shown follows the switch at once.
+  school.Run("select E");
+  school.Run("describe");
+  school.Run("settings school nein");
+  EXPECT_EQ(school.ws().Memo1(), ask(own, questions[0]));
+  for (const Lines& q : questions) EXPECT_EQ(ask(school, q), ask(own, q)) << q.back();
+  EXPECT_NE(ask(own, questions[1]), Lines{"message: Der Abstand ist 39/115·√115 (≈ 3,637)"});
+  school.Run("settings school vielleicht");
+  EXPECT_FALSE(school.ok);
+  // A plane from its parameter form shows the foot from the origin, exactly.
+  school.Run("settings school ja");
+  school.Run("plane-param G 1 0 0 1 1 0 0 1 1");
+  school.Run("select G");
+  const Lines g = school.Run("describe");
+  ASSERT_GE(g.size(), 5u);
+  EXPECT_EQ(g[1], "x₁ − x₂ + x₃ = 1");
+  EXPECT_EQ(g[4], "1/3 | −1/3 | 1/3");
 }
 
 }  // namespace

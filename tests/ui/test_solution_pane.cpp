@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include "construct/deletion.h"
 #include "history/execute.h"
 #include "model/document.h"
+#include "solution/explain.h"
 #include "tests/support/quiet_window.h"
 #include "ui/formula_view.h"
 #include "ui/main_window.h"
@@ -190,6 +193,17 @@ class SolutionPaneTest : public QObject {
     QCOMPARE(int(Glyphs(formula::Layout("45^{\\circ}", size, m), "°").size()), 1);
   }
 
+  // "S(…)" names itself; a number is named once, before "=".
+  void resultsAreNamedOnce() {
+    QtFontMetrics m;
+    solution::Worked w;
+    w.results.push_back({"S", "S(1 | 2 | 3)", "\\text{S}\\begin{pmatrix}1\\\\2\\\\3\\end{pmatrix}", {1, 2, 3}});
+    w.results.push_back({"d", "√2", "\\sqrt{2}", {1.414}});
+    const formula::Box page = formula::LayoutWorked(w, 16, 400, m);
+    QCOMPARE(int(Glyphs(page, "S").size()), 1);
+    QCOMPARE(int(Glyphs(page, "d").size()), 1);
+  }
+
   void vectorsAreColumnsInRoundBrackets() {
     QtFontMetrics m;
     const double size = 16;
@@ -334,13 +348,39 @@ class SolutionPaneTest : public QObject {
     f.pane().OpenForSelection();
     f.pane().button(QString::fromUtf8("Als Text kopieren"))->click();
     QCOMPARE(QApplication::clipboard()->text(),
-             QString::fromUtf8("Formen von P\nMan setzt die Gerade in die Ebene ein:\n  2x₁ + x₂ = 6\n  x₁ = 3/2\n"
+             QString::fromUtf8("Formen von P\nMan setzt die Gerade in die Ebene ein: 2x₁ + x₂ = 6; x₁ = 3/2\n"
                                "Ergebnis: x = 3\n"));
     f.pane().button(QString::fromUtf8("Als LaTeX kopieren"))->click();
     QCOMPARE(QApplication::clipboard()->text(),
-             QString::fromUtf8("\\subsection*{Formen von P}\nMan setzt die Gerade in die Ebene ein:\n"
-                               "\\begin{align*}\n  2x_1+x_2&=6 \\\\\n  x_1&=\\frac{3}{2}\n\\end{align*}\n"
-                               "\\textbf{Ergebnis:}\n\\begin{align*}\n  x = 3\n\\end{align*}\n"));
+             QString::fromUtf8("\\textbf{Formen von P}\n\n\\text{Man setzt die Gerade in die Ebene ein:}\n"
+                               "\\begin{align*}\n2x_1+x_2&=6 \\\\\nx_1&=\\frac{3}{2}\n\\end{align*}\n"
+                               "\\text{Ergebnis:}\\quad x=3\n"));
+  }
+
+  // The pane copies what the console prints for the same question.
+  void copiesWhatTheConsolePrints() {
+    Fixture f;
+    f.pane().SetExplainer(solution::Explain);
+    const std::vector<std::string> setup = {"line g 1 2 3 1 1 1", "plane E 2 1 2 -6"};
+    f.Make(ObjectKind::Line, "g", {"1", "2", "3", "1", "1", "1"});
+    f.Make(ObjectKind::Plane, "E", {"2", "1", "2", "-6"});
+    f.Select({"g", "E"});
+    f.pane().OpenForSelection(Question::Intersect);
+    auto console = [&setup](const char* format) {
+      QProcess cli;
+      QStringList args = {"run"};
+      for (const std::string& c : setup) args << "-c" << QString::fromStdString(c);
+      args << "-c" << QString("explain intersect g E ") + format;
+      cli.start(GEOMIRA_CLI_PATH, args);
+      cli.waitForFinished(60000);
+      return QString::fromUtf8(cli.readAllStandardOutput());
+    };
+    f.pane().button(QString::fromUtf8("Als Text kopieren"))->click();
+    const QString text = QApplication::clipboard()->text();
+    QVERIFY(text.endsWith(QString::fromUtf8("Ergebnis: S(1/5 | 6/5 | 11/5)\n")));
+    QCOMPARE(text, console(""));
+    f.pane().button(QString::fromUtf8("Als LaTeX kopieren"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), console("--latex"));
   }
 
   void helpersAreDrawnAndAddedOnRequest() {
@@ -439,6 +479,38 @@ class SolutionPaneTest : public QObject {
     QVERIFY(f.w.settings().SchoolNotation);
     d->Open();
     QVERIFY(d->SchoolNotation()->isChecked());
+  }
+
+  void schoolNotationInPropertiesAndMeasurements() {
+    Fixture f;
+    f.Make(ObjectKind::Point, "P", {"0", "0", "0"});
+    f.Make(ObjectKind::Plane, "F", {"3", "5", "-9", "-39"});
+    QPlainTextEdit* memo = f.w.objectPanel()->memo();
+    auto measure = [&f] {
+      f.Select({"P", "F"});
+      f.w.action("ActDistance")->trigger();
+      return f.quiet.messages.empty() ? std::string() : f.quiet.messages.back();
+    };
+    auto school = [&f](bool on) {
+      TForm7* d = f.w.settingsWindow();
+      d->Open();
+      if (d->SchoolNotation()->isChecked() != on) d->SchoolNotation()->click();
+      QVERIFY(d->PressOk());
+    };
+    const std::string ownDistance = measure();
+    f.Select({"F"});
+    const QString ownLines = memo->toPlainText();
+    QVERIFY(ownLines.contains("3 | 5 | -9"));
+    school(true);
+    // The plane shown is described again at once: its coordinate equation first.
+    const QStringList lines = memo->toPlainText().split('\n');
+    QCOMPARE(lines.value(0), QString::fromUtf8("Koordinatengleichung:"));
+    QCOMPARE(lines.value(1), QString::fromUtf8("3x₁ + 5x₂ − 9x₃ = 39"));
+    QCOMPARE(measure(), std::string("Der Abstand ist 39/115·√115 (≈ 3,637)"));
+    school(false);
+    QCOMPARE(measure(), ownDistance);
+    f.Select({"F"});
+    QCOMPARE(memo->toPlainText(), ownLines);
   }
 };
 
