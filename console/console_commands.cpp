@@ -12,6 +12,7 @@ void RegisterAllCommands(Console& console) {
   RegisterAuthoringCommands(console);
   RegisterExplainCommands(console);
   RegisterInputCommands(console);
+  RegisterAnimationCommands(console);
 
   console.Register("help", 0, 0, "help", [](Console& c, const Arguments&) {
     for (const auto& [name, command] : c.Commands()) c.out() << command.usage << '\n';

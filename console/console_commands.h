@@ -31,6 +31,9 @@ void RegisterAuthoringCommands(Console& console);
 // input, input-text (input_commands.cpp)
 void RegisterInputCommands(Console& console);
 
+// animate (animate_commands.cpp)
+void RegisterAnimationCommands(Console& console);
+
 // explain (explain_commands.cpp)
 void RegisterExplainCommands(Console& console);
 

@@ -229,6 +229,8 @@ void WriteSettings(const TSetting& s, IniFile& ini) {
   // Off is the default: a file that never had the switch stays as it was.
   if (s.SchoolNotation || ini.Find("Display", "Schulschreibweise"))
     ini.Set("Display", "Schulschreibweise", BoolText(s.SchoolNotation));
+  if (s.ShowInputText || ini.Find("Display", "Eingabetext"))
+    ini.Set("Display", "Eingabetext", BoolText(s.ShowInputText));
   ini.Set("Colors", "Background", std::to_string(s.BackgroundColor));
   ini.Set("Colors", "Grid", std::to_string(s.GridColor));
   ini.Set("Colors", "Ticks", std::to_string(s.TicksColor));
@@ -260,6 +262,11 @@ void ReadSettings(const IniFile& ini, TSetting& s) {
     if (!ParseInteger(*text, school)) school = 0;
   }
   s.SchoolNotation = school != 0;
+  long inputText = 0;
+  if (const std::string* text = ini.Find("Display", "Eingabetext")) {
+    if (!ParseInteger(*text, inputText)) inputText = 0;
+  }
+  s.ShowInputText = inputText != 0;
   s.BackgroundColor = ReadColor(ini, "Background");
   s.GridColor = ReadColor(ini, "Grid");
   s.TicksColor = ReadColor(ini, "Ticks");

@@ -42,6 +42,8 @@ class TSetting {
   // Exact values in school notation in the properties pane and the
   // measurement sentences ("Schulschreibweise").
   bool SchoolNotation = false;
+  // Each object's input text beside its name in the object tree.
+  bool ShowInputText = false;
 
   // Colours and alphas back to the defaults; everything else stays.
   void ResetColors();

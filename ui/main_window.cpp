@@ -45,6 +45,7 @@
 #include "ui/panels.h"
 #include "ui/param_tool.h"
 #include "ui/picture_file.h"
+#include "ui/point_dragger.h"
 #include "ui/qt_frontend.h"
 #include "ui/replay_window.h"
 #include "ui/scale_panel.h"
@@ -176,7 +177,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
   scheduler_->moving = [this] {
     const Inertia& i = fixed_.dummyCube->inertia;
     const bool keys = arrowKeys_[0] || arrowKeys_[1] || arrowKeys_[2] || arrowKeys_[3];
-    return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0;
+    return i.turnSpeed != 0 || i.rollSpeed != 0 || i.pitchSpeed != 0 || keys || navigator_->rollDirection != 0 ||
+           parameterWindows_->Animating();
   };
   scheduler_->viewState = [this] {
     const Camera& c = ws_->scene().camera;
@@ -185,6 +187,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindowOptions options)
                               float(c.style == CameraStyle::Orthogonal), t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z};
   };
   frontend_->onSceneChanged = [this] {
+    objectPanel_->treeModel()->InputTextsChanged();
     view_->update();
     scheduler_->Wake();
     solutionPane_->ScheduleRefresh();
@@ -235,6 +238,17 @@ void MainWindow::ConnectCommands() {
   AddPrintExamplesAndHandbook();
   if (QMenu* edit = findChild<QMenu*>("MenuBearbeiten"))
     connect(edit, &QMenu::aboutToShow, this, [this] { commands_->UpdateEditActions(ws_->actions()); });
+  // A free point under the mouse is dragged; the status bar says how.
+  auto* dragger = new PointDragger(*ws_, *view_, this);
+  view_->setPointDragger(dragger);
+  connect(dragger, &PointDragger::documentChanged, this, &MainWindow::DocumentChanged);
+  connect(dragger, &PointDragger::hint, this, [this](const QString& text) {
+    static const QString ours[] = {QString::fromUtf8(kDragPointHint), QString::fromUtf8(kFixedPointHint)};
+    if (!text.isEmpty())
+      SetStatus(text);
+    else if (statusText() == ours[0] || statusText() == ours[1])
+      SetStatus({});
+  });
   connect(view_, &View3D::contextMenuWanted, this, [this](const QPoint& p) { commands_->viewMenu()->popup(p); });
 
   connect(objectPanel_, &ObjectPanel::documentChanged, this, [this] {
@@ -292,6 +306,7 @@ void MainWindow::OpenEditDialog(const QString& objectName) { editDialog_->OpenFo
 
 void MainWindow::DocumentChanged() {
   objectPanel_->SyncTree();
+  objectPanel_->treeModel()->InputTextsChanged();
   objectPanel_->HighlightSelection();
   commands_->UpdateEditActions(ws_->actions());
   view_->update();
@@ -521,6 +536,8 @@ void MainWindow::ApplySettings() {
   show(fixed_.planes[1], s.ShowX1X3Plane);
   show(fixed_.planes[2], s.ShowX2X3Plane);
   systemPanel_->ShowSettings(s);
+  objectPanel_->treeModel()->SetShowInputText(s.ShowInputText);
+  if (QAction* a = action("ActShowInputText"); a && a->isChecked() != s.ShowInputText) a->setChecked(s.ShowInputText);
   // 7: step, raised when the labels would crowd (more than 15 per scene unit).
   ScalePanel& scale = *scalePanel_;
   if (scale.edit3()->text() != G(s.Step, 5)) scale.SetFieldText(scale.edit3(), G(s.Step, 5));
@@ -569,6 +586,8 @@ void MainWindow::HighlightSelection() { objectPanel_->HighlightSelection(); }
 
 void MainWindow::AdvanceFrame(double dt) {
   ws_->scene().Advance(dt);
+  // Running parameters step on; each step recomputes as a slider move does.
+  parameterWindows_->AdvanceAnimations(dt);
   if (isActiveWindow() && view_->hasFocus())
     navigator_->ArrowKeys(arrowKeys_[0], arrowKeys_[1], arrowKeys_[2], arrowKeys_[3], dt);
   navigator_->FrameRoll();
@@ -692,9 +711,24 @@ void MainWindow::BuildToolWindows() {
     connect(variables, &QMenu::aboutToShow, this, [this, variables] { parameterWindows_->RebuildMenu(variables); });
     parameterWindows_->RebuildMenu(variables);
   }
+  // The tree's input-text option stays under the parameters' entries; the
+  // window owns it, so rebuilding the menu keeps it.
+  auto* inputTexts = new QAction("Eingabetext anzeigen", this);
+  inputTexts->setObjectName("ActShowInputText");
+  inputTexts->setCheckable(true);
+  inputTexts->setChecked(settings_.ShowInputText);
+  connect(inputTexts, &QAction::toggled, this, [this](bool on) {
+    settings_.ShowInputText = on;
+    objectPanel_->treeModel()->SetShowInputText(on);
+  });
   if (QMenu* windows = findChild<QMenu*>("MenuFenster")) {
-    connect(windows, &QMenu::aboutToShow, this, [this, windows] { parameterWindows_->RebuildWindowMenu(windows); });
-    parameterWindows_->RebuildWindowMenu(windows);
+    auto rebuild = [this, windows, inputTexts] {
+      parameterWindows_->RebuildWindowMenu(windows);
+      windows->addSeparator();
+      windows->addAction(inputTexts);
+    };
+    connect(windows, &QMenu::aboutToShow, this, rebuild);
+    rebuild();
   }
   StartupProgress(70);
 

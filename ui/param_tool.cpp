@@ -1,6 +1,8 @@
 #include "ui/param_tool.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,12 +33,12 @@ void SetText(QLabel* label, const std::string& text) {
 }  // namespace
 
 TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), model_(model) {
+    : QWidget(parent, Qt::Tool), model_(model), animation_(model) {
   // A tool window stays above the main window, but not above every window:
   // the program's own questions must not disappear behind it.
   setObjectName(Q(model.Name()));
   setWindowTitle(Q(model.Caption()));
-  setFixedSize(336, 150);
+  setFixedSize(336, 180);
 
   varName_ = new QLabel(this);
   varName_->setObjectName("VarName");
@@ -74,6 +76,31 @@ TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
     edits_[i]->setObjectName(QString("Edit%1").arg(i + 1));
     edits_[i]->setGeometry(8 + i * 110, 114, 96, 22);
   }
+
+  // The run: play and pause, the speed in slider steps per second, the mode.
+  play_ = new QPushButton("Abspielen", this);
+  play_->setObjectName("PlayButton");
+  play_->setCheckable(true);
+  play_->setGeometry(8, 148, 92, 24);
+  speed_ = new QComboBox(this);
+  speed_->setObjectName("SpeedBox");
+  speed_->setToolTip("Tempo: Schritte des Reglers pro Sekunde");
+  for (int speed : kAnimationSpeeds) {
+    speed_->addItem(QString("%1 %2/s").arg(speed).arg(speed == 1 ? "Schritt" : "Schritte"), speed);
+    if (speed == kDefaultAnimationSpeed) speed_->setCurrentIndex(speed_->count() - 1);
+  }
+  speed_->setGeometry(106, 148, 108, 24);
+  mode_ = new QComboBox(this);
+  mode_->setObjectName("ModeBox");
+  for (AnimationMode m : {AnimationMode::Once, AnimationMode::Repeat, AnimationMode::BackAndForth})
+    mode_->addItem(QString::fromUtf8(AnimationModeText(m)), static_cast<int>(m));
+  mode_->setCurrentIndex(static_cast<int>(animation_.mode));
+  mode_->setGeometry(220, 148, 108, 24);
+  connect(play_, &QPushButton::clicked, this, [this](bool on) { on ? Play() : Pause(); });
+  connect(speed_, &QComboBox::currentIndexChanged, this,
+          [this] { animation_.speed = speed_->currentData().toInt(); });
+  connect(mode_, &QComboBox::currentIndexChanged, this,
+          [this] { animation_.mode = static_cast<AnimationMode>(mode_->currentData().toInt()); });
 
   connect(trackBar_, &QSlider::valueChanged, this, [this](int p) {
     model_.MoveSlider(p);
@@ -129,6 +156,32 @@ void TParamTool::Sync() {
   SetText(edits_[3], model_.Edit4);
 }
 
+void TParamTool::Play() {
+  animation_.Play();
+  ShowRunning();
+  // The window's owner hears of it, so the frame clock runs.
+  Handled();
+}
+
+void TParamTool::Pause() {
+  animation_.Pause();
+  ShowRunning();
+}
+
+void TParamTool::ShowRunning() {
+  const bool running = animation_.Running();
+  const QSignalBlocker block(play_);
+  play_->setChecked(running);
+  play_->setText(running ? "Anhalten" : "Abspielen");
+}
+
+void TParamTool::Advance(double seconds) {
+  if (!animation_.Running()) return;
+  const bool moved = animation_.Advance(seconds);
+  if (!animation_.Running()) ShowRunning();  // "einmal" came to its end
+  if (moved) Handled();
+}
+
 void TParamTool::Handled() {
   Sync();
   if (onChanged) onChanged();
@@ -143,7 +196,9 @@ bool TParamTool::event(QEvent* e) {
 }
 
 void TParamTool::closeEvent(QCloseEvent* event) {
-  // Closing only hides the window; the menu shows it again.
+  // Closing only hides the window; the menu shows it again. A hidden
+  // parameter does not run on.
+  Pause();
   model_.shown = false;
   event->accept();
 }
@@ -211,6 +266,22 @@ void ParameterWindowHost::DestroyAll() {
 void ParameterWindowHost::FollowAll() {
   for (ParameterWindow* window : windows_.FollowAll())
     if (TParamTool* widget = Find(window->Name())) widget->Sync();
+}
+
+bool ParameterWindowHost::Animating() const {
+  for (const auto& [name, widget] : widgets_)
+    if (widget->animation().Running()) return true;
+  return false;
+}
+
+void ParameterWindowHost::AdvanceAnimations(double seconds) {
+  // A step may drop a parameter (and its window) through the document:
+  // the names are taken first, the windows found again one by one.
+  std::vector<std::string> running;
+  for (const auto& [name, widget] : widgets_)
+    if (widget->animation().Running()) running.push_back(name);
+  for (const std::string& name : running)
+    if (TParamTool* widget = Find(name)) widget->Advance(seconds);
 }
 
 TParamTool* ParameterWindowHost::BringForward(const std::string& name) {

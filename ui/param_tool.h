@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "construct/parameter_animation.h"
 #include "construct/parameter_windows.h"
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QMenu;
 class QSlider;
@@ -31,6 +34,15 @@ class TParamTool : public QWidget {
   QLineEdit* Edit(int number) const;  // 1 Min, 2 Max, 3 Schritt, 4 value
   QLabel* VarNameLabel() const { return varName_; }
   QLabel* Label(int index) const;  // 0 MinLabel, 1 ZeroLabel, 2 MaxLabel
+  // The run of the parameter: "Abspielen"/"Anhalten", its speed and mode.
+  QPushButton* PlayButton() const { return play_; }
+  QComboBox* SpeedBox() const { return speed_; }
+  QComboBox* ModeBox() const { return mode_; }
+  ParameterAnimation& animation() { return animation_; }
+  void Play();
+  void Pause();
+  // A frame of `seconds`: a running parameter steps on and the window shows it.
+  void Advance(double seconds);
 
   // Called after every change the window made to the document (the main
   // window redraws the view and refreshes the properties at once).
@@ -43,8 +55,13 @@ class TParamTool : public QWidget {
 
  private:
   void Handled();
+  void ShowRunning();
 
   ParameterWindow& model_;
+  ParameterAnimation animation_;
+  QPushButton* play_;
+  QComboBox* speed_;
+  QComboBox* mode_;
   QLabel* varName_;
   QSlider* trackBar_;
   QLabel* labels_[3];
@@ -73,6 +90,9 @@ class ParameterWindowHost : public QObject {
   TParamTool* BringForward(const std::string& name);
   // The windows show values set elsewhere (loading, replay, recovery).
   void FollowAll();
+  // True while a parameter runs; a frame of `seconds` steps each on.
+  bool Animating() const;
+  void AdvanceAnimations(double seconds);
 
   std::function<void()> onChanged;
 

@@ -61,6 +61,27 @@ void ObjectTreeModel::TextChanged(TreeNode& node) {
   if (i.isValid()) emit dataChanged(i, i);
 }
 
+void ObjectTreeModel::SetShowInputText(bool on) {
+  if (on == showInputText_) return;
+  showInputText_ = on;
+  // Both ways the objects' rows change their text.
+  ObjectRowsChanged();
+}
+
+void ObjectTreeModel::InputTextsChanged() {
+  if (showInputText_) ObjectRowsChanged();
+}
+
+void ObjectTreeModel::ObjectRowsChanged() {
+  // The objects' rows are the children of the group rows.
+  for (int g = 0; g < ws_.tree().TopCount(); ++g) {
+    const TreeNode& group = ws_.tree().Top(g);
+    if (group.ChildCount() == 0) continue;
+    const QModelIndex parent = index(g, 0);
+    emit dataChanged(index(0, 0, parent), index(group.ChildCount() - 1, 0, parent), {Qt::DisplayRole});
+  }
+}
+
 TreeNode* ObjectTreeModel::NodeAt(const QModelIndex& index) const {
   return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
 }
@@ -105,6 +126,11 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return {};
   switch (role) {
     case Qt::DisplayRole:
+      if (showInputText_ && node->Object && node->Level() == 1) {
+        const std::string text = input::InputText(*node->Object);
+        if (!text.empty()) return QString::fromStdString(node->Text + "   " + text);
+      }
+      return QString::fromStdString(node->Text);
     case Qt::EditRole:
       return QString::fromStdString(node->Text);
     case Qt::ForegroundRole:
@@ -142,6 +168,8 @@ bool ObjectTreeModel::setData(const QModelIndex& index, const QVariant& value, i
   RenameObject(ws_, *node, value.toString().toStdString());
   revision_ = ws_.tree().Revision();
   emit dataChanged(index, index);
+  // The dependants' input texts name their parents.
+  InputTextsChanged();
   return true;
 }
 

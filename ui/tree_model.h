@@ -31,6 +31,15 @@ class ObjectTreeModel : public QAbstractItemModel, private TreeObserver {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // The view option "Eingabetext anzeigen": each object's input text (the
+  // line that makes it again, as in the tooltip) beside its name. Only the
+  // shown text changes; renaming still edits the name alone.
+  void SetShowInputText(bool on);
+  bool ShowsInputText() const { return showInputText_; }
+  // The objects' values may have changed (a recomputation, a slider, an
+  // undo): the shown input texts are read again. Nothing when the option is off.
+  void InputTextsChanged();
+
   QModelIndex IndexOf(TreeNode* node) const;
   TreeNode* NodeAt(const QModelIndex& index) const;
   // True when the core's tree changed (nodes, texts or selection) since the
@@ -54,12 +63,14 @@ class ObjectTreeModel : public QAbstractItemModel, private TreeObserver {
   void NodeMoving(TreeNode& from, int row, TreeNode& to) override;
   void NodeMoved() override;
   void TextChanged(TreeNode& node) override;
+  void ObjectRowsChanged();
 
   Workspace& ws_;
   std::uint64_t revision_ = 0;
   bool attached_ = false;
   int following_ = 0;
   bool moveTold_ = false;
+  bool showInputText_ = false;
 };
 
 }  // namespace geomira::ui

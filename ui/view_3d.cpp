@@ -1,10 +1,12 @@
 #include "ui/view_3d.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWheelEvent>
 
 #include "ui/navigation.h"
+#include "ui/point_dragger.h"
 
 namespace geomira::ui {
 namespace {
@@ -86,6 +88,13 @@ void View3D::mousePressEvent(QMouseEvent* event) {
     leftPressed_ = true;
     dragged_ = false;
     pressPos_ = event->position();
+    // Only the left button alone grabs a point; left and right zoom.
+    pointGrabbed_ = dragger_ && event->buttons() == Qt::LeftButton && dragger_->Press(event->position());
+  } else if (pointGrabbed_ && dragger_) {
+    // Another button during a drag ends it where it is.
+    pointGrabbed_ = false;
+    dragged_ = true;
+    dragger_->Release();
   }
 }
 
@@ -93,6 +102,11 @@ void View3D::mouseMoveEvent(QMouseEvent* event) {
   if (!navigator_) return;
   const Qt::MouseButtons b = event->buttons();
   if (leftPressed_ && (event->position() - pressPos_).manhattanLength() > kClickSlop) dragged_ = true;
+  if (pointGrabbed_) {
+    if (dragged_ && (b & Qt::LeftButton)) dragger_->Move(event->position(), event->modifiers() & Qt::ShiftModifier);
+    return;
+  }
+  if (b == Qt::NoButton && dragger_) dragger_->Hover(event->position());
   navigator_->MouseMove(int(event->position().x()), int(event->position().y()), b & Qt::LeftButton,
                         b & Qt::RightButton, b & Qt::MiddleButton, event->modifiers() & Qt::ShiftModifier);
   // Hovering moves nothing: no frame for it.
@@ -104,9 +118,36 @@ void View3D::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && menuAttached_) emit contextMenuWanted(event->globalPosition().toPoint());
   if (event->button() == Qt::LeftButton && leftPressed_) {
     leftPressed_ = false;
+    if (pointGrabbed_) {
+      pointGrabbed_ = false;
+      if (dragger_->Release()) return;
+    }
     if (!dragged_ && (event->position() - pressPos_).manhattanLength() <= kClickSlop)
       emit clicked(event->position() * devicePixelRatioF(), event->modifiers() & Qt::ControlModifier);
   }
+}
+
+void View3D::keyPressEvent(QKeyEvent* event) {
+  // Escape during a drag puts the point back.
+  if (pointGrabbed_ && event->key() == Qt::Key_Escape) {
+    pointGrabbed_ = false;
+    dragged_ = true;  // the release is no click
+    dragger_->Cancel();
+    event->accept();
+    return;
+  }
+  QOpenGLWidget::keyPressEvent(event);
+}
+
+void View3D::focusOutEvent(QFocusEvent* event) {
+  // A drag ends with the focus (a message box, another window); what was
+  // dragged so far counts.
+  if (pointGrabbed_) {
+    pointGrabbed_ = false;
+    dragged_ = true;
+    dragger_->Release();
+  }
+  QOpenGLWidget::focusOutEvent(event);
 }
 
 void View3D::wheelEvent(QWheelEvent* event) {

@@ -11,6 +11,7 @@
 namespace geomira::ui {
 
 class Navigator;
+class PointDragger;
 
 class View3D : public QOpenGLWidget {
   Q_OBJECT
@@ -19,6 +20,8 @@ class View3D : public QOpenGLWidget {
   ~View3D() override;
 
   void setNavigator(Navigator* navigator) { navigator_ = navigator; }
+  // A left press on a free point drags the point instead of turning the view.
+  void setPointDragger(PointDragger* dragger) { dragger_ = dragger; }
   void setBackground(const QColor& color);
   QColor background() const { return background_; }
   void setMultisampling(bool on);
@@ -53,12 +56,17 @@ class View3D : public QOpenGLWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ReleaseGL();
   Scene& scene_;
   SceneRenderer renderer_;
   Navigator* navigator_ = nullptr;
+  PointDragger* dragger_ = nullptr;
+  // The left press grabbed a point: the mouse moves it, not the camera.
+  bool pointGrabbed_ = false;
   QColor background_;
   bool multisampling_ = true;
   bool ready_ = false;

@@ -213,6 +213,22 @@ TEST_F(SettingsFileTest, SchoolNotationSurvivesARestart) {
   }
 }
 
+TEST_F(SettingsFileTest, InputTextOptionSurvivesARestartAndIsAbsentUntilUsed) {
+  fs::path file = dir_ / "config.ini";
+  SaveSettingsFile(file, TSetting{});
+  EXPECT_EQ(Read(file).find("Eingabetext"), std::string::npos);
+  for (bool on : {true, false}) {
+    TSetting before;
+    before.ShowInputText = on;
+    SaveSettingsFile(file, before);
+    EXPECT_NE(Read(file).find(on ? "Eingabetext=1" : "Eingabetext=0"), std::string::npos) << Read(file);
+    TSetting after;
+    after.ShowInputText = !on;
+    ASSERT_TRUE(LoadSettingsFile(file, after));
+    EXPECT_EQ(after.ShowInputText, on);
+  }
+}
+
 TEST_F(SettingsFileTest, SavingKeepsOtherEntries) {
   fs::path file = dir_ / "config.ini";
   Write(file, "[Mine]\nkeep=yes\n[Colors]\nGrid=1\nExtra=2\n");

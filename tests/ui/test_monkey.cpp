@@ -62,7 +62,12 @@ bool ViewMatchesCore(QTreeView* view, const ObjectTree& tree, QString& why) {
   QAbstractItemModel* model = view->model();
   if (model->rowCount() != tree.TopCount()) return why = "top rows", false;
   std::function<bool(const QModelIndex&, const TreeNode&)> same = [&](const QModelIndex& index, const TreeNode& node) {
-    if (index.data().toString().toStdString() != node.Text) return why = "text of " + QString::fromStdString(node.Text), false;
+    // The shown text is the name, with the input text beside it when the
+    // tree shows those; the edited text is the name alone.
+    const std::string shown = index.data().toString().toStdString();
+    if (index.data(Qt::EditRole).toString().toStdString() != node.Text ||
+        (shown != node.Text && shown.rfind(node.Text + "   ", 0) != 0))
+      return why = "text of " + QString::fromStdString(node.Text), false;
     if (model->rowCount(index) != node.ChildCount()) return why = "rows of " + QString::fromStdString(node.Text), false;
     for (int r = 0; r < node.ChildCount(); ++r)
       if (!same(model->index(r, 0, index), node.Child(r))) return false;

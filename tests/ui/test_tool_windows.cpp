@@ -249,10 +249,11 @@ class ToolWindowsTest : public QObject {
     emit menu->aboutToShow();
     QStringList captions;
     for (QAction* a : menu->actions()) captions << a->text();
-    QCOMPARE(captions, QStringList({"Variable - a", "Variable - b"}));
+    // The tree's view option stays below the parameters, behind a separator.
+    QCOMPARE(captions, QStringList({"Variable - a", "Variable - b", "", "Eingabetext anzeigen"}));
     host->Find("b")->close();
     f.w.activateWindow();
-    menu->actions().last()->trigger();
+    menu->actions().at(1)->trigger();
     QVERIFY(host->Find("b")->isVisible());
     QTRY_VERIFY(host->Find("b")->isActiveWindow());
 
@@ -267,7 +268,8 @@ class ToolWindowsTest : public QObject {
     f.recorder.answer = Answer::No;
     f.w.action("ActNew")->trigger();
     emit menu->aboutToShow();
-    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().first()->text(), QString("Keine Variablen"));
     QVERIFY(!menu->actions().first()->isEnabled());
   }
 
