@@ -81,7 +81,6 @@ TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
   play_ = new QPushButton("Abspielen", this);
   play_->setObjectName("PlayButton");
   play_->setCheckable(true);
-  play_->setGeometry(8, 148, 92, 24);
   speed_ = new QComboBox(this);
   speed_->setObjectName("SpeedBox");
   speed_->setToolTip("Tempo: Schritte des Reglers pro Sekunde");
@@ -89,13 +88,20 @@ TParamTool::TParamTool(ParameterWindow& model, QWidget* parent)
     speed_->addItem(QString("%1 %2/s").arg(speed).arg(speed == 1 ? "Schritt" : "Schritte"), speed);
     if (speed == kDefaultAnimationSpeed) speed_->setCurrentIndex(speed_->count() - 1);
   }
-  speed_->setGeometry(106, 148, 108, 24);
   mode_ = new QComboBox(this);
   mode_->setObjectName("ModeBox");
   for (AnimationMode m : {AnimationMode::Once, AnimationMode::Repeat, AnimationMode::BackAndForth})
     mode_->addItem(QString::fromUtf8(AnimationModeText(m)), static_cast<int>(m));
   mode_->setCurrentIndex(static_cast<int>(animation_.mode));
-  mode_->setGeometry(220, 148, 108, 24);
+  // The row takes the room its texts need at the running font; the window
+  // grows when the design's width is not enough.
+  int x = 8;
+  for (QWidget* control : std::initializer_list<QWidget*>{play_, speed_, mode_}) {
+    const int w = std::max(control == play_ ? 84 : 98, control->sizeHint().width());
+    control->setGeometry(x, 148, w, 24);
+    x += w + 6;
+  }
+  if (x + 2 > width()) setFixedSize(x + 2, height());
   connect(play_, &QPushButton::clicked, this, [this](bool on) { on ? Play() : Pause(); });
   connect(speed_, &QComboBox::currentIndexChanged, this,
           [this] { animation_.speed = speed_->currentData().toInt(); });
