@@ -229,6 +229,12 @@ std::string FittingName(const std::string& name) {
   return name.substr(0, end) + "\xE2\x80\xA6";
 }
 
+std::string TextsProblem(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts)
+    if (text.size() > kMaxTextLength) return kTextLengthMessage;
+  return {};
+}
+
 std::string StoredNameProblem(const std::string& name) {
   if (name.empty()) return kEmptyNameMessage;
   if (name.find_first_of("|#") != std::string::npos) return kNameSeparatorMessage;
@@ -279,6 +285,10 @@ CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
   }
   if (static_cast<int>(input.fields.size()) != count) {
     BadInput(ws, input.kind);
+    return result;
+  }
+  if (std::string problem = TextsProblem(input.fields); !problem.empty()) {
+    ws.Message(MessageKind::Information, kCaption, problem);
     return result;
   }
 

@@ -56,6 +56,14 @@ std::string StoredNameProblem(const std::string& name);
 // A name must fit a line of a file with room to spare: a record holds the
 // names of all parents of an object too.
 inline constexpr std::size_t kMaxNameLength = 1000;
+// A typed expression must fit a line of a file with the other texts of its
+// record, some of which the creators combine (a line through two points keeps
+// B - A): nine such texts and the names of a record stay within a line a
+// reader accepts.
+inline constexpr std::size_t kMaxTextLength = 10000;
+inline constexpr const char* kTextLengthMessage = "Ein Ausdruck ist zu lang; erlaubt sind höchstens 10000 Zeichen.";
+// Empty when every text fits, else kTextLengthMessage.
+std::string TextsProblem(const std::vector<std::string>& texts);
 // A name the program makes from other names (a segment's "s1 (A, B)", an
 // intersection's "S(g;h)"), cut to kMaxNameLength characters, ending in "…".
 std::string FittingName(const std::string& name);

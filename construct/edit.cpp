@@ -158,6 +158,11 @@ EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::ve
     result.status = EditStatus::BadInput;
     return result;
   }
+  if (std::string problem = TextsProblem(f); !problem.empty()) {
+    Tell(ws, MessageKind::Information, problem.c_str());
+    result.status = EditStatus::BadInput;
+    return result;
+  }
 
   // Every field is evaluated before the object changes, so a failing field
   // leaves the geometry as it was.

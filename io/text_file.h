@@ -43,7 +43,7 @@ enum class TextEncoding { Windows1252, Utf8, Utf16LE, Utf16BE };
 // than kMaxLineBytes ends the reading with a FileError naming the line.
 class LineReader {
  public:
-  static constexpr std::size_t kMaxLineBytes = 65536;
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
   // From a file; FileError when it cannot be opened.
   explicit LineReader(const std::string& fileName);
   // From bytes in memory (which must outlive the reader).

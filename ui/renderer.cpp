@@ -566,19 +566,11 @@ void Collect(SceneRenderer::Frame& f, const SceneNode& node, const Matrix4& pare
     case NodeKind::Plane: {
       const Matrix4 model = world * Matrix4::Scaling({node.plane.width, node.plane.height, 1});
       const float extent = 0.5f * std::hypot(node.plane.width, node.plane.height) * unitScale;
-      const Vector4 e = mat.frontEmission;
-      if (!(e.x > 0.99f && e.y > 0.99f && e.z > 0.99f)) {
+      if (!IsSelectedPlaneGlow(mat)) {
         meshInstance(kPlaneMesh, model, {}, extent);
         break;
       }
-      // A selected plane glows white like every object, but a large
-      // translucent white square vanishes on a light background: it keeps a
-      // tint of its own colour and gets an outline that stands out from the
-      // background instead.
-      Material tinted = mat;
-      const auto tint = [](Vector4 d) { return Vector4{0.3f * d.x, 0.3f * d.y, 0.3f * d.z, 1}; };
-      tinted.frontEmission = tint(mat.frontDiffuse);
-      tinted.backEmission = tint(mat.backDiffuse);
+      Material tinted = SelectedPlaneMaterial(mat);
       meshInstance(kPlaneMesh, model, {}, extent, &tinted);
       const float corners[5][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
       const float quad[6][2] = {{0, -1}, {1, -1}, {1, 1}, {0, -1}, {1, 1}, {0, 1}};
@@ -674,6 +666,24 @@ QMatrix4x4 ToQMatrix(const Matrix4& m) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) q(r, c) = m.At(r, c);
   return q;
+}
+
+bool IsSelectedPlaneGlow(const Material& material) {
+  const Vector4 e = material.frontEmission;
+  return e.x > 0.99f && e.y > 0.99f && e.z > 0.99f;
+}
+
+Material SelectedPlaneMaterial(const Material& material) {
+  Material tinted = material;
+  const auto tint = [](Vector4 d) { return Vector4{0.3f * d.x, 0.3f * d.y, 0.3f * d.z, 1}; };
+  tinted.frontEmission = tint(material.frontDiffuse);
+  tinted.backEmission = tint(material.backDiffuse);
+  return tinted;
+}
+
+Vector4 SelectionOutline(const QColor& background) {
+  const double light = 0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
+  return light > 0.5 ? Vector4{0.1f, 0.1f, 0.1f, 1} : Vector4{1, 1, 1, 1};
 }
 
 float PixelsPerUnit(const Camera& camera) { return std::max(1.0f, camera.focalLength) * kPixelsPerUnitAndFocal; }
@@ -955,8 +965,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, unsigned t
   f.orthogonal = scene.camera.style == CameraStyle::Orthogonal;
   f.nearPlane = f.projection(2, 3) / (f.projection(2, 2) - 1) * 1.001f;
   f.depthScale = 1.0f / std::max(0.01f, Length(scene.camera.position - scene.camera.TargetPosition()));
-  const double light = 0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
-  f.outline = light > 0.5 ? Vector4{0.1f, 0.1f, 0.1f, 1} : Vector4{1, 1, 1, 1};
+  f.outline = SelectionOutline(background);
   Collect(f, scene.root, Matrix4::Identity(), nullptr);
   stats_.items = f.items;
 

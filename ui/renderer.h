@@ -41,6 +41,14 @@ QMatrix4x4 ProjectionMatrix(const Camera& camera, int width, int height);
 float PixelsPerUnit(const Camera& camera);
 QMatrix4x4 ToQMatrix(const Matrix4& m);
 
+// A selected object glows white, but a large translucent white square vanishes
+// on a light background: a selected plane keeps a tint of its own colour and
+// gets an outline that stands out from the background instead. The picture on
+// screen and the vector export follow the same rule.
+bool IsSelectedPlaneGlow(const Material& material);
+Material SelectedPlaneMaterial(const Material& material);
+Vector4 SelectionOutline(const QColor& background);
+
 // A label as drawn in the last frame: its text and its box in pixels (x to the
 // right, y downwards, origin at the top left of the picture).
 struct PlacedLabel {

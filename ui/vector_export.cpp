@@ -12,6 +12,7 @@
 #include <QSvgGenerator>
 #include <QVector4D>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -59,7 +60,8 @@ QColor ToColour(Vector4 diffuse, Vector4 emission = {0, 0, 0, 0}) {
 
 class Painter {
  public:
-  Painter(const Scene& scene, QSize size) : size_(size) {
+  Painter(const Scene& scene, QSize size, const QColor& background)
+      : size_(size), outline_(SelectionOutline(background)) {
     view_ = ToQMatrix(scene.camera.ViewMatrix());
     projection_ = ProjectionMatrix(scene.camera, size.width(), size.height());
     orthogonal_ = scene.camera.style == CameraStyle::Orthogonal;
@@ -237,7 +239,15 @@ class Painter {
     switch (node.Kind()) {
       case NodeKind::Plane: {
         const float w = node.plane.width / 2, h = node.plane.height / 2;
-        AddPolygon({at({-w, -h, 0}), at({w, -h, 0}), at({w, h, 0}), at({-w, h, 0})}, colour, &node);
+        const std::array<Vector3, 4> corners{at({-w, -h, 0}), at({w, -h, 0}), at({w, h, 0}), at({-w, h, 0})};
+        if (!IsSelectedPlaneGlow(m)) {
+          AddPolygon({corners.begin(), corners.end()}, colour, &node);
+          break;
+        }
+        const Material tinted = SelectedPlaneMaterial(m);
+        AddPolygon({corners.begin(), corners.end()}, ToColour(tinted.frontDiffuse, tinted.frontEmission), &node);
+        const QColor edge = QColor::fromRgbF(outline_.x, outline_.y, outline_.z, outline_.w);
+        for (int i = 0; i < 4; ++i) AddStroke(corners[i], corners[(i + 1) % 4], edge, 3);
         break;
       }
       case NodeKind::Cylinder: {
@@ -358,6 +368,7 @@ class Painter {
   }
 
   QSize size_;
+  Vector4 outline_;
   QMatrix4x4 view_, projection_;
   bool orthogonal_ = false;
   float near_ = 0;
@@ -373,7 +384,7 @@ bool IsVectorPictureName(const QString& fileName) {
 }
 
 void PaintSceneVectors(QPainter& painter, const Scene& scene, QSize size, const QColor& background) {
-  Painter(scene, size).Paint(painter, background);
+  Painter(scene, size, background).Paint(painter, background);
 }
 
 bool WriteVectorPicture(const Scene& scene, QSize size, const QColor& background, const QString& fileName,

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/json_output.h"
+#include "construct/creation.h"
 #include "io/journal.h"
 #include "tests/support/console_dialogue.h"
 #include "tests/support/drawn.h"
@@ -195,6 +196,31 @@ TEST_F(RobustConsole, AFailingSaveKeepsTheScene) {
   bool refused = false;
   for (const std::string& line : run.Dialogue()) refused = refused || line.find("schreibgeschützt") != std::string::npos;
   EXPECT_TRUE(refused) << run.out.str();
+}
+
+// Texts reach the files whole: a typed expression too long for a line of a
+// file is refused when it is made or edited; the longest allowed texts, seven
+// of them in one record, are saved and open again.
+TEST_F(RobustConsole, TextsAFileCouldNotHoldAreRefusedWhenMade) {
+  auto longText = [](int value, std::size_t length) { return std::string(length - 1, '0') + std::to_string(value); };
+  std::string circle = "circle k";
+  for (int v : {1, 0, 0, 0, 0, 1, 2}) circle += " " + longText(v, kMaxTextLength);
+  const std::string scene = File("lang.gmd"), script = File("lang.gms");
+  ConsoleSession run({circle, "point P " + longText(1, 10010) + " 0 0", "point Q 1 2 3",
+                      "edit Q " + longText(4, 10010) + " 5 6", "save " + scene, "save-script " + script, "json"});
+  const json made = run.LastJson();
+  EXPECT_EQ(Names(made), (Lines{"Q", "k"}));
+  EXPECT_EQ(Object(made, "Q")["values"], Object(ConsoleSession({"point Q 1 2 3", "json"}).LastJson(), "Q")["values"]);
+  int refusals = 0;
+  for (const std::string& line : run.Dialogue()) refusals += line.find(kTextLengthMessage) != std::string::npos;
+  EXPECT_EQ(refusals, 2) << run.out.str();
+  for (const std::string& file : {scene, script}) {
+    SCOPED_TRACE(file);
+    ConsoleSession opened({"load " + file, "json"});
+    const json again = opened.LastJson();
+    EXPECT_EQ(Names(again), (Lines{"Q", "k"})) << opened.out.str();
+    EXPECT_EQ(Object(again, "k")["values"], Object(made, "k")["values"]);
+  }
 }
 
 // ---------------------------------------------------------------- step 6 --

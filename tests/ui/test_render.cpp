@@ -527,6 +527,48 @@ class RenderTest : public QObject {
   }
 
   // The view as SVG and PDF: shapes, text, and the same picture.
+  // A selected plane on a white background stays visible, on screen and in
+  // the vector picture: a tint of its own colour and a dark outline, never a
+  // white square on white.
+  void selectedPlaneVisibleOnWhite() {
+    MainWindow w(nullptr, QuietOptions());
+    w.frameTimer()->stop();
+    w.resize(1016, 779);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.view()->setBackground(Qt::white);
+    Workspace& ws = w.workspace();
+    TObject& plane = NewPlane(ws, 0, 0, 1, 1);
+    ws.tree().ClearSelection();
+    w.HighlightSelection();
+    auto pictures = [&] {
+      w.AdvanceFrame(0);
+      const QImage screen = w.view()->Snapshot();
+      const QSize size = screen.size();
+      QImage vectors(size, QImage::Format_ARGB32);
+      QPainter painter(&vectors);
+      PaintSceneVectors(painter, ws.scene(), size, Qt::white);
+      painter.end();
+      return std::pair{screen, vectors};
+    };
+    const auto [screenBefore, vectorsBefore] = pictures();
+    ws.tree().Select(ws.tree().NodeOf(&plane));
+    w.HighlightSelection();
+    const auto [screenAfter, vectorsAfter] = pictures();
+    const auto white = [](QColor c) { return Luminance(c) > 245; };
+    const auto dark = [](QColor c) { return Luminance(c) < 60; };
+    for (const auto& [before, after, what] : {std::tuple{screenBefore, screenAfter, "screen"},
+                                              std::tuple{vectorsBefore, vectorsAfter, "vectors"}}) {
+      const QRectF all(after.rect());
+      const int whiteBefore = CountPixels(before, all, white), whiteAfter = CountPixels(after, all, white);
+      const int darkBefore = CountPixels(before, all, dark), darkAfter = CountPixels(after, all, dark);
+      QVERIFY2(whiteAfter <= whiteBefore + whiteBefore / 50,
+               qPrintable(QString("%1: white pixels %2 -> %3").arg(what).arg(whiteBefore).arg(whiteAfter)));
+      QVERIFY2(darkAfter > darkBefore + 100,
+               qPrintable(QString("%1: outline pixels %2 -> %3").arg(what).arg(darkBefore).arg(darkAfter)));
+    }
+  }
+
   void savesSvgAndPdf() {
     MainWindow w(nullptr, QuietOptions());
     w.frameTimer()->stop();
