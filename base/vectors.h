@@ -3,8 +3,18 @@
 // (X1, X2, X3) and in scene order (x, y, z) = (X2, X3, X1); the functions
 // MathToScene and SceneToMath convert between the two.
 #include <cmath>
+#include <cstdint>
 
 namespace geomira {
+
+#ifdef GEOMIRA_COUNT_CONVERSIONS
+// Order conversions made so far (a figure for the benchmarks, counted only in
+// a build that asks for it).
+inline std::uint64_t orderConversions = 0;
+#define GEOMIRA_COUNT_CONVERSION() (++::geomira::orderConversions)
+#else
+#define GEOMIRA_COUNT_CONVERSION() ((void)0)
+#endif
 
 struct Vector3 {
   float x = 0, y = 0, z = 0;
@@ -40,8 +50,20 @@ inline Vector3 Normalized(Vector3 a) {
 }
 
 // Math (X1, X2, X3) -> scene (x, y, z) = (X2, X3, X1).
-inline Vector3 MathToScene(Vector3 m) { return {m.y, m.z, m.x}; }
+inline Vector3 MathToScene(Vector3 m) {
+  GEOMIRA_COUNT_CONVERSION();
+  return {m.y, m.z, m.x};
+}
 // Scene (x, y, z) -> math (X1, X2, X3) = (z, x, y).
-inline Vector3 SceneToMath(Vector3 s) { return {s.z, s.x, s.y}; }
+inline Vector3 SceneToMath(Vector3 s) {
+  GEOMIRA_COUNT_CONVERSION();
+  return {s.z, s.x, s.y};
+}
+
+// Dot product and length of math-order vectors, summed in scene order (X2,
+// X3, X1): the stored values of objects have always been summed so, and
+// files, records and descriptions keep their last bits.
+inline float SceneOrderDot(Vector3 a, Vector3 b) { return a.y * b.y + a.z * b.z + a.x * b.x; }
+inline float SceneOrderLength(Vector3 a) { return std::sqrt(SceneOrderDot(a, a)); }
 
 }  // namespace geomira

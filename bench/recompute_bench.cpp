@@ -1,14 +1,20 @@
 // Recomputation of a large scene that hangs on one parameter: what a slider
-// drag costs per step, and what drawing a locus costs.
+// drag costs per step (alone, and with the crash journal as the window brings
+// it in line after every step), what drawing a locus costs, and what opening
+// the scene from its file costs.
 //
 //   recompute_bench                       Google Benchmark timings
 //   recompute_bench --once scene [STEPS]  slider steps, for callgrind
 //   recompute_bench --once locus          one locus, for callgrind
 //   recompute_bench --once chain LINKS    one slider step on a chain of LINKS
 //
-// Scene: parameter a; 300 points whose coordinates use a; 300 lines through
-// pairs of them; 150 planes through triples; 150 intersections of line i with
-// plane i; one locus of 100 steps on the first intersection point.
+// Scene: parameter a; N points whose coordinates use a; N lines through
+// pairs of them; N/2 planes through triples; N/2 intersections of line i with
+// plane i; one locus of 100 steps on the first intersection point. N = 300
+// (900 objects) and 3,400 (10,200 objects).
+//
+// Built with GEOMIRA_COUNT_CONVERSIONS, the slider steps also report the
+// order conversions (math <-> scene) per step.
 //
 // Chain: X0 = (a, 0, 0); each link X(i+1) is the intersection of two lines
 // from X(i) to two free points, so every point is reached along two paths.
@@ -29,6 +35,7 @@
 #include "construct/recompute.h"
 #include "expr/number_text.h"
 #include "io/journal.h"
+#include "io/scene_file.h"
 #include "model/document.h"
 #include "model/realise.h"
 
@@ -36,8 +43,6 @@ namespace geomira {
 namespace {
 
 constexpr int kPoints = 300;
-constexpr int kPlanes = 150;
-constexpr int kIntersections = 150;
 
 // Small deterministic coordinates in [-5, 5) with two decimals.
 struct Dice {
@@ -58,7 +63,8 @@ struct Scene {
   TPunkt* traced = nullptr;
   int visibleIntersections = 0;
 
-  Scene() {
+  explicit Scene(int kPoints) {
+    const int kPlanes = kPoints / 2, kIntersections = kPoints / 2;
     Dice dice;
     SetVariable("a", ws.vars(), 0);
     std::vector<TObject*> points, lines, planes;
@@ -82,7 +88,7 @@ struct Scene {
       planes.push_back(ws.tree().Selected()->Object);
     }
     for (int i = 0; i < kIntersections; ++i) {
-      Select(ws, {lines[static_cast<std::size_t>(i + 150)], planes[static_cast<std::size_t>(i)]});
+      Select(ws, {lines[static_cast<std::size_t>(i + kIntersections)], planes[static_cast<std::size_t>(i)]});
       Objekteschneiden(ws);
       if (AsPoint(ws.tree().Selected()->Object)) {
         ++visibleIntersections;
@@ -92,28 +98,55 @@ struct Scene {
   }
 };
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
+Scene& TheScene(int points = kPoints) {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  auto& scene = scenes[points];
+  if (!scene) scene = std::make_unique<Scene>(points);
+  return *scene;
+}
+
+#ifdef GEOMIRA_COUNT_CONVERSIONS
+void CountConversions(benchmark::State& state, std::uint64_t before) {
+  state.counters["conversions_per_step"] =
+      static_cast<double>(orderConversions - before) / static_cast<double>(state.iterations());
+}
+std::uint64_t Conversions() { return orderConversions; }
+#else
+void CountConversions(benchmark::State&, std::uint64_t) {}
+std::uint64_t Conversions() { return 0; }
+#endif
+
+// Scene nodes written so far, where the synchronisation counts them.
+template <class Sync>
+double NodeWrites(const Sync& sync) {
+  if constexpr (requires { sync.NodeWrites(); })
+    return static_cast<double>(sync.NodeWrites());
+  else
+    return 0;
 }
 
 void BM_ParameterChanged(benchmark::State& state) {
-  Scene& scene = TheScene();
+  Scene& scene = TheScene(static_cast<int>(state.range(0)));
   float value = 0;
+  const std::uint64_t conversions = Conversions();
+  const double writes = NodeWrites(scene.ws.sync());
   for (auto _ : state) {
     value = value == 0 ? 0.5f : 0;  // a slider step back and forth
     SetVariable("a", scene.ws.vars(), value);
     ParameterChanged(scene.ws, "a");
   }
+  CountConversions(state, conversions);
+  state.counters["node_writes_per_step"] =
+      (NodeWrites(scene.ws.sync()) - writes) / static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(scene.ws.document().AllObjects().size());
   state.counters["points_met"] = scene.visibleIntersections;
 }
-BENCHMARK(BM_ParameterChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterChanged)->Arg(300)->Arg(3400)->Unit(benchmark::kMillisecond);
 
 // The same slider step with the crash journal brought in line after it, as
 // the window does after every change.
 void BM_ParameterChangedJournal(benchmark::State& state) {
-  Scene& scene = TheScene();
+  Scene& scene = TheScene(static_cast<int>(state.range(0)));
   char pattern[] = "/tmp/geomira-journal-bench-XXXXXX";
   const char* directory = mkdtemp(pattern);
   if (!directory) {
@@ -124,19 +157,49 @@ void BM_ParameterChangedJournal(benchmark::State& state) {
     Journal journal{std::filesystem::path(directory)};
     journal.Sync(scene.ws);
     float value = 0;
+    const std::uint64_t conversions = Conversions();
     for (auto _ : state) {
       value = value == 0 ? 0.5f : 0;
       SetVariable("a", scene.ws.vars(), value);
       ParameterChanged(scene.ws, "a");
       journal.Sync(scene.ws);
     }
+    CountConversions(state, conversions);
   }
   std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_ParameterChangedJournal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterChangedJournal)->Arg(300)->Arg(3400)->Unit(benchmark::kMillisecond);
+
+// Opening the scene saved to a file, into a fresh workspace.
+void BM_OpenScene(benchmark::State& state) {
+  Scene& scene = TheScene(static_cast<int>(state.range(0)));
+  char pattern[] = "/tmp/geomira-open-bench-XXXXXX";
+  const char* directory = mkdtemp(pattern);
+  if (!directory) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string file = (std::filesystem::path(directory) / "scene.gmd").string();
+  SaveScene(scene.ws, file);
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto ws = std::make_unique<Workspace>(nullptr, PropertyDescriber());
+    state.ResumeTiming();
+    LoadScene(*ws, file);
+    state.PauseTiming();
+    objects = ws->document().AllObjects().size();
+    ws.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_OpenScene)->Arg(300)->Arg(3400)->Unit(benchmark::kMillisecond);
 
 void BM_CreateLocus(benchmark::State& state) {
   Scene& scene = TheScene();
+  const double writes = NodeWrites(scene.ws.sync());
   for (auto _ : state) {
     TOrtsLinie& locus = CreateLocus(scene.ws, "OL1", {1, 0, 0, 1}, *scene.traced, "a", 1, -1, 100, false);
     state.PauseTiming();
@@ -144,6 +207,9 @@ void BM_CreateLocus(benchmark::State& state) {
     scene.ws.DestroyObject(&locus);
     state.ResumeTiming();
   }
+  // All written once when the locus is done: the restored objects and the locus.
+  state.counters["node_writes_per_locus"] =
+      (NodeWrites(scene.ws.sync()) - writes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CreateLocus)->Unit(benchmark::kMillisecond);
 

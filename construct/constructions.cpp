@@ -423,7 +423,7 @@ void Spurgeraden(Workspace& ws) {
     Rename(ws, line, UniqueName(ws, "Sg"));
     // The colour before the record, so that undo and replay bring it back.
     line.Front = markerColour;
-    ws.sync().Paint(line);
+    ws.document().Changed(line, Change::Paint);
     RecordCreation(ws, line, "Create", true);
     AddAsChild(*plane, line);
   }
@@ -447,7 +447,7 @@ void CreateEndPoints(Workspace& ws, TStrecke& segment) {
     Rename(ws, point, name);
     AddChild(&segment, name);
     point.SetColour(colour);
-    ws.sync().Paint(point);
+    ws.document().Changed(point, Change::Paint);
     RecordCreation(ws, point, e.record, true);
   }
 }

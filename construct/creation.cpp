@@ -111,7 +111,7 @@ void SetDialogColour(Workspace& ws, TObject& object, BoxColour colour) {
       object.Front = ToColour(colour, 0.8f);
       break;
   }
-  ws.sync().Paint(object);
+  ws.document().Changed(object, Change::Paint);
 }
 
 void BadInput(Workspace& ws, ObjectKind kind) {
@@ -266,6 +266,7 @@ std::string CrossText(const Texts3& u, const Texts3& v, int i) {
 }
 
 CreationResult CreateObject(Workspace& ws, const CreationInput& input) {
+  SceneBatch drawing(ws.sync());
   CreationResult result;
   const int count = FieldCount(input.kind, input.lineMode, input.planeMode);
   if (count == 0) throw InvalidArgumentError("Für diese Objektart gibt es kein Erstellungsfenster.");

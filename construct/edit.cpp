@@ -98,7 +98,7 @@ void ApplyColour(Workspace& ws, TObject& object, BoxColour chosen) {
       break;
     case ObjectKind::Locus: break;
   }
-  ws.sync().Paint(object);
+  ws.document().Changed(object, Change::Paint);
 }
 
 void Tell(Workspace& ws, MessageKind kind, const char* text) { ws.Message(kind, kCaption, text); }
@@ -140,6 +140,7 @@ std::optional<EditView> EditDialogView(const Workspace& ws, const std::string& o
 
 EditResult ApplyEdit(Workspace& ws, const std::string& objectName, const std::vector<std::string>& f,
                      BoxColour chosenColour) {
+  SceneBatch drawing(ws.sync());
   EditResult result;
   TObject* object = EditedObject(ws, objectName);
   if (!object) {

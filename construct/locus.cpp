@@ -62,7 +62,7 @@ void Sample(RecomputeWalk& walk, TOrtsLinie& locus, TObject*& point) {
   }
   restore();
   locus.Path = std::move(nodes);
-  ws.sync().Place(locus);
+  ws.document().Changed(locus, Change::Place);
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ TOrtsLinie& CreateLocus(Workspace& ws, const std::string& name, Vector4 colour, 
                         const std::string& parameter, float endValue, float startValue, int steps, bool record) {
   auto& locus = static_cast<TOrtsLinie&>(ws.document().Adopt(MakeObject(ObjectKind::Locus)));
   locus.LineColour = colour;
-  ws.sync().Paint(locus);
+  ws.document().Changed(locus, Change::Paint);
   ws.document().SetName(locus, name);
   locus.TracedPoint = point.Name;
   locus.Parameter = parameter;

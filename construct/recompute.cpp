@@ -110,7 +110,7 @@ void RecomputeSegment2P(RecomputeWalk& walk, TObject& object) {
   ShowObject(walk.ws, object);
   WriteTexts(segment->Punkt1, s.start);
   WriteTexts(segment->Punkt2, s.end);
-  SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
+  SetStrecke(ws, *segment, s.start, s.end);
 }
 
 void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
@@ -126,7 +126,7 @@ void RecomputeLine2P(RecomputeWalk& walk, TObject& object) {
   ShowObject(walk.ws, object);
   WriteTexts(line->Aufpunkt, g.base);
   WriteTexts(line->Richtung, g.defined);
-  SetGerade(ws, *line, MathToScene(g.base), MathToScene(g.defined));
+  SetGerade(ws, *line, g.base, g.defined);
 }
 
 // The plane a mode gave, or hidden for no result.
@@ -134,12 +134,13 @@ void PlaceConstructedPlane(RecomputeWalk& walk, TEbene& plane, const geo::Meet& 
   Workspace& ws = walk.ws;
   if (made.empty()) return HideObject(walk.ws, plane);
   const auto& e = std::get<geo::Plane>(made.shape);
-  // Scene order, as the plane's constant has always been summed.
-  Vector3 A = MathToScene(e.point), n = MathToScene(e.defined);
+  const Vector3 A = e.point, n = e.defined;
   ShowObject(walk.ws, plane);
-  WriteTexts(plane.Aufpunkt, SceneToMath(A));
-  WriteTexts(plane.Normale, SceneToMath(n));
-  AssignNumberText(plane.Konstante, -geo::XDot(A, n));
+  WriteTexts(plane.Aufpunkt, A);
+  WriteTexts(plane.Normale, n);
+  // Summed in scene order, as the plane's constant has always been.
+  AssignNumberText(plane.Konstante, -(static_cast<Real>(A.y) * n.y + static_cast<Real>(A.z) * n.z +
+                                      static_cast<Real>(A.x) * n.x));
   SetEbene(ws, plane, A, n);
   CentrePlane(ws, plane);
 }
@@ -231,12 +232,12 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
   if (auto* point = AsPoint(&object)) {
     Vector3 at = std::get<geo::Point>(result.shape).at;
     WriteTexts(point->Position, at);
-    SetKugel(ws, *point, MathToScene(at), kPointRadius);
+    SetKugel(ws, *point, at, kPointRadius);
   } else if (auto* segment = AsSegment(&object)) {
     const auto& s = std::get<geo::Segment>(result.shape);
     WriteTexts(segment->Punkt1, s.start);
     WriteTexts(segment->Punkt2, s.end);
-    SetStrecke(ws, *segment, MathToScene(s.start), MathToScene(s.end));
+    SetStrecke(ws, *segment, s.start, s.end);
     if (segment->Mark == kMarkPointPair) {
       CreateEndPoints(ws, *segment);
       ws.tree().DeleteNode(ws.tree().NodeOf(segment));
@@ -248,13 +249,13 @@ void WriteResult(RecomputeWalk& walk, TObject& object, const geo::Meet& result) 
     Vector3 direction = geo::XLength(g.defined) > 0 ? g.defined : g.dir;
     WriteTexts(line->Aufpunkt, g.base);
     WriteTexts(line->Richtung, direction);
-    SetGerade(ws, *line, MathToScene(g.base), MathToScene(direction));
+    SetGerade(ws, *line, g.base, direction);
   } else if (auto* circle = AsCircle(&object)) {
     const auto& k = std::get<geo::Circle>(result.shape);
     WriteTexts(circle->Position, k.centre);
     WriteTexts(circle->Direction, k.normal);
     AssignNumberText(circle->Radius, k.radius);
-    SetKreis(ws, *circle, MathToScene(k.centre), k.radius, MathToScene(k.normal));
+    SetKreis(ws, *circle, k.centre, k.radius, k.normal);
   }
 }
 
@@ -291,7 +292,7 @@ void RecomputeNormal(RecomputeWalk& walk, TObject& object) {
   ShowObject(walk.ws, object);
   WriteTexts(line->Aufpunkt, normal.BasePoint);
   WriteTexts(line->Richtung, normal.DirVector);
-  SetGerade(ws, *line, MathToScene(normal.BasePoint), MathToScene(normal.DirVector));
+  SetGerade(ws, *line, normal.BasePoint, normal.DirVector);
   return;
 }
 
@@ -305,18 +306,18 @@ void RecomputeTrace(RecomputeWalk& walk, TObject& object) {
   // The zero component of the current direction tells which trace this is
   // (the last zero one, in scene order x, y, z = X2, X3, X1): the trace in
   // the X1-X3, X1-X2 or X2-X3 plane.
-  Vector3 u = MathToScene(line->Axis);
+  const Vector3 u = line->Axis;
   int from = -1, to = -1;
-  if (u.x == 0) from = 0, to = 2;
-  if (u.y == 0) from = 0, to = 1;
-  if (u.z == 0) from = 1, to = 2;
+  if (u.y == 0) from = 0, to = 2;
+  if (u.z == 0) from = 0, to = 1;
+  if (u.x == 0) from = 1, to = 2;
   if (from < 0) return;
   // An infinite intercept (plane parallel to an axis) or a plane through the
   // origin leaves no trace line.
   const geo::Meet trace = TraceLine(plane->Intercepts, from, to);
   if (trace.empty()) return HideObject(walk.ws, object);
   const geo::Line& t = std::get<geo::Line>(trace.shape);
-  SetGerade(ws, *line, MathToScene(t.base), MathToScene(t.defined));
+  SetGerade(ws, *line, t.base, t.defined);
 }
 
 void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
@@ -327,7 +328,7 @@ void RecomputeEndPoint(RecomputeWalk& walk, TObject& object, bool start) {
   if (!segment || PointPairWithoutResult(walk, *segment)) return HideObject(walk.ws, object);
   ShowObject(walk.ws, object);
   point->Coords = std::get<geo::Point>(EndPointOf(segment->StartPoint, segment->EndPoint, start).shape).at;
-  SetKugel(ws, *point, MathToScene(point->Coords), kPointRadius);
+  SetKugel(ws, *point, point->Coords, kPointRadius);
 }
 
 // Each creation mode with its recomputation from the parents' current values
@@ -405,19 +406,23 @@ void Reevaluate(Workspace& ws, TObject& object) {
 
 void ShowObject(Workspace& ws, TObject& object) {
   if (object.Mark != kMarkKeptHidden) object.Visible = true;
-  ws.sync().Show(object);
+  ws.document().Changed(object, Change::Show);
 }
 
 void HideObject(Workspace& ws, TObject& object) {
   object.Visible = false;
-  ws.sync().Show(object);
+  ws.document().Changed(object, Change::Show);
 }
 
 bool HasNoResult(const TObject& object) { return !object.Visible && object.Mark != kMarkKeptHidden; }
 
 RecomputeWalk::RecomputeWalk(Workspace& workspace) : ws(workspace), announce_{workspace}, hold_(workspace) {}
 
+RecomputeWalk::Announce::Announce(Workspace& workspace) : ws(workspace) { ws.sync().BeginBatch(); }
+
+// The drawing follows all at once, then the view is told.
 RecomputeWalk::Announce::~Announce() {
+  ws.sync().EndBatch();
   try {
     if (ws.frontend()) ws.frontend()->SceneChanged();
   } catch (...) {
@@ -626,7 +631,7 @@ void TransferIdentity(Workspace& ws, TObject& newObject, TObject& oldObject) {
   newObject.Front = colour;
   newObject.Back = colour;
   if (auto* point = AsPoint(&newObject)) point->LabelFront = colour;
-  ws.sync().Paint(newObject);
+  ws.document().Changed(newObject, Change::Paint);
   Rename(&newObject, oldObject.Name, ws.document());
   for (const std::string& child : oldObject.Children) newObject.Children.push_back(child);
   for (const std::string& parent : oldObject.Parents) newObject.Parents.push_back(parent);

@@ -98,11 +98,15 @@ class RecomputeWalk {
   void SetKindMismatch(const TObject* object, bool mismatch);
 
  private:
-  // Tells the frontend SceneChanged when it goes; declared before hold_, so
-  // it goes after the description.
+  // Gathers the drawing's changes while the walk runs; when it goes, writes
+  // them and tells the frontend SceneChanged. Declared before hold_, so it
+  // goes after the description.
   struct Announce {
-    Workspace& ws;
+    explicit Announce(Workspace& workspace);
     ~Announce();
+    Announce(const Announce&) = delete;
+    Announce& operator=(const Announce&) = delete;
+    Workspace& ws;
   } announce_;
   DescriptionHold hold_;
   std::unordered_map<const TObject*, TObject*> replaced_;

@@ -56,12 +56,15 @@ bool RenameNode(Workspace& ws, TreeNode& node, const std::string& text) {
 }
 
 void ToggleVisibility(Workspace& ws) {
-  for (TreeNode* node : ws.tree().Selection()) {
-    if (node->Level() != 1 || !node->Object) continue;
-    TObject& object = *node->Object;
-    object.Visible = !object.Visible;
-    object.Mark = std::fabs(object.Mark) - 2;
-    ws.sync().Show(object);
+  {
+    SceneBatch drawing(ws.sync());
+    for (TreeNode* node : ws.tree().Selection()) {
+      if (node->Level() != 1 || !node->Object) continue;
+      TObject& object = *node->Object;
+      object.Visible = !object.Visible;
+      object.Mark = std::fabs(object.Mark) - 2;
+      ws.document().Changed(object, Change::Show);
+    }
   }
   if (ws.frontend()) ws.frontend()->SceneChanged();
 }

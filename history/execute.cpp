@@ -58,7 +58,7 @@ void ApplyColour(Workspace& ws, TObject& object, Vector4 colour) {
     point->LabelFront = colour;
     point->LabelBack = colour;
   }
-  ws.sync().Paint(object);
+  ws.document().Changed(object, Change::Paint);
 }
 
 // Fills Parents and Children from the record's name lists and links the
@@ -150,7 +150,7 @@ void LocusBlock(Workspace& ws, const TActions& a) {
   if (!a.Visible) {
     if (TreeNode* node = ws.tree().NodeOf(&locus)) ws.tree().DeleteNode(node);
     locus.Visible = false;
-    ws.sync().Show(locus);
+    ws.document().Changed(locus, Change::Show);
     locus.Mark = kMarkKeptHidden;
   }
 }
@@ -180,7 +180,7 @@ void CreationBlock(Workspace& ws, const TActions& a, bool undoingDeletion) {
   if (!a.Visible) {
     if (TreeNode* node = ws.tree().NodeOf(object)) ws.tree().DeleteNode(node);
     object->Visible = false;
-    ws.sync().Show(*object);
+    ws.document().Changed(*object, Change::Show);
     object->Mark = kMarkKeptHidden;
   }
   // A constructed object takes its current place from its parents. With a
@@ -334,6 +334,7 @@ namespace {
 // record runs as itself only in a redo, its last one's inverse (a "Create
 // Macro End") only in an undo. Inside a macro no record starts another.
 void Execute(Workspace& ws, const TActions& action, Context context, bool inMacro) {
+  SceneBatch drawing(ws.sync());
   const std::string& kind = action.ActionKind;
   if (StartsWith(kind, kCreate)) CreationBlock(ws, action, context == Context::Undo);
   if (StartsWith(kind, kDelete)) DeletionBlock(ws, action);

@@ -160,7 +160,7 @@ void ApplyState(Workspace& ws, const std::vector<std::string>& pieces) {
     if (!ReadFloat(pieces[6 + texts + i], numbers[4 + i])) return;
 
   object->SetColour({numbers[0], numbers[1], numbers[2], numbers[3]});
-  ws.sync().Paint(*object);
+  ws.document().Changed(*object, Change::Paint);
   std::size_t at = 6;
   for (const TextField& field : traits.fields) {
     std::string* first = field.first(*object);
@@ -171,7 +171,7 @@ void ApplyState(Workspace& ws, const std::vector<std::string>& pieces) {
     if (!SameValue(base.x, line->BasePoint.x) || !SameValue(base.y, line->BasePoint.y) ||
         !SameValue(base.z, line->BasePoint.z) || !SameValue(direction.x, line->DirVector.x) ||
         !SameValue(direction.y, line->DirVector.y) || !SameValue(direction.z, line->DirVector.z))
-      SetGerade(ws, *line, MathToScene(base), MathToScene(direction));
+      SetGerade(ws, *line, base, direction);
   }
 }
 
@@ -397,7 +397,8 @@ void Journal::Sync(const Workspace& ws) {
   // States written at every change make a long session's journal grow; it
   // starts over now and then, with only what is needed now.
   const bool overgrown = log_.size() > restartSize_ + kCompactAfter;
-  if (!started_ || list.Start.generation != generation_ || overgrown) {
+  const bool wroteAll = !started_ || list.Start.generation != generation_ || overgrown;
+  if (wroteAll) {
     Restart(ws);
   } else if (ws.Revision() == revision_ && ws.documentFile() == documentFile_ && modified == active_ &&
              ws.vars().Recomputations == recomputations_) {
@@ -449,14 +450,16 @@ void Journal::Sync(const Workspace& ws) {
     documentFile_ = ws.documentFile();
     Append("F " + Escape(documentFile_));
   }
-  // The exact states, after everything that made them. Names that two
-  // objects carry (from a hand-made file) are left out: a state must find
-  // its object.
-  std::unordered_map<std::string, int> seen;
-  const std::vector<TObject*> objects = ws.document().AllObjects();
-  for (const TObject* object : objects) ++seen[object->Name];
+  // The exact states, after everything that made them: of every object
+  // after a restart, else of those changed since the last sync. Names that
+  // two objects carry (from a hand-made file) are left out: a state must
+  // find its object.
+  const TDocument& document = ws.document();
+  const std::vector<TObject*> objects =
+      wroteAll ? document.AllObjects() : document.ChangedSince(changesSeen_);
+  changesSeen_ = document.ChangeClock();
   for (const TObject* object : objects) {
-    if (object->Name.empty() || seen[object->Name] != 1) continue;
+    if (object->Name.empty() || !document.Bears(*object)) continue;
     WriteObjectState(*object, scratch_);
     std::string& known = states_[object->Name];
     if (known == scratch_) continue;
@@ -537,6 +540,7 @@ std::vector<LeftJournal> FindLeftJournals(const fs::path& directory) {
 }
 
 int RestoreJournal(Workspace& ws, const fs::path& file) {
+  SceneBatch drawing(ws.sync());
   // The start (up to "ready") is read first: nothing changes before the
   // file has shown itself a journal.
   int failures = 0;
@@ -637,6 +641,7 @@ int RestoreJournal(Workspace& ws, const fs::path& file) {
   // Each object as it last was: after the replay, which may have given it
   // another form.
   for (const auto& [name, pieces] : states) ApplyState(ws, pieces);
+  ws.sync().Flush();
   if (ws.frontend()) ws.frontend()->SceneChanged();
   return failures;
 }

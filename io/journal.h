@@ -88,6 +88,7 @@ class Journal {
   std::vector<std::pair<std::string, float>> vars_;
   std::string documentFile_;
   std::unordered_map<std::string, std::string> states_;  // last state written, by object name
+  std::uint64_t changesSeen_ = 0;                        // the document's change clock at the last sync
   std::size_t restartSize_ = 0;                          // lines right after the last restart
 };
 

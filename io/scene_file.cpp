@@ -541,7 +541,7 @@ class SceneReader {
                    static_cast<float>((bits >> 16) & 255) / 255, 1};
     if (traits.fileKeepsAlpha) colour.w = v >= 16777216 ? static_cast<float>(bits >> 24) / 100 : 0.8f;
     object->SetColour(colour);
-    ws_.sync().Paint(*object);
+    ws_.document().Changed(*object, Change::Paint);
     return *object;
   }
 
@@ -625,6 +625,7 @@ namespace {
 
 // What was read before an error stays, and the action list starts from it.
 void ReadScene(Workspace& ws, LineReader& in) {
+  SceneBatch drawing(ws.sync());
   try {
     SceneReader(ws, in).Run();
   } catch (const GeomiraError&) {

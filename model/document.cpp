@@ -61,7 +61,10 @@ void TDocument::Destroy(TObject* object) {
   if (back == list.rend()) return;
   auto at = std::next(back).base();
   if (observer_) observer_->ObjectRemoved(*object);
+  Untouch(object);
+  const std::string name = object->Name;
   Unindex(object);
+  if (!name.empty()) TouchBearers(name, object);
   members_.erase(object);
   list.erase(at);
 }
@@ -77,6 +80,7 @@ TObject& TDocument::Adopt(std::unique_ptr<TObject> object) {
 void TDocument::Enter(TObject& object) {
   members_.insert(&object);
   if (!object.Name.empty()) Index(&object, object.Name);
+  Touch(object);
 }
 
 void TDocument::Index(TObject* object, const std::string& name) const {
@@ -98,10 +102,67 @@ void TDocument::Unindex(const TObject* object) const {
 }
 
 void TDocument::SetName(TObject& object, const std::string& name) {
+  const std::string old = object.Name;
   object.Name = name;
   if (!Contains(&object)) return;
   Index(&object, name);
+  Touch(object);
+  if (!old.empty() && old != name) TouchBearers(old, &object);
   if (observer_) observer_->ObjectRenamed(object);
+}
+
+// ---- changes ----
+
+void TDocument::Changed(TObject& object, Change change) {
+  if (Contains(&object)) Touch(object);
+  if (observer_) observer_->ObjectChanged(object, change);
+}
+
+void TDocument::Touch(TObject& object) {
+  auto [at, fresh] = logged_.try_emplace(&object, log_.size());
+  if (!fresh) {
+    log_[at->second].second = nullptr;
+    at->second = log_.size();
+  }
+  log_.emplace_back(++clock_, &object);
+  // Compacted when most entries are stale: the log stays as long as the
+  // number of objects, however long the session.
+  if (log_.size() > 64 && log_.size() > 2 * logged_.size()) {
+    std::erase_if(log_, [](const auto& entry) { return entry.second == nullptr; });
+    for (std::size_t i = 0; i < log_.size(); ++i) logged_[log_[i].second] = i;
+  }
+}
+
+void TDocument::TouchBearers(const std::string& name, const TObject* except) {
+  auto list = byName_.find(name);
+  if (list == byName_.end()) return;
+  const std::vector<TObject*> bearers = list->second;
+  for (TObject* other : bearers)
+    if (other != except && other->Name == name) Touch(*other);
+}
+
+void TDocument::Untouch(const TObject* object) {
+  auto at = logged_.find(object);
+  if (at == logged_.end()) return;
+  log_[at->second].second = nullptr;
+  logged_.erase(at);
+}
+
+std::vector<TObject*> TDocument::ChangedSince(std::uint64_t since) const {
+  auto from = std::upper_bound(log_.begin(), log_.end(), since,
+                               [](std::uint64_t t, const auto& entry) { return t < entry.first; });
+  std::vector<TObject*> changed;
+  for (; from != log_.end(); ++from)
+    if (from->second) changed.push_back(from->second);
+  return changed;
+}
+
+bool TDocument::Bears(const TObject& object) const {
+  auto list = byName_.find(object.Name);
+  if (list == byName_.end()) return true;
+  for (const TObject* other : list->second)
+    if (other != &object && other->Name == object.Name) return false;
+  return true;
 }
 
 TObject* TDocument::Named(const std::string& name) const {

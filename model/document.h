@@ -3,7 +3,11 @@
 // kinds follow each other in the order Points, Lines, Strecken, Circles,
 // OrtsLinien, Spheres, Planes (AllObjects, the drawing's groups). The
 // document tells an observer (the synchronisation with the scene) when an
-// object enters, leaves or is renamed, so that its drawing follows.
+// object enters, leaves or is renamed, so that its drawing follows, and
+// writers tell the document what they changed of an object (Changed): the
+// drawing follows that by itself, and the crash journal asks which objects
+// changed since it last looked.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +19,10 @@
 
 namespace geomira {
 
+// What a writer changed of an object, as far as its drawing goes: its place
+// and shape, whether it is shown, its colours.
+enum class Change : std::uint8_t { Place = 1, Show = 2, Paint = 4 };
+
 class DocumentObserver {
  public:
   virtual ~DocumentObserver() = default;
@@ -22,6 +30,7 @@ class DocumentObserver {
   // Called before the object is deleted.
   virtual void ObjectRemoved(TObject& object) = 0;
   virtual void ObjectRenamed(TObject& object) = 0;
+  virtual void ObjectChanged(TObject& object, Change change) = 0;
 };
 
 class TDocument {
@@ -56,12 +65,27 @@ class TDocument {
   // made elsewhere).
   bool Contains(const TObject* object) const { return members_.count(object) > 0; }
 
+  // ---- changes ----
+  // A writer changed the object's values (Place), visibility (Show) or
+  // colours (Paint); a plane's marker is changed through its plane. The
+  // observer is told, so that the drawing follows.
+  void Changed(TObject& object, Change change);
+  // A clock that moves with every change of a user object: its values, its
+  // colours, its name, its entering. ChangedSince(t) gives the objects
+  // changed after the clock read t, each once, oldest change first.
+  // An object that leaves a name to another one (renamed, destroyed) counts
+  // as a change of that other one too: the name is now its alone.
+  std::uint64_t ChangeClock() const { return clock_; }
+  std::vector<TObject*> ChangedSince(std::uint64_t since) const;
+
   // ---- the name index ----
   // FindObject's first hit for the name, from the index: an object is
   // indexed under the name it bears when it enters and under every name
   // SetName gives it (Rename uses it). A name written into a document's
   // object directly is not found by it.
   TObject* Named(const std::string& name) const;
+  // True when no other user object bears the object's name.
+  bool Bears(const TObject& object) const;
   // Gives a user object its name and keeps the index up to date.
   void SetName(TObject& object, const std::string& name);
   // stem + the smallest n >= 1 that no object bears. Remembers per stem
@@ -75,6 +99,9 @@ class TDocument {
   void Unindex(const TObject* object) const;
   // The name left the index: its number may be free again.
   void FreeNumber(const std::string& name) const;
+  void Touch(TObject& object);
+  void TouchBearers(const std::string& name, const TObject* except);
+  void Untouch(const TObject* object);
 
   std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) { return lists_[static_cast<int>(kind)]; }
   const std::vector<std::unique_ptr<TObject>>& List(ObjectKind kind) const { return lists_[static_cast<int>(kind)]; }
@@ -88,6 +115,11 @@ class TDocument {
   mutable std::unordered_map<const TObject*, std::string> indexedAs_;
   // Stem -> no number below this one is free.
   mutable std::unordered_map<std::string, long> firstFree_;
+  // The change log: each changed object once, at its latest change (older
+  // entries of it are null until the log is compacted).
+  std::uint64_t clock_ = 0;
+  std::vector<std::pair<std::uint64_t, TObject*>> log_;
+  std::unordered_map<const TObject*, std::size_t> logged_;  // object -> its entry
 };
 
 // ---- lookup: the first user object whose Name equals the text exactly ----

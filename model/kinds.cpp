@@ -158,10 +158,10 @@ std::vector<KindTraits> MakeTable() {
     };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewPoint(ws, v[0], v[1], v[2]); };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) {
-      SetKugel(ws, o, MathToScene(At(v, 0)), kPointRadius);
+      SetKugel(ws, o, At(v, 0), kPointRadius);
     };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
-      SetKugel(ws, o, MathToScene(At(v, 0)), kPointRadius);
+      SetKugel(ws, o, At(v, 0), kPointRadius);
       return true;
     };
     table.push_back(std::move(t));
@@ -206,10 +206,10 @@ std::vector<KindTraits> MakeTable() {
       return NewSegment(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
     };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) {
-      SetStrecke(ws, static_cast<TStrecke&>(o), MathToScene(At(v, 0)), MathToScene(At(v, 3)));
+      SetStrecke(ws, static_cast<TStrecke&>(o), At(v, 0), At(v, 3));
     };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
-      SetStrecke(ws, static_cast<TStrecke&>(o), MathToScene(At(v, 0)), MathToScene(At(v, 3)));
+      SetStrecke(ws, static_cast<TStrecke&>(o), At(v, 0), At(v, 3));
       return true;
     };
     table.push_back(std::move(t));
@@ -254,10 +254,10 @@ std::vector<KindTraits> MakeTable() {
       return NewLine(ws, v[0], v[1], v[2], v[3], v[4], v[5]);
     };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) {
-      SetGerade(ws, static_cast<TGerade&>(o), MathToScene(At(v, 0)), MathToScene(At(v, 3)));
+      SetGerade(ws, static_cast<TGerade&>(o), At(v, 0), At(v, 3));
     };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
-      SetGerade(ws, static_cast<TGerade&>(o), MathToScene(At(v, 0)), MathToScene(At(v, 3)));
+      SetGerade(ws, static_cast<TGerade&>(o), At(v, 0), At(v, 3));
       return true;
     };
     table.push_back(std::move(t));
@@ -322,11 +322,11 @@ std::vector<KindTraits> MakeTable() {
     };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) {
       Vector3 n = At(v, 0);
-      SetEbene(ws, static_cast<TEbene&>(o), MathToScene(PlanePoint(n, v[3])), MathToScene(n));
+      SetEbene(ws, static_cast<TEbene&>(o), PlanePoint(n, v[3]), n);
     };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
       auto& plane = static_cast<TEbene&>(o);
-      SetEbene(ws, plane, MathToScene(At(v, 0)), MathToScene(At(v, 3)));
+      SetEbene(ws, plane, At(v, 0), At(v, 3));
       CentrePlane(ws, plane);
       return true;
     };
@@ -400,11 +400,11 @@ std::vector<KindTraits> MakeTable() {
       return NewCircle(ws, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     };
     t.place = [](Workspace& ws, TObject& o, const RecordValues& v) {
-      SetKreis(ws, static_cast<TKreis&>(o), MathToScene(At(v, 0)), v[6], MathToScene(At(v, 3)));
+      SetKreis(ws, static_cast<TKreis&>(o), At(v, 0), v[6], At(v, 3));
     };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
       if (!(v[6] > 0)) return false;
-      SetKreis(ws, static_cast<TKreis&>(o), MathToScene(At(v, 0)), v[6], MathToScene(At(v, 3)));
+      SetKreis(ws, static_cast<TKreis&>(o), At(v, 0), v[6], At(v, 3));
       return true;
     };
     table.push_back(std::move(t));
@@ -449,9 +449,9 @@ std::vector<KindTraits> MakeTable() {
       node.sphere.radius = sphere.RadiusNumber;
     };
     t.create = [](Workspace& ws, const RecordValues& v) -> TObject& { return NewSphere(ws, v[0], v[1], v[2], v[3]); };
-    t.place = [](Workspace& ws, TObject& o, const RecordValues& v) { SetKugel(ws, o, MathToScene(At(v, 0)), v[3]); };
+    t.place = [](Workspace& ws, TObject& o, const RecordValues& v) { SetKugel(ws, o, At(v, 0), v[3]); };
     t.placeDefinition = [](Workspace& ws, TObject& o, const std::vector<float>& v) {
-      SetKugel(ws, o, MathToScene(At(v, 0)), v[3]);
+      SetKugel(ws, o, At(v, 0), v[3]);
       return true;
     };
     table.push_back(std::move(t));

@@ -66,10 +66,9 @@ std::unique_ptr<TObject> TKugel::Clone() const { return std::make_unique<TKugel>
 std::unique_ptr<TObject> TOrtsLinie::Clone() const { return std::make_unique<TOrtsLinie>(*this); }
 
 void SetUnit(Vector3& unit, Vector3 v) {
-  const Vector3 s = MathToScene(v);
-  const float length = Length(s);
+  const float length = SceneOrderLength(v);
   if (length == 0) return;
-  unit = SceneToMath(s / length);
+  unit = v / length;
 }
 
 Vector3 CarrierPoint(const TObject& o) {

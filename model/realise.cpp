@@ -32,79 +32,76 @@ void CompensateNewObject(Workspace& ws, TObject& object) {
 
 // ---- realisers ----
 
-// Each realiser stores the values, has the scene node follow them, then
-// describes the object.
+// Each realiser stores the values, marks the object placed (its drawing
+// follows when the synchronisation writes it), then describes the object.
 
 void SetKugel(Workspace& ws, TObject& object, Vector3 centre, float radius) {
   if (auto* point = AsPoint(&object)) {
-    point->Coords = SceneToMath(centre);
-    ws.sync().Place(*point);
+    point->Coords = centre;
+    ws.document().Changed(*point, Change::Place);
     ws.Describe(*point);
   } else if (auto* sphere = AsSphere(&object)) {
-    sphere->Centre = SceneToMath(centre);
+    sphere->Centre = centre;
     sphere->RadiusNumber = radius;
-    ws.sync().Place(*sphere);
+    ws.document().Changed(*sphere, Change::Place);
     ws.Describe(*sphere);
   }
 }
 
 void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end) {
-  segment.Middle = SceneToMath((start + end) * 0.5f);
-  SetUnit(segment.Axis, SceneToMath(end - start));
-  segment.Span = Length(end - start);
-  segment.StartPoint = SceneToMath(start);
-  segment.EndPoint = SceneToMath(end);
-  ws.sync().Place(segment);
+  segment.Middle = (start + end) * 0.5f;
+  SetUnit(segment.Axis, end - start);
+  segment.Span = SceneOrderLength(end - start);
+  segment.StartPoint = start;
+  segment.EndPoint = end;
+  ws.document().Changed(segment, Change::Place);
   ws.Describe(segment);
 }
 
+// Described before it is centred; marked before that too, so that a
+// description that fails leaves the drawing with the values stored.
 void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction) {
-  line.Anchor = SceneToMath(point);
-  SetUnit(line.Axis, SceneToMath(direction));
-  line.BasePoint = SceneToMath(point);
-  line.DirVector = SceneToMath(direction);
-  ws.sync().Place(line);
+  line.Anchor = point;
+  SetUnit(line.Axis, direction);
+  line.BasePoint = point;
+  line.DirVector = direction;
+  ws.document().Changed(line, Change::Place);
   ws.Describe(line);
   CentreLine(line);
-  ws.sync().Place(line);
+  ws.document().Changed(line, Change::Place);
 }
 
-void CentreLine(TGerade& line) {
-  Vector3 u = MathToScene(line.Axis);
-  Vector3 p = MathToScene(line.Anchor);
-  line.Anchor = SceneToMath(p - u * Dot(p, u));
-}
+void CentreLine(TGerade& line) { line.Anchor = line.Anchor - line.Axis * SceneOrderDot(line.Anchor, line.Axis); }
 
 void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal) {
-  plane.Anchor = SceneToMath(point);
-  SetUnit(plane.Axis, SceneToMath(normal));
-  plane.PlanePoint = SceneToMath(point);
-  plane.NormalVector = SceneToMath(normal);
+  plane.Anchor = point;
+  SetUnit(plane.Axis, normal);
+  plane.PlanePoint = point;
+  plane.NormalVector = normal;
   // Division by a zero component is no error: the plane is parallel to that
   // axis and the intercept is infinite (or NaN).
-  float c = Dot(normal, point);
+  float c = SceneOrderDot(normal, point);
   for (int i = 0; i < 3; ++i) plane.Intercepts[i] = c / plane.NormalVector[i];
   for (int i = 0; i < 3; ++i)
     if (TPunkt* marker = plane.Markers[static_cast<std::size_t>(i)]) {
-      Vector3 onAxis;  // math order
+      Vector3 onAxis;
       onAxis[i] = plane.Intercepts[i];
       marker->Coords = onAxis;
     }
-  ws.sync().Place(plane);
+  ws.document().Changed(plane, Change::Place);
   ws.Describe(plane);
 }
 
 void CentrePlane(Workspace& ws, TEbene& plane) {
-  Vector3 p = MathToScene(plane.Anchor);
-  Vector3 n = MathToScene(plane.Axis);
-  SetEbene(ws, plane, n * (Dot(p, n) / Dot(n, n)), n);
+  const Vector3 p = plane.Anchor, n = plane.Axis;
+  SetEbene(ws, plane, n * (SceneOrderDot(p, n) / SceneOrderDot(n, n)), n);
 }
 
 void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vector3 normal) {
-  circle.Centre = SceneToMath(centre);
-  SetUnit(circle.Axis, SceneToMath(normal));
+  circle.Centre = centre;
+  SetUnit(circle.Axis, normal);
   circle.RadiusNumber = radius;
-  ws.sync().Place(circle);
+  ws.document().Changed(circle, Change::Place);
   ws.Describe(circle);
 }
 
@@ -118,9 +115,9 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
   point.Position = ExactTexts(x1, x2, x3);
   TreeNode& node = AddTreeNode(ws, point);
   point.SetLabel(point.Name);
-  ws.sync().Paint(point);
+  ws.document().Changed(point, Change::Paint);
   ws.tree().Select(&node);
-  SetKugel(ws, point, MathToScene({x1, x2, x3}), kPointRadius);
+  SetKugel(ws, point, {x1, x2, x3}, kPointRadius);
   // After placing: the label faces the camera from where the point is.
   CompensateNewObject(ws, point);
   return point;
@@ -129,25 +126,25 @@ TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3) {
 TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3) {
   auto& segment = static_cast<TStrecke&>(ws.document().Create(ObjectKind::Segment));
   segment.SetColour(ws.RandomColour(1.0f));
-  ws.sync().Paint(segment);
+  ws.document().Changed(segment, Change::Paint);
   Vector3 a{a1, a2, a3}, b{b1, b2, b3};
   segment.Punkt1 = ExactTexts(a1, a2, a3);
   segment.Punkt2 = ExactTexts(b1, b2, b3);
   ws.tree().Select(&AddTreeNode(ws, segment));
   CompensateNewObject(ws, segment);
-  SetStrecke(ws, segment, MathToScene(a), MathToScene(b));
+  SetStrecke(ws, segment, a, b);
   return segment;
 }
 
 TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3) {
   auto& line = static_cast<TGerade&>(ws.document().Create(ObjectKind::Line));
   line.SetColour(ws.RandomColour(1.0f));
-  ws.sync().Paint(line);
+  ws.document().Changed(line, Change::Paint);
   line.Aufpunkt = ExactTexts(p1, p2, p3);
   line.Richtung = ExactTexts(r1, r2, r3);
   ws.tree().Select(&AddTreeNode(ws, line));
   CompensateNewObject(ws, line);
-  SetGerade(ws, line, MathToScene({p1, p2, p3}), MathToScene({r1, r2, r3}));
+  SetGerade(ws, line, {p1, p2, p3}, {r1, r2, r3});
   return line;
 }
 
@@ -157,7 +154,7 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
   plane.SetColour(colour);
   plane.MakeMarkers();
   for (TPunkt* marker : plane.Markers) marker->Front = {1 - colour.x, 1 - colour.y, 1 - colour.z, 1};
-  ws.sync().Paint(plane);
+  ws.document().Changed(plane, Change::Paint);
   // The foot of the perpendicular from the origin, each component rounded
   // to six decimals (ties to even) before its exact form is taken.
   long double nn = (long double)n1 * n1 + (long double)n2 * n2 + (long double)n3 * n3;
@@ -175,7 +172,7 @@ TEbene& NewPlane(Workspace& ws, float n1, float n2, float n3, float d) {
                      plane.Markers[static_cast<std::size_t>(i)]);
   ws.tree().Select(&node);
   CompensateNewObject(ws, plane);
-  SetEbene(ws, plane, MathToScene(foot), MathToScene(n));
+  SetEbene(ws, plane, foot, n);
   return plane;
 }
 
@@ -192,25 +189,25 @@ TEbene& NewPlanePointNormal(Workspace& ws, float p1, float p2, float p3, float n
 TKreis& NewCircle(Workspace& ws, float c1, float c2, float c3, float n1, float n2, float n3, float r) {
   auto& circle = static_cast<TKreis&>(ws.document().Create(ObjectKind::Circle));
   circle.SetColour(ws.RandomColour(0.8f));
-  ws.sync().Paint(circle);
+  ws.document().Changed(circle, Change::Paint);
   circle.Position = ExactTexts(c1, c2, c3);
   circle.Direction = ExactTexts(n1, n2, n3);
   circle.Radius = ExactNumberText(r);
   ws.tree().Select(&AddTreeNode(ws, circle));
   CompensateNewObject(ws, circle);
-  SetKreis(ws, circle, MathToScene({c1, c2, c3}), r, MathToScene({n1, n2, n3}));
+  SetKreis(ws, circle, {c1, c2, c3}, r, {n1, n2, n3});
   return circle;
 }
 
 TKugel& NewSphere(Workspace& ws, float c1, float c2, float c3, float r) {
   auto& sphere = static_cast<TKugel&>(ws.document().Create(ObjectKind::Sphere));
   sphere.SetColour(ws.RandomColour(0.8f));
-  ws.sync().Paint(sphere);
+  ws.document().Changed(sphere, Change::Paint);
   sphere.Position = ExactTexts(c1, c2, c3);
   sphere.Radius = ExactNumberText(r);
   ws.tree().Select(&AddTreeNode(ws, sphere));
   CompensateNewObject(ws, sphere);
-  SetKugel(ws, sphere, MathToScene({c1, c2, c3}), r);
+  SetKugel(ws, sphere, {c1, c2, c3}, r);
   return sphere;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Turning numbers into drawn objects. The realisers store an existing
-// object's numeric fields, have its scene node follow them (SceneSync) and
-// describe it in the properties lines; their vector arguments are in SCENE order (x, y, z) =
-// (X2, X3, X1). The creators make a new object from numbers in MATH order,
+// object's numeric fields, mark it placed (its scene node follows, see
+// SceneSync) and describe it in the properties lines. Everything here is in
+// math order (X1, X2, X3). The creators make a new object from numbers,
 // give it a random colour, exact-form definition texts, a tree node under a
 // provisional name (selected), and realise it. Callers rename at once.
 #include <string>
@@ -28,7 +28,7 @@ inline constexpr float kLabelExtrusion = 0.08f;
 inline constexpr float kLabelAlpha = 0.8f;
 inline const Vector3 kLabelOffset{0.1f, -0.3f, 0};
 
-// ---- realisers (scene order) ----
+// ---- realisers ----
 // Point: radius is always 0.05 whatever is passed. Sphere: the given radius.
 void SetKugel(Workspace& ws, TObject& object, Vector3 centre, float radius);
 void SetStrecke(Workspace& ws, TStrecke& segment, Vector3 start, Vector3 end);
@@ -36,13 +36,13 @@ void SetGerade(Workspace& ws, TGerade& line, Vector3 point, Vector3 direction);
 void SetEbene(Workspace& ws, TEbene& plane, Vector3 point, Vector3 normal);
 void SetKreis(Workspace& ws, TKreis& circle, Vector3 centre, float radius, Vector3 normal);
 // Moves the line's drawn point (Anchor) to its point nearest the origin; the
-// caller has the node follow.
+// caller marks the line placed.
 void CentreLine(TGerade& line);
 // Moves the plane's point to the foot of the perpendicular from the origin
 // and makes its normal unit length (through SetEbene).
 void CentrePlane(Workspace& ws, TEbene& plane);
 
-// ---- creators (math order); the new object is returned and selected ----
+// ---- creators; the new object is returned and selected ----
 TPunkt& NewPoint(Workspace& ws, float x1, float x2, float x3);
 TStrecke& NewSegment(Workspace& ws, float a1, float a2, float a3, float b1, float b2, float b3);
 TGerade& NewLine(Workspace& ws, float p1, float p2, float p3, float r1, float r2, float r3);

@@ -16,6 +16,9 @@ bool IsStraight(const TObject& o) { return o.Type() == ObjectKind::Line || o.Typ
 // A highlighted line or segment is drawn this much thicker.
 constexpr float kGlowGrowth = 0.001f;
 
+constexpr unsigned kAllChanges =
+    static_cast<unsigned>(Change::Place) | static_cast<unsigned>(Change::Paint) | static_cast<unsigned>(Change::Show);
+
 // A point's label is its node's only child.
 SceneNode* LabelNode(SceneNode& pointNode) { return pointNode.ChildCount() > 0 ? &pointNode.Child(0) : nullptr; }
 
@@ -54,9 +57,15 @@ SceneNode* SceneSync::Template(ObjectKind kind) const {
 
 // ---- objects and their nodes ----
 
-SceneNode* SceneSync::NodeOf(const TObject& object) const {
+SceneNode* SceneSync::FindNode(const TObject& object) const {
   auto at = nodes_.find(&object);
   return at == nodes_.end() ? nullptr : at->second;
+}
+
+// A node read from outside shows what its object's values say now.
+SceneNode* SceneSync::NodeOf(const TObject& object) const {
+  const_cast<SceneSync*>(this)->Flush();
+  return FindNode(object);
 }
 
 SceneNode* SceneSync::LabelOf(const TPunkt& point) const {
@@ -75,6 +84,10 @@ void SceneSync::Enter(TObject& object, SceneNode& node) {
 }
 
 void SceneSync::Leave(const TObject& object) {
+  if (auto at = pendingAt_.find(&object); at != pendingAt_.end()) {
+    pending_[at->second].first = nullptr;
+    pendingAt_.erase(at);
+  }
   if (auto at = nodes_.find(&object); at != nodes_.end()) {
     objectOf_.erase(at->second);
     nodes_.erase(at);
@@ -91,14 +104,12 @@ void SceneSync::ObjectAdded(TObject& object) {
   SceneNode& node = traits.prepareTemplate ? group.CreateParticle() : group.AddNewChild(traits.nodeKind);
   Enter(object, node);
   if (traits.dress) traits.dress(node);
-  Place(object);
-  Paint(object);
-  Show(object);
+  Write(object, node, kAllChanges);
   CompensateSize(object, ws_.k());
 }
 
 void SceneSync::ObjectRemoved(TObject& object) {
-  SceneNode* node = NodeOf(object);
+  SceneNode* node = FindNode(object);
   if (auto* plane = AsPlane(&object))
     for (TPunkt* marker : plane->Markers)
       if (marker) Leave(*marker);
@@ -108,36 +119,66 @@ void SceneSync::ObjectRemoved(TObject& object) {
 
 void SceneSync::ObjectRenamed(TObject& object) {
   if (auto* point = AsPoint(&object))
-    if (SceneNode* label = LabelOf(*point)) label->text.text = point->LabelText;
+    if (SceneNode* node = FindNode(*point))
+      if (SceneNode* label = LabelNode(*node)) label->text.text = point->LabelText;
 }
 
 SceneNode& SceneSync::MarkerNode(SceneNode& planeNode, TPunkt& marker) {
-  if (SceneNode* node = NodeOf(marker)) return *node;
+  if (SceneNode* node = FindNode(marker)) return *node;
   SceneNode& node = planeNode.AddNewChild(NodeKind::Sphere);
   Enter(marker, node);
   return node;
 }
 
-// ---- writing nodes from values ----
+// ---- gathering and writing changes ----
 
-void SceneSync::Place(TObject& object) {
-  SceneNode* node = NodeOf(object);
-  if (!node) return;
-  Traits(object.Type()).placeNode(object, *node);
-  if (auto* plane = AsPlane(&object)) PlaceMarkers(*plane, *node);
+void SceneSync::ObjectChanged(TObject& object, Change change) { Mark(object, change); }
+
+void SceneSync::Mark(TObject& object, Change change) {
+  // An object of no document (a scratch result, an edit's old state) has no
+  // drawing.
+  if (!FindNode(object)) return;
+  auto [at, fresh] = pendingAt_.try_emplace(&object, pending_.size());
+  if (fresh) pending_.emplace_back(&object, 0u);
+  pending_[at->second].second |= static_cast<unsigned>(change);
+  if (batches_ == 0) Flush();
 }
 
-void SceneSync::Show(TObject& object) {
-  if (SceneNode* node = NodeOf(object)) node->visible = object.Visible;
+void SceneSync::EndBatch() {
+  if (batches_ > 0 && --batches_ == 0) Flush();
 }
 
-void SceneSync::Paint(TObject& object) {
-  SceneNode* node = NodeOf(object);
-  if (!node) return;
-  node->material.frontDiffuse = object.Front;
-  node->material.backDiffuse = object.Back;
+void SceneSync::Flush() {
+  if (pending_.empty()) return;
+  // Taken first: what the writing reads (a label, a marker) finds nothing
+  // gathered.
+  std::vector<std::pair<TObject*, unsigned>> writing;
+  writing.swap(pending_);
+  pendingAt_.clear();
+  for (const auto& [object, changes] : writing)
+    if (object)
+      if (SceneNode* node = FindNode(*object)) Write(*object, *node, changes);
+  writing.clear();
+  if (pending_.empty()) pending_.swap(writing);  // keeps the storage for the next batch
+}
+
+void SceneSync::Write(TObject& object, SceneNode& node, unsigned changes) {
+  ++nodeWrites_;
+  if (changes & static_cast<unsigned>(Change::Place)) WritePlace(object, node);
+  if (changes & static_cast<unsigned>(Change::Paint)) WritePaint(object, node);
+  if (changes & static_cast<unsigned>(Change::Show)) node.visible = object.Visible;
+}
+
+void SceneSync::WritePlace(TObject& object, SceneNode& node) {
+  Traits(object.Type()).placeNode(object, node);
+  if (auto* plane = AsPlane(&object)) PlaceMarkers(*plane, node);
+}
+
+void SceneSync::WritePaint(TObject& object, SceneNode& node) {
+  node.material.frontDiffuse = object.Front;
+  node.material.backDiffuse = object.Back;
   if (auto* point = AsPoint(&object))
-    if (SceneNode* label = LabelOf(*point)) {
+    if (SceneNode* label = LabelNode(node)) {
       label->material.frontDiffuse = point->LabelFront;
       label->material.backDiffuse = point->LabelBack;
       label->text.text = point->LabelText;
@@ -145,11 +186,11 @@ void SceneSync::Paint(TObject& object) {
   if (auto* plane = AsPlane(&object))
     for (TPunkt* marker : plane->Markers)
       if (marker) {
-        SceneNode& markerNode = MarkerNode(*node, *marker);
+        SceneNode& markerNode = MarkerNode(node, *marker);
         markerNode.material.frontDiffuse = marker->Front;
         markerNode.material.backDiffuse = marker->Back;
       }
-  if (auto* locus = AsLocus(&object)) node->polyline.lineColor = locus->LineColour;
+  if (auto* locus = AsLocus(&object)) node.polyline.lineColor = locus->LineColour;
 }
 
 // The markers are children of the plane: the intercept points go from the
@@ -177,7 +218,7 @@ void SceneSync::ResetGlow(TObject& o, SceneNode& node) {
 }
 
 void SceneSync::Highlight(const std::vector<TObject*>& objects) {
-  ClearHighlights();
+  ClearHighlights();  // writes what is gathered
   for (TObject* o : objects) {
     SceneNode* node = o ? NodeOf(*o) : nullptr;
     if (!node) continue;
@@ -192,6 +233,7 @@ void SceneSync::Highlight(const std::vector<TObject*>& objects) {
 }
 
 void SceneSync::ClearHighlights() {
+  Flush();
   // Objects deleted meanwhile have left the map with their node.
   for (TObject* o : highlighted_)
     if (SceneNode* node = o ? NodeOf(*o) : nullptr) ResetGlow(*o, *node);
@@ -199,17 +241,19 @@ void SceneSync::ClearHighlights() {
 }
 
 void SceneSync::DimFront(TObject& object) {
-  if (SceneNode* node = NodeOf(object)) node->material.frontEmission = {0, 0, 0, 1};
+  if (SceneNode* node = NodeOf(object)) node->material.frontEmission = {0, 0, 0, 1};  // writes what is gathered
 }
 
 // ---- sizes ----
 
 void SceneSync::CompensateSize(TObject& object, float k) {
+  Flush();
   if (const auto compensate = Traits(object.Type()).compensateSize)
     if (SceneNode* node = NodeOf(object)) compensate(ws_, object, *node, k);
 }
 
 void SceneSync::CompensateSizes(float k) {
+  Flush();
   for (const KindTraits& kind : AllKinds())
     if (kind.compensateSize)
       for (TObject* o : ws_.document().ObjectsOf(kind.kind))
@@ -218,12 +262,14 @@ void SceneSync::CompensateSizes(float k) {
 }
 
 void SceneSync::SetCircleTubes(float radius) {
+  Flush();
   for (TObject* circle : ws_.document().ObjectsOf(ObjectKind::Circle))
     if (SceneNode* node = NodeOf(*circle)) node->torus.minorRadius = radius;
 }
 
 void SceneSync::FaceLabels(Vector3 toCamera) {
   if (!(Length(toCamera) > 0)) return;
+  Flush();
   for (TObject* object : ws_.document().ObjectsOf(ObjectKind::Point)) {
     SceneNode* label = LabelOf(static_cast<TPunkt&>(*object));
     if (!label) continue;

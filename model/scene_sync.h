@@ -9,10 +9,21 @@
 // glow as highlighted and how drawn sizes follow the view scale. The
 // renderer, picking and vector export read the nodes.
 //
-// Only what a change touched is written: the realisers place the object they
-// realised, so a parameter change over a large scene costs as many node
-// updates as objects it moved.
+// The drawing follows the document by itself: writers only tell the document
+// what they changed (TDocument::Changed), and the synchronisation writes the
+// nodes of the changed objects. Within a batch (a command or a walk over the
+// dependants, see SceneBatch) it gathers the changes and writes each node
+// once when the batch ends, where the walk tells the front end SceneChanged;
+// outside any batch it writes at once. So a parameter change over a large
+// scene costs as many node updates as objects it moved. Values are in math
+// order everywhere else; only here are they turned into scene order.
+//
+// Everything else that writes or reads a node here (sizes, highlighting, the
+// lookups) writes the gathered changes first, so every node sees its writes
+// in the order they were made.
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/document.h"
@@ -59,15 +70,27 @@ class SceneSync : public DocumentObserver {
   void ObjectAdded(TObject& object) override;
   void ObjectRemoved(TObject& object) override;
   void ObjectRenamed(TObject& object) override;
+  void ObjectChanged(TObject& object, Change change) override;
+
+  // ---- batches ----
+  // Changes made while a batch is open are written when the outermost one
+  // ends (Flush). Use SceneBatch.
+  void BeginBatch() { ++batches_; }
+  void EndBatch();
+  // Writes every gathered change now.
+  void Flush();
+  // Nodes written from values since the synchronisation was made (a figure
+  // for the benchmarks).
+  std::uint64_t NodeWrites() const { return nodeWrites_; }
 
   // ---- writing nodes from values ----
-  // Writes the object's drawn place and shape from its values.
-  void Place(TObject& object);
-  // The node is drawn exactly when the object is visible.
-  void Show(TObject& object);
-  // The node's colours (a point's label and its text, a plane's markers, a
-  // locus's line) from the object's.
-  void Paint(TObject& object);
+  // The same as TDocument::Changed for the object: its drawn place and shape
+  // follow its values, its node is drawn exactly when it is visible, its
+  // colours (a point's label and its text, a plane's markers, a locus's line)
+  // follow the object's.
+  void Place(TObject& object) { Mark(object, Change::Place); }
+  void Show(TObject& object) { Mark(object, Change::Show); }
+  void Paint(TObject& object) { Mark(object, Change::Paint); }
 
   // ---- highlighting ----
   // Exactly these objects glow (the old set stops glowing first). Lines and
@@ -93,6 +116,12 @@ class SceneSync : public DocumentObserver {
   void FaceLabels(Vector3 toCamera);
 
  private:
+  void Mark(TObject& object, Change change);
+  void Write(TObject& object, SceneNode& node, unsigned changes);
+  void WritePlace(TObject& object, SceneNode& node);
+  void WritePaint(TObject& object, SceneNode& node);
+  // The node without writing what is gathered.
+  SceneNode* FindNode(const TObject& object) const;
   void Enter(TObject& object, SceneNode& node);
   // An object leaves the document: its node is no longer its, and it is no
   // longer highlighted.
@@ -107,6 +136,25 @@ class SceneSync : public DocumentObserver {
   std::unordered_map<const TObject*, SceneNode*> nodes_;
   std::unordered_map<const SceneNode*, TObject*> objectOf_;
   std::vector<TObject*> highlighted_;
+  int batches_ = 0;
+  // The changes not yet written: each object once, in the order of its first
+  // change, with what changed.
+  std::vector<std::pair<TObject*, unsigned>> pending_;
+  std::unordered_map<const TObject*, std::size_t> pendingAt_;
+  std::uint64_t nodeWrites_ = 0;
+};
+
+// Gathers the drawing's changes while it lives (the outermost one when they
+// nest) and writes them when it goes.
+class SceneBatch {
+ public:
+  explicit SceneBatch(SceneSync& sync) : sync_(sync) { sync_.BeginBatch(); }
+  ~SceneBatch() { sync_.EndBatch(); }
+  SceneBatch(const SceneBatch&) = delete;
+  SceneBatch& operator=(const SceneBatch&) = delete;
+
+ private:
+  SceneSync& sync_;
 };
 
 }  // namespace geomira

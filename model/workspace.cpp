@@ -121,6 +121,7 @@ void Workspace::DestroyObject(TObject* object) {
 
 void Workspace::SetScale(float newK) {
   k_ = newK;
+  sync_.Flush();  // a plane's markers are placed in the scaled frame
   sync_.Objects().SetScale(newK);
 }
 

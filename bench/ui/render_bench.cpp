@@ -39,7 +39,7 @@ void AddLocus(Workspace& ws, float x, float y, float z) {
     const float t = float(k) / 50 * 6.2832f;
     locus.Path.push_back({x + std::cos(t), y + std::sin(t), z + t * 0.1f});
   }
-  ws.sync().Place(locus);
+  ws.document().Changed(locus, Change::Place);
 }
 
 // Objects of all seven kinds in turn (planes left out when asked), spread over
@@ -107,7 +107,7 @@ void Run(benchmark::State& state, Content content, int count, bool multisampling
     if (content == Content::MixedPlanesHidden)
       for (TObject* plane : view.ws.document().ObjectsOf(ObjectKind::Plane)) {
         plane->Visible = false;
-        view.ws.sync().Show(*plane);
+        view.ws.document().Changed(*plane, Change::Show);
       }
     view.ws.scene().camera.sceneScale = 1.1f * 1016 / 1160;
     CompensateSizes(view.ws, 1);

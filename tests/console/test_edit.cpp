@@ -121,7 +121,7 @@ TEST_P(ColourRule, KeepsOrDropsTheAlpha) {
   ASSERT_TRUE(x);
   x->Front.w = c.alpha;
   x->Back.w = c.alpha;
-  run.ws().sync().Paint(*x);
+  run.ws().document().Changed(*x, Change::Paint);
   std::optional<EditView> view = EditDialogView(run.ws(), "X");
   ASSERT_TRUE(view);
   EditResult result = ApplyEdit(run.ws(), "X", view->fields, {0, 0, 255});

@@ -305,7 +305,7 @@ TEST_F(ConstructionsTest, FourObjectsAreAllParents) {
   auto* d = AsPlane(Find("D"));
   d->Aufpunkt = T3("1", "1", "2");
   d->Normale = T3("1", "1", "1");
-  SetEbene(ws, *d, MathToScene({1, 1, 2}), MathToScene({1, 1, 1}));
+  SetEbene(ws, *d, {1, 1, 2}, {1, 1, 1});
   CentrePlane(ws, *d);
   RecomputeChildren(ws, d, "");
   EXPECT_FALSE(p->Visible);

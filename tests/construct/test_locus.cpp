@@ -62,6 +62,39 @@ TEST_F(LocusTest, SamplesEvenlyAndRestoresTheParameter) {
   EXPECT_EQ(ws.actions().Strings[0].rfind("Create|Ortslinie|-1|", 0), 0u);
 }
 
+// The sampling moves the traced point and what it depends on, but writes no
+// scene node: the drawing follows once, when the locus is done, and then
+// shows the objects where the parameter's own value puts them.
+TEST_F(LocusTest, SamplingWritesNoNode) {
+  SetVariable("a", ws.vars(), 0.5f);
+  PointT("Q", "a", "0", "1");
+  Line("g", T3("0", "0", "0"), T3("1", "0", "0"));
+  Line("h", T3("a", "0", "1"), T3("0", "0", "1"));
+  Select({"g", "h"});
+  Objekteschneiden(ws);
+  ASSERT_TRUE(AsPoint(ws.tree().Selected()->Object));
+  TPunkt& foot = *AsPoint(ws.tree().Selected()->Object);
+  struct Watch : ForwardingFrontend {
+    using ForwardingFrontend::ForwardingFrontend;
+    void WorkProgressed(long long done) override {
+      writes.push_back(ws->sync().NodeWrites());
+      ForwardingFrontend::WorkProgressed(done);
+    }
+    Workspace* ws = nullptr;
+    std::vector<std::uint64_t> writes;
+  } watch(&frontend);
+  watch.ws = &ws;
+  ws.SetFrontend(&watch);
+  const bool drawn = DrawLocus(ws, foot.Name, "a", "-1", "1", "100", "OL1", {1, 0, 0, 1});
+  ws.SetFrontend(&frontend);
+  ASSERT_TRUE(drawn);
+  ASSERT_EQ(watch.writes.size(), 101u);
+  EXPECT_EQ(watch.writes.front(), watch.writes.back());
+  EXPECT_EQ(foot.Coords, (Vector3{0.5f, 0, 0}));
+  EXPECT_EQ(Drawn(ws, foot).GetPosition(), MathToScene(foot.Coords));
+  EXPECT_EQ(Drawn(ws, *Find("Q")).GetPosition(), MathToScene(Vector3{0.5f, 0, 1}));
+}
+
 TEST_F(LocusTest, RangesThatRunDownwardsOrStandStill) {
   SetVariable("a", ws.vars(), 0);
   PointT("P", "a", "0", "0");

@@ -14,7 +14,7 @@ class RecomputeTest : public ConstructTest {
   void UserHide(TObject& o) {
     o.Mark = kMarkKeptHidden;
     o.Visible = false;
-    ws.sync().Show(o);
+    ws.document().Changed(o, Change::Show);
   }
 };
 
@@ -223,7 +223,7 @@ TEST_F(RecomputeTest, TraceLineInX2PlaneAndItsLossWhenParallelToX1) {
 TEST_F(RecomputeTest, ParameterNamesAreFoundAsPlainSubstrings) {
   SetVariable("s", ws.vars(), 5);
   TPunkt& p = PointT("P", "sqrt(4)", "0", "0");
-  SetKugel(ws, p, MathToScene({9, 9, 9}), 0);
+  SetKugel(ws, p, {9, 9, 9}, 0);
   Set("s", 6);
   EXPECT_EQ(p.Coords, (Vector3{2, 0, 0}));
 }

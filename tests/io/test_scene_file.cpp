@@ -56,7 +56,7 @@ class SceneFileTest : public ::testing::Test {
     ws.tree().SetText(ws.tree().NodeOf(&object), name);
     if (TPunkt* p = AsPoint(&object)) {
       p->SetLabel(name);
-      ws.sync().Paint(*p);
+      ws.document().Changed(*p, Change::Paint);
     }
     return object;
   }
@@ -264,7 +264,7 @@ TEST_F(SceneFileTest, WhatIsNotWritten) {
   TStrecke& hidden = Named(NewSegment(ws, 0, 0, 0, 1, 0, 0), "s1");
   ws.tree().DeleteNode(ws.tree().NodeOf(&hidden));  // a hidden auxiliary object
   hidden.Visible = false;
-  ws.sync().Show(hidden);
+  ws.document().Changed(hidden, Change::Show);
   hidden.Mark = kMarkKeptHidden;
   TPunkt& child = Named(NewPoint(ws, 0, 0, 0), "P2");
   child.Parents = {"s1", "gone", ""};

@@ -92,12 +92,12 @@ TEST_F(RealiseTest, ProvisionalNamesCountUserObjectsOfTheKind) {
 
 TEST_F(RealiseTest, SetKugelDrawsEveryPointWithTheSameRadius) {
   TPunkt& p = NewPoint(ws, 0, 0, 0);
-  SetKugel(ws, p, {1, 2, 3}, 2);
+  SetKugel(ws, p, {3, 1, 2}, 2);
   EXPECT_EQ(Drawn(ws, p).sphere.radius, kPointRadius);
   EXPECT_EQ(p.Coords, (Vector3{3, 1, 2}));
 
   TKugel& K = NewSphere(ws, 0, 0, 0, 1);
-  SetKugel(ws, K, {1, 2, 3}, 2);
+  SetKugel(ws, K, {3, 1, 2}, 2);
   EXPECT_EQ(K.RadiusValue(), 2);
   EXPECT_EQ(K.Centre, (Vector3{3, 1, 2}));
   EXPECT_EQ(ws.Memo1(), (std::vector<std::string>{"Kugel K1"}));
@@ -185,14 +185,14 @@ TEST_F(RealiseTest, SetGeradeCentresTheCylinderButKeepsTheBasePoint) {
   EXPECT_EQ(g.Aufpunkt, Exact(5, 5, 0));
   EXPECT_EQ(g.Richtung, Exact(1, 0, 0));
   // Direction not unit: stored as given, drawn unit.
-  SetGerade(ws, g, MathToScene({0, 0, 3}), MathToScene({0, 0, 2}));
+  SetGerade(ws, g, {0, 0, 3}, {0, 0, 2});
   EXPECT_EQ(g.DirVector, (Vector3{0, 0, 2}));
   ExpectNear(Drawn(ws, g).GetPosition(), {0, 0, 0});
 }
 
 TEST_F(RealiseTest, CentrePlaneStoresFootAndUnitNormal) {
   TEbene& e = NewPlane(ws, 0, 0, 1, 0);
-  SetEbene(ws, e, MathToScene({3, 4, 5}), MathToScene({0, 0, 2}));
+  SetEbene(ws, e, {3, 4, 5}, {0, 0, 2});
   EXPECT_EQ(e.NormalVector, (Vector3{0, 0, 2}));
   EXPECT_EQ(e.Intercepts.z, 5);  // (n . p) / n3 = 10 / 2
   CentrePlane(ws, e);

@@ -205,7 +205,7 @@ class RenderTest : public QObject {
       Workspace ws(&silent, nullptr);
       TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
       ball.SetColour({1, 0, 0, 1});
-      ws.sync().Paint(ball);
+      ws.document().Changed(ball, Change::Paint);
       Drawn(ws, ball).material.blending = false;
       Rename(&ball, "K1", ws.document());
       NewPoint(ws, 1, 2, 3);
@@ -416,7 +416,7 @@ class RenderTest : public QObject {
     TPunkt& p = NewPoint(ws, 1, 1, 1);
     p.SetColour({0.1f, 0.05f, 0.25f, 1});
     p.LabelFront = {0.1f, 0.05f, 0.25f, 0.8f};
-    ws.sync().Paint(p);
+    ws.document().Changed(p, Change::Paint);
     Rename(&p, "Q", ws.document());
     DrawnLabel(ws, p).text.text = "Q";
     ws.tree().ClearSelection();
@@ -578,7 +578,7 @@ class RenderTest : public QObject {
     Workspace& ws = w.workspace();
     TKugel& ball = NewSphere(ws, 0, 0, 2, 1);
     ball.SetColour({1, 0, 0, 1});
-    ws.sync().Paint(ball);
+    ws.document().Changed(ball, Change::Paint);
     Drawn(ws, ball).material.blending = false;
     TPunkt& p = NewPoint(ws, 2, -1, 0);
     Rename(&p, "P1", ws.document());
@@ -702,7 +702,7 @@ class RenderTest : public QObject {
     locus.Visible = true;
     Drawn(ws, locus).polyline.lineWidth = 3;
     locus.SetColour({1, 1, 0, 1});
-    ws.sync().Paint(locus);
+    ws.document().Changed(locus, Change::Paint);
     for (int i = 0; i <= 40; ++i) {
       const float t = i / 40.0f * 6.2832f;
       Drawn(ws, locus).polyline.nodes.push_back(MathToScene({3 * std::cos(t), 3 * std::sin(t), 0.5f * t}));
